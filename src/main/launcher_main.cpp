@@ -1,0 +1,3 @@
+#include "main/launcher.h"
+
+int main(int argc, char** argv) { return zb::LauncherMain(argc, argv); }

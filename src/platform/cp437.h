@@ -1,0 +1,14 @@
+// The code page 437 character table: every byte's Unicode glyph, the reverse mapping
+// used to turn texts written as UTF-8 into bytes, and a plain-ASCII stand-in for
+// terminals whose locale is not UTF-8.
+#pragma once
+
+#include <cstdint>
+
+namespace zb {
+
+char32_t Cp437ToUnicode(uint8_t byte);
+int UnicodeToCp437(char32_t codePoint);  // -1 when the code page has no such glyph
+char AsciiFallback(uint8_t byte);
+
+}  // namespace zb

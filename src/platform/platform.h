@@ -1,0 +1,111 @@
+// The platform: the only module that talks to the terminal, the clock, the speaker
+// and the operating system. It owns an 80 x 25 text page of code page 437 bytes and
+// PC attribute bytes, exactly as on a PC text adapter, and presents it either on a
+// real terminal through ncurses or, for tests, nowhere at all (headless mode).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zb {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr int kPageBytes = 4096;  // 4000 bytes of character-attribute pairs and 96 more
+
+enum class PlatformMode { Terminal, Headless };
+
+// A key the headless driver will deliver. A key marked typedAhead counts as pressed
+// while the program was busy: the next key wait must discard it.
+struct ScriptedKey {
+    std::string text;
+    bool typedAhead = false;
+};
+
+// Thrown in headless mode when the program waits for a key the script does not have,
+// and when the program ends "at once": either unwinds to the test driver.
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("key script ended") {}
+};
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+struct PlatformState {
+    PlatformMode mode = PlatformMode::Headless;
+    std::array<uint8_t, kPageBytes> page{};  // the text display memory
+    int row = 1;
+    int column = 1;
+    bool cursorVisible = false;
+    int cursorStartLine = 5;
+    int foreground = 7;  // 0-31; 16-31 blink
+    int background = 0;  // 0-7
+    int border = 0;
+    bool monochrome = false;  // present attributes the way a monochrome display does
+
+    // Headless mode: the key script, the virtual clock and what the speaker did.
+    std::deque<ScriptedKey> script;
+    std::function<void()> onKeyWait;  // called at every key wait, before a key is taken
+    double virtualSeconds = 12 * 3600.0;
+    long virtualDayOffset = 0;        // days the virtual clock has passed midnight
+    int beepCount = 0;
+    int tuneCount = 0;
+    std::string lastTune;
+
+    // The date the program sees, as a shift from the real (or, headless, fixed) date.
+    long dateShiftDays = 0;
+    int headlessYear = 2026, headlessMonth = 12, headlessDay = 22;
+};
+
+extern PlatformState platform;
+
+// Mode selection. StartTerminal takes over the terminal (restored at every way out);
+// StartHeadless resets the page, the script and the clock for a test.
+void StartTerminal();
+void StopTerminal();
+void StartHeadless();
+
+// Screen operations.
+void SetCursor(int row = 0, int column = 0, int visible = -1, int startLine = -1);  // 0/-1: unchanged
+void SetColours(int foreground, int background, int border = -1);
+void ClearScreen();
+void WriteText(std::string_view text, bool endLine);
+void TabTo(int column);
+int CursorRow();
+int CursorColumn();
+enum class CellPart { Character, Attribute };
+int ScreenCharAt(int row, int column, CellPart what);
+void PutCell(int row, int column, uint8_t character, uint8_t attribute);
+uint8_t CurrentAttribute();
+void FlushScreen();  // present the page now (terminal mode); the key wait and delays do it too
+
+// Keyboard. PollKey returns a waiting key without waiting; NextKey waits (blocking, no
+// busy polling) for one. Keys are PC key texts: one byte, or byte 0 and a scan code.
+std::string PollKey();
+std::string NextKey();
+
+// Speaker and clock.
+void Beep();
+void PlayTune(std::string_view music);
+double SecondsSinceMidnight();
+void Sleep(double seconds);
+
+// Calendar date the program sees (the machine's clock is never changed).
+struct CalendarDate {
+    int year;
+    int month;
+    int day;
+};
+CalendarDate SystemDate();
+void SetSystemDate(CalendarDate date);
+
+// A pseudo-random fraction in [0, 1); seeded from the clock (fixed in headless mode).
+void SeedRandom(double seed);
+double RandomFraction();
+
+}  // namespace zb

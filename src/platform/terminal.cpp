@@ -1,0 +1,264 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+namespace {
+
+struct TerminalState {
+    bool active = false;
+    bool utf8 = false;
+    bool sixteenColours = false;  // bright colours as colours rather than bold
+    bool colours = false;
+    int cursorStyle = -1;         // the last DECSCUSR style sent
+};
+TerminalState terminal;
+
+// PC colour order (blue, green, cyan, red, ...) differs from the ANSI order.
+constexpr short kAnsiOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void RestoreTerminal() {
+    if (!terminal.active) return;
+    terminal.active = false;
+    if (terminal.cursorStyle >= 0) {
+        std::fputs("\033[0 q", stdout);  // the terminal's own cursor style again
+        std::fflush(stdout);
+    }
+    curs_set(1);
+    endwin();
+}
+
+extern "C" void OnFatalSignal(int signalNumber) {
+    RestoreTerminal();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void InstallSignalHandlers() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction action {};
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(s, &action, nullptr);
+    }
+}
+
+void ChooseLocale() {
+    std::setlocale(LC_ALL, "");
+    bool unconfigured = !std::getenv("LC_ALL") && !std::getenv("LC_CTYPE") && !std::getenv("LANG");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && unconfigured) {
+        // Nothing says what the terminal speaks; today's terminals speak UTF-8.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void SetUpColours() {
+    terminal.colours = has_colors();
+    if (!terminal.colours) return;
+    start_color();
+    terminal.sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 129;
+    int foregrounds = terminal.sixteenColours ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            short ansi = static_cast<short>(kAnsiOfPc[fg & 7] + (fg >= 8 ? 8 : 0));
+            init_pair(static_cast<short>(1 + bg * foregrounds + fg), ansi, kAnsiOfPc[bg]);
+        }
+    }
+}
+
+// The look of one attribute byte: colours, or the monochrome display's underline,
+// brightness and reverse video.
+void AttributeLook(uint8_t attribute, attr_t& attrs, short& pair) {
+    int fg = attribute & 15;
+    int bg = (attribute >> 4) & 7;
+    attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (platform.monochrome || !terminal.colours) {
+        if (bg == 7 && (fg & 7) == 0) {
+            attrs |= A_REVERSE;
+        } else if ((fg & 7) == 1) {
+            attrs |= A_UNDERLINE;
+        }
+        if (fg & 8) attrs |= A_BOLD;
+        if (fg == 0 && bg == 0) attrs |= A_INVIS;
+        return;
+    }
+    if (terminal.sixteenColours) {
+        pair = static_cast<short>(1 + bg * 16 + fg);
+    } else {
+        pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+        if (fg & 8) attrs |= A_BOLD;
+    }
+}
+
+bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
+
+void ShowEnlargeNotice() {
+    erase();
+    mvaddstr(0, 0, "zbudget needs a terminal of at least 80 x 25.");
+    mvaddstr(1, 0, "Please enlarge this window; the program goes on when it fits.");
+    refresh();
+}
+
+void SendCursorStyle() {
+    // A PC cursor is one scan line of the cell; the nearest modern shapes are a
+    // blinking block for the upper lines and a blinking underline for the lower ones.
+    int style = platform.cursorStartLine <= 7 ? 1 : 3;
+    if (style == terminal.cursorStyle) return;
+    terminal.cursorStyle = style;
+    std::fprintf(stdout, "\033[%d q", style);
+    std::fflush(stdout);
+}
+
+std::string ScanKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// The PC key text of one ncurses key; empty for keys the program has no use for.
+std::string DecodeFunctionKey(wint_t key) {
+    if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
+        return ScanKey(59 + static_cast<int>(key - KEY_F(1)));
+    }
+    switch (key) {
+        case KEY_HOME: case KEY_FIND: case KEY_A1: return ScanKey(71);
+        case KEY_UP: return ScanKey(72);
+        case KEY_PPAGE: case KEY_A3: return ScanKey(73);
+        case KEY_LEFT: return ScanKey(75);
+        case KEY_RIGHT: return ScanKey(77);
+        case KEY_END: case KEY_SELECT: case KEY_C1: return ScanKey(79);
+        case KEY_DOWN: return ScanKey(80);
+        case KEY_NPAGE: case KEY_C3: return ScanKey(81);
+        case KEY_IC: return ScanKey(82);
+        case KEY_DC: return ScanKey(83);
+        case KEY_BTAB: return ScanKey(15);
+        case KEY_BACKSPACE: return "\x08";
+        case KEY_ENTER: return "\r";
+        default: return {};
+    }
+}
+
+std::string DecodeCharacter(wint_t key) {
+    if (key == '\n' || key == '\r') return "\r";
+    if (key == 127) return "\x08";
+    if (key < 32) return std::string(1, static_cast<char>(key));
+    int byte = UnicodeToCp437(static_cast<char32_t>(key));
+    if (byte <= 0) return {};
+    return std::string(1, static_cast<char>(byte));
+}
+
+// Reads one key; blocking or not. Returns empty when no usable key came.
+std::string ReadKey(bool block, bool& gotSomething) {
+    timeout(block ? -1 : 0);
+    wint_t key = 0;
+    int kind = get_wch(&key);
+    gotSomething = kind != ERR;
+    if (kind == ERR) return {};
+    if (kind == KEY_CODE_YES) {
+        if (key == KEY_RESIZE) {
+            TerminalPresent();
+            return {};
+        }
+        return DecodeFunctionKey(key);
+    }
+    return DecodeCharacter(key);
+}
+
+}  // namespace
+
+void StartTerminal() {
+    if (terminal.active) return;
+    ChooseLocale();
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("zbudget must be run in a terminal.\n", stderr);
+        std::exit(1);
+    }
+    set_escdelay(25);  // Esc is a key of its own everywhere in the program
+    if (!initscr()) {
+        std::fputs("zbudget cannot use this terminal.\n", stderr);
+        std::exit(1);
+    }
+    terminal.active = true;
+    std::atexit(RestoreTerminal);
+    InstallSignalHandlers();
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    SetUpColours();
+    platform.mode = PlatformMode::Terminal;
+}
+
+void StopTerminal() {
+    RestoreTerminal();
+    platform.mode = PlatformMode::Headless;
+}
+
+void TerminalPresent() {
+    if (!terminal.active) return;
+    if (!LargeEnough()) {
+        ShowEnlargeNotice();
+        return;
+    }
+    for (int r = 1; r <= kScreenRows; ++r) {
+        for (int c = 1; c <= kScreenColumns; ++c) {
+            auto character = static_cast<uint8_t>(ScreenCharAt(r, c, CellPart::Character));
+            auto attribute = static_cast<uint8_t>(ScreenCharAt(r, c, CellPart::Attribute));
+            attr_t attrs = A_NORMAL;
+            short pair = 0;
+            AttributeLook(attribute, attrs, pair);
+            wchar_t glyph[2] = {
+                terminal.utf8 ? static_cast<wchar_t>(Cp437ToUnicode(character))
+                              : static_cast<wchar_t>(AsciiFallback(character)),
+                0};
+            cchar_t cell{};
+            setcchar(&cell, glyph, attrs, pair, nullptr);
+            mvadd_wch(r - 1, c - 1, &cell);
+        }
+    }
+    if (platform.cursorVisible) {
+        SendCursorStyle();
+        curs_set(1);
+        move(platform.row - 1, platform.column - 1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+std::string TerminalPollKey() {
+    for (;;) {
+        bool got = false;
+        std::string key = ReadKey(false, got);
+        if (!got || !key.empty()) return key;
+    }
+}
+
+std::string TerminalWaitKey() {
+    for (;;) {
+        TerminalPresent();
+        bool got = false;
+        std::string key = ReadKey(true, got);
+        if (!key.empty() && LargeEnough()) return key;
+    }
+}
+
+void TerminalBell() {
+    if (terminal.active) beep();
+}
+
+}  // namespace zb

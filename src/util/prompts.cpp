@@ -1,0 +1,95 @@
+#include "util/prompts.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+void ShowTitleLine() {
+    SetColours(7, 0, 0);
+    ClearScreen();
+    SetCursor(1, 18);
+    ApplyColourCode("00070807");
+    WriteText("    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ", true);
+}
+
+void DrawFrame(int top, int left, int bottom, int right) {
+    static const std::string topLeft = Cp437("╔"), topRight = Cp437("╗"), bottomLeft = Cp437("╚"),
+                             bottomRight = Cp437("╝"), horizontal = Cp437("═"), vertical = Cp437("║");
+    const int width = right - left - 1;
+    std::string bar;
+    for (int i = 0; i < width; ++i) bar += horizontal;
+    HideCursor();
+    WriteAt(top, left, topLeft + bar + topRight);
+    for (int row = top + 1; row < bottom; ++row) {
+        WriteAt(row, left, vertical + std::string(static_cast<size_t>(std::max(width, 0)), ' ') + vertical);
+    }
+    WriteAt(bottom, left, bottomLeft + bar + bottomRight);
+}
+
+bool AskYesNo() {
+    const int row = CursorRow();
+    const int column = CursorColumn();
+    Chirp();
+    for (;;) {
+        ShowCursorAt(row, column);
+        int length = WaitKey();
+        if (length == 1) {
+            char key = UpperCase(screen.lastKeyText)[0];
+            if (key == 'Y' || key == 'N') {
+                HideCursor();
+                return key == 'Y';
+            }
+        }
+        HideCursor();
+        if (row < 25) WriteAt(row, column, screen.lastKeyText, true);
+        Chirp();
+        WriteAt(row, column, "  ");
+    }
+}
+
+void RetryPrompt(std::string_view message, bool& ignored) {
+    ClearBottomLine();
+    Beep();
+    for (;;) {
+        SetColours(12, 0);
+        WriteAt(25, 1, message);
+        int length = WaitKey();
+        char key = length == 1 ? UpperCase(screen.lastKeyText)[0] : '\0';
+        ClearBottomLine();
+        if (key == 'R') return;
+        if (key == 'I') {
+            ignored = true;
+            return;
+        }
+        if (key == 'Q') {
+            SetColours(14, 0);
+            SetCursor(25, 1);
+            Beep();
+            WriteText("Quit for sure? (Y/N) ", false);
+            bool quit = AskYesNo();
+            if (quit) {
+                SetColours(7, 0);
+                ClearScreen();
+                EndProgramAtOnce();
+            }
+            ClearBottomLine();
+            return;
+        }
+        Chirp();
+    }
+}
+
+void PressAnyKey() { WaitKey(); }
+
+void EndProgramAtOnce() {
+    if (platform.mode == PlatformMode::Headless) throw ProgramEnded();
+    StopTerminal();
+    std::exit(0);
+}
+
+}  // namespace zb

@@ -1,0 +1,20 @@
+// The screen elements every part of the program shares: the title line, the
+// double-line frame, the yes/no question, the retry prompt for failed file work, and
+// the end of the program "at once".
+#pragma once
+
+#include <string_view>
+
+namespace zb {
+
+void ShowTitleLine();
+void DrawFrame(int top, int left, int bottom, int right);
+bool AskYesNo();  // true for Y, false for N; asks at the cursor
+void RetryPrompt(std::string_view message, bool& ignored);
+void PressAnyKey();  // waits for a key and discards it
+
+// Ends the program at once: the terminal is restored and the process exits; in
+// headless mode the test driver's run ends instead.
+[[noreturn]] void EndProgramAtOnce();
+
+}  // namespace zb

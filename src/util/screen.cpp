@@ -1,0 +1,95 @@
+#include "util/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "util/config.h"
+#include "util/text.h"
+
+namespace zb {
+
+ScreenServices screen;
+Configuration configuration;
+
+void ApplyDisplayMode() { platform.monochrome = configuration.fieldBackground == 0; }
+
+std::string ExtendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+namespace {
+
+int TwoDigits(std::string_view code, size_t at) {
+    if (code.size() < at + 2) return 0;
+    int high = code[at] >= '0' && code[at] <= '9' ? code[at] - '0' : 0;
+    int low = code[at + 1] >= '0' && code[at + 1] <= '9' ? code[at + 1] - '0' : 0;
+    return high * 10 + low;
+}
+
+}  // namespace
+
+void ApplyColourCode(std::string_view code) {
+    size_t at = configuration.fieldBackground == 0 ? 0 : 4;
+    SetColours(TwoDigits(code, at), TwoDigits(code, at + 2));
+}
+
+int WaitKey() {
+    while (!PollKey().empty()) {
+    }
+    std::string key;
+    do {
+        key = NextKey();
+    } while (key.empty());
+    screen.lastKeyText = key;
+    screen.lastKeyCode = static_cast<uint8_t>(key.back());
+    return static_cast<int>(key.size());
+}
+
+void ScreenStack(std::string_view command) {
+    std::string word = UpperCase(command);
+    constexpr int kLastSlot = (kScreenStackSlots - 1) * kPageBytes;
+    if (word == "PUT") {
+        screen.stackOffset = std::min(screen.stackOffset, kLastSlot);
+        std::memcpy(screen.savedScreens.data() + screen.stackOffset, platform.page.data(), kPageBytes);
+        screen.stackOffset += kPageBytes;
+    } else if (word == "GET") {
+        if (screen.stackOffset > 0) screen.stackOffset -= kPageBytes;
+        std::memcpy(platform.page.data(), screen.savedScreens.data() + screen.stackOffset, kPageBytes);
+    }
+}
+
+void Chirp() {
+    if (configuration.alertChirp) {
+        PlayTune("MS o2 T240 L64 F G");
+        Delay(0.1);
+    } else {
+        Delay(0.2);
+    }
+}
+
+// The wait is a sleep of the requested length, so a delay across midnight lasts as
+// long as any other and an idle program uses no processor time.
+void Delay(double seconds) {
+    FlushScreen();
+    Sleep(std::fabs(seconds));
+}
+
+void ClearBottomLine() {
+    SetColours(7, 0);
+    SetCursor(25, 1);
+    WriteText(std::string(79, ' '), false);
+}
+
+void WriteAt(int row, int column, std::string_view text, bool endLine) {
+    SetCursor(row, column);
+    WriteText(text, endLine);
+}
+
+void ShowCursorAt(int row, int column) {
+    SetCursor(row, column, 1, configuration.cursorStartLine);
+}
+
+void HideCursor() { SetCursor(0, 0, 0); }
+
+}  // namespace zb

@@ -1,0 +1,79 @@
+#include "util/text.h"
+
+#include <stdexcept>
+
+#include "platform/cp437.h"
+
+namespace zb {
+
+namespace {
+
+// Decodes one UTF-8 sequence starting at text[i]; advances i.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+    auto byte = static_cast<unsigned char>(text[i++]);
+    if (byte < 0x80) return byte;
+    int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    char32_t code = byte & (0x3F >> extra);
+    for (int k = 0; k < extra && i < text.size(); ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return code;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string Cp437(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t code = NextCodePoint(utf8, i);
+        int byte = code == 0 ? 0 : UnicodeToCp437(code);
+        if (byte < 0) throw std::invalid_argument("text has no code page 437 form");
+        out += static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::string Utf8FromCp437(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        auto byte = static_cast<uint8_t>(c);
+        AppendUtf8(out, Cp437ToUnicode(byte));
+    }
+    return out;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string TrimRight(std::string_view text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string TrimLeft(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    return std::string(text.substr(start));
+}
+
+}  // namespace zb

@@ -1,0 +1,113 @@
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+#include "util/config.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb::test {
+
+std::string Key(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+std::string FKey(int n) { return Key(58 + n); }
+const std::string kEnter = "\r", kEsc = "\x1b", kBackspace = "\x08", kTab = "\t",
+                  kUp = Key(72), kDown = Key(80), kLeft = Key(75), kRight = Key(77),
+                  kHome = Key(71), kEnd = Key(79), kPgUp = Key(73), kPgDn = Key(81),
+                  kIns = Key(82), kDel = Key(83), kShiftTab = Key(15);
+
+Headless::Headless() {
+    StartHeadless();
+    configuration = Configuration{};
+    ApplyDisplayMode();
+    screen = ScreenServices{};
+    char pattern[] = "/tmp/zbtest.XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    dir = made;
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    platform.onKeyWait = [this] {
+        pagesAtWaits.push_back(Page());
+        if (atKeyWait) atKeyWait();
+    };
+}
+
+Headless::~Headless() {
+    platform.onKeyWait = nullptr;
+    std::error_code ignored;
+    std::filesystem::current_path(previousDirectory_, ignored);
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void Headless::Keys(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) platform.script.push_back({k, false});
+}
+
+void Headless::Type(std::string_view text) {
+    for (char c : text) platform.script.push_back({std::string(1, c), false});
+}
+
+void Headless::TypedAhead(const std::string& key) { platform.script.push_back({key, true}); }
+
+RunEnd Headless::Run(const std::function<void()>& code) {
+    try {
+        code();
+        return RunEnd::Returned;
+    } catch (const ScriptEnded&) {
+        return RunEnd::ScriptEnded;
+    } catch (const ProgramEnded&) {
+        return RunEnd::ProgramEnded;
+    }
+}
+
+std::string Headless::Text(int row, int column, int length) const {
+    std::string bytes;
+    for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+        bytes += static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
+    }
+    return Utf8FromCp437(bytes);
+}
+
+std::string Headless::Row(int row) const { return Text(row, 1, kScreenColumns); }
+
+std::string Headless::Page() const {
+    std::string page;
+    for (int r = 1; r <= kScreenRows; ++r) page += Row(r) + "\n";
+    return page;
+}
+
+int Headless::Attribute(int row, int column) const {
+    return ScreenCharAt(row, column, CellPart::Attribute);
+}
+
+std::vector<uint8_t> Headless::ReadBytes(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Headless::WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ExpectPageMatchesGolden(const std::string& page, const std::string& goldenName) {
+    std::filesystem::path path = std::filesystem::path(ZB_SOURCE_DIR) / "tests/golden" / goldenName;
+    if (!std::filesystem::exists(path) && std::getenv("ZB_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << page;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "missing golden screen " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(page, expected.str()) << "golden screen " << goldenName;
+}
+
+}  // namespace zb::test

@@ -1,0 +1,95 @@
+#include "util/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "support/headless.h"
+#include "util/config.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+
+TEST(ScreenStack, SixthSaveReplacesFifthAndEmptyStackShowsFirst) {
+    Headless h;
+    for (char mark = '1'; mark <= '6'; ++mark) {
+        WriteAt(1, 1, std::string(1, mark));
+        ScreenStack(mark % 2 ? "PUT" : (mark == '2' ? "Put" : "put"));
+    }
+    std::string shown;
+    for (int i = 0; i < 6; ++i) {
+        ScreenStack("GET");
+        shown += h.Text(1, 1, 1);
+    }
+    EXPECT_EQ(shown, "643211");
+    ScreenStack("other");  // any other word does nothing
+    EXPECT_EQ(h.Text(1, 1, 1), "1");
+}
+
+TEST(WaitKey, ExtendedAndOrdinaryKeysShareCodes) {
+    Headless h;
+    h.Keys({test::FKey(5), "?"});
+    EXPECT_EQ(WaitKey(), 2);
+    EXPECT_EQ(screen.lastKeyCode, 63);
+    EXPECT_EQ(WaitKey(), 1);
+    EXPECT_EQ(screen.lastKeyCode, 63);
+}
+
+TEST(WaitKey, DiscardsKeysTypedAhead) {
+    Headless h;
+    h.TypedAhead("x");
+    h.Keys({"y"});
+    WaitKey();
+    EXPECT_EQ(screen.lastKeyText, "y");
+}
+
+TEST(Chirp, SoundAndPauseFollowTheSetting) {
+    Headless h;
+    double start = SecondsSinceMidnight();
+    configuration.alertChirp = false;
+    Chirp();
+    EXPECT_NEAR(SecondsSinceMidnight() - start, 0.2, 1e-9);
+    EXPECT_EQ(platform.tuneCount, 0);
+    configuration.alertChirp = true;
+    start = SecondsSinceMidnight();
+    Chirp();
+    EXPECT_NEAR(SecondsSinceMidnight() - start, 0.1, 1e-9);
+    EXPECT_EQ(platform.tuneCount, 1);
+    EXPECT_EQ(platform.lastTune, "MS o2 T240 L64 F G");
+}
+
+TEST(Delay, NegativeSecondsLastTheirAbsoluteValueAcrossMidnight) {
+    Headless h;
+    platform.virtualSeconds = 86399.5;
+    Delay(-1.2);
+    EXPECT_NEAR(SecondsSinceMidnight(), 0.7, 1e-6);
+    EXPECT_EQ(platform.virtualDayOffset, 1);
+}
+
+TEST(ApplyColourCode, PicksTheHalfForTheDisplay) {
+    Headless h;
+    struct Case {
+        const char* code;
+        int fieldBackground, foreground, background;
+    } cases[] = {{"15001100", 0, 15, 0}, {"15001100", 3, 11, 0}, {"00071306", 0, 0, 7},
+                 {"00071306", 1, 13, 6}, {"23001400", 0, 23, 0}, {"07001101", 2, 11, 1}};
+    for (const Case& c : cases) {
+        configuration.fieldBackground = c.fieldBackground;
+        ApplyColourCode(c.code);
+        EXPECT_EQ(platform.foreground, c.foreground) << c.code;
+        EXPECT_EQ(platform.background, c.background) << c.code;
+    }
+}
+
+TEST(ClearBottomLine, BlanksSeventyNineColumnsInGreyOnBlack) {
+    Headless h;
+    WriteAt(25, 1, std::string(80, 'x'));
+    SetColours(14, 1);
+    ClearBottomLine();
+    EXPECT_EQ(h.Row(25), std::string(79, ' ') + "x");
+    EXPECT_EQ(h.Attribute(25, 1), 0x07);
+    EXPECT_EQ(CursorRow(), 25);
+}
+
+}  // namespace
+}  // namespace zb
