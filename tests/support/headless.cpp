@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -47,6 +48,28 @@ Headless::~Headless() {
 
 void Headless::Keys(const std::vector<std::string>& keys) {
     for (const auto& k : keys) platform.script.push_back({k, false});
+}
+
+void Headless::Press(std::string_view names) {
+    static const std::map<std::string, std::string> named = {
+        {"Enter", kEnter}, {"Esc", kEsc}, {"Tab", kTab}, {"ShiftTab", kShiftTab},
+        {"Backspace", kBackspace}, {"Up", kUp}, {"Down", kDown}, {"Left", kLeft},
+        {"Right", kRight}, {"Home", kHome}, {"End", kEnd}, {"PgUp", kPgUp}, {"PgDn", kPgDn},
+        {"Ins", kIns}, {"Del", kDel}, {"F1", FKey(1)}, {"F2", FKey(2)}, {"F3", FKey(3)},
+        {"F4", FKey(4)}, {"F5", FKey(5)}, {"F6", FKey(6)}, {"F7", FKey(7)}, {"F8", FKey(8)},
+        {"F9", FKey(9)}, {"F10", FKey(10)}, {"Space", " "}};
+    std::istringstream words{std::string(names)};
+    std::string word;
+    while (words >> word) {
+        auto it = named.find(word);
+        if (it != named.end()) {
+            Keys({it->second});
+        } else if (word.size() == 1) {
+            Keys({word});
+        } else {
+            throw std::invalid_argument("unknown key name " + word);
+        }
+    }
 }
 
 void Headless::Type(std::string_view text) {

@@ -27,6 +27,9 @@ public:
 
     // Queue keys: each string is one key text. Type queues every byte as a key.
     void Keys(const std::vector<std::string>& keys);
+    // Keys by name, separated by blanks: "Enter Esc Tab ShiftTab Backspace F1..F10 Up Down
+    // Left Right Home End PgUp PgDn Ins Del", or a single character ("y", "5").
+    void Press(std::string_view names);
     void Type(std::string_view text);
     void TypedAhead(const std::string& key);  // a key pressed while the program was busy
 

@@ -35,6 +35,17 @@ TEST(WaitKey, ExtendedAndOrdinaryKeysShareCodes) {
     EXPECT_EQ(screen.lastKeyCode, 63);
 }
 
+TEST(WaitKey, KeyScriptByName) {
+    Headless h;
+    h.Press("F5 Enter Down y");
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        WaitKey();
+        seen += std::to_string(screen.lastKeyCode) + " ";
+    }
+    EXPECT_EQ(seen, "63 13 80 121 ");
+}
+
 TEST(WaitKey, DiscardsKeysTypedAhead) {
     Headless h;
     h.TypedAhead("x");
