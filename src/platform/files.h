@@ -1,0 +1,75 @@
+// File-system services of the platform: every file the program touches goes through
+// here. Operations never throw and never print; they return a result code (0 success):
+//   1-255  device errors (kWriteProtected, kDriveNotReady, kGeneralFailure)
+//   10     a write wrote nothing: the disk is full (kDiskFull)
+//   256+n  the system call failed with error n: 258 file not found, 259 path not
+//          found, 261 access denied, 264 not enough memory, ...
+// Every change is made so that a failure leaves the old file as it was: new contents
+// are written to a temporary file in the same directory, flushed to the disk and
+// renamed into place.
+// Paths are the program's own byte texts, passed to the system unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zb {
+
+constexpr int kFileOk = 0;
+constexpr int kDiskFull = 10;
+constexpr int kWriteProtected = 19;   // read-only file system
+constexpr int kDriveNotReady = 21;    // no such device
+constexpr int kGeneralFailure = 31;   // input/output error
+constexpr int kFileNotFound = 258;
+constexpr int kPathNotFound = 259;
+constexpr int kTooManyOpenFiles = 260;
+constexpr int kAccessDenied = 261;
+constexpr int kNotEnoughMemory = 264;
+constexpr int kSharingViolation = 288;  // the lock is held by another process
+constexpr int kFileExistsAlready = 336;
+
+// The result code for a system error number (errno).
+int ResultFromErrno(int errorNumber);
+
+// Faults injected by tests: while failWrites is not 0, every operation that would
+// create, replace, copy onto, rename or delete a file fails with `code` and counts
+// failWrites down (a negative count fails them all). With pathContains set, only
+// paths that contain that text fail. `injected` counts the failures made.
+struct FileFaults {
+    int failWrites = 0;
+    int code = kDiskFull;
+    std::string pathContains;
+    int injected = 0;
+};
+extern FileFaults fileFaults;
+
+// Any directory entry of that name (file, directory, link, device): 0, else its code.
+int EntryExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// The whole file into `bytes` (emptied first).
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Replaces (or creates) the file with exactly these bytes, atomically.
+int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+int FileLength(const std::string& path, int64_t& length);
+// Modification time in nanoseconds since 1970.
+int FileModificationTime(const std::string& path, int64_t& nanoseconds);
+
+int RemoveFile(const std::string& path);  // a file or link; never a directory
+int RenameEntry(const std::string& from, const std::string& to);
+// Copies the source's bytes and modification time onto the destination, through a
+// temporary file in the destination's directory: the destination is either the old
+// file or the complete copy, never a part.
+int CopyFileKeepingTime(const std::string& source, const std::string& destination);
+
+int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+// The names in a directory, without "." and "..", sorted.
+int ListDirectory(const std::string& path, std::vector<std::string>& names);
+
+// Takes an exclusive lock on the file (created when missing) and holds it until the
+// process ends: kSharingViolation when another process holds it. Taking a lock this
+// process already holds succeeds.
+int LockForRun(const std::string& path);
+
+}  // namespace zb

@@ -1,0 +1,23 @@
+// The program's file utilities: existence, deletion and copying with a result code
+// (see platform/files.h for the codes), and the copy with the retry prompt that every
+// backup and restore uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace zb {
+
+int FileExists(std::string_view path);  // 0 when any directory entry of that name exists
+int DeleteFile(std::string_view path);
+int CopyFile(std::string_view source, std::string_view destination);  // keeps the date
+
+// Copies until it succeeds or the user gives up: each failure shows "Unable to find "
+// (codes 258 and 259) or "Unable to copy " with the source path and the retry legend.
+// On Ignore the caller's source text is emptied, which is how callers learn that the
+// copy failed. Q at the prompt may end the program.
+void CopyWithRetry(std::string& source, std::string_view destination);
+
+}  // namespace zb

@@ -1,0 +1,86 @@
+// The registry file REGISTRY.BGT: the list of budget files the program knows and the
+// program configuration (settings byte at offset 3, display-and-printer byte at
+// offset 11). Layout: a 17-byte header whose bytes 12-13 hold the count N
+// (little-endian), then N names of 8 bytes. Bytes the program does not interpret are
+// kept as read. Its backup REGISTRY.BAK is refreshed after every change of the list.
+// Every change replaces the file atomically.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+constexpr int kRegistryHeaderBytes = 17;
+constexpr int kRegistryNameBytes = 8;
+constexpr int kSettingsByteOffset = 3;
+constexpr int kDisplayByteOffset = 11;
+constexpr int kCountOffset = 12;
+
+struct Registry {
+    std::array<uint8_t, kRegistryHeaderBytes> header{};  // as last read
+    int registryCount = 0;  // N as read
+    int fileCount = 0;      // working count kept up to date by selection, creation, deletion
+    // The printer configuration's pending value: 16 + selection bits while a new printer
+    // selection waits to be stored, else the bare selection bits.
+    int pendingPrinterValue = 0;
+};
+
+extern Registry registry;
+
+std::string RegistryPath();        // registryDirectory + "REGISTRY.BGT"
+std::string RegistryBackupPath();  // backupDirectory + "REGISTRY.BAK"
+
+// Byte rules, usable on their own.
+void DecodeSettingsByte(uint8_t value);  // into configuration (below 128 read as 149)
+void DecodeDisplayByte(uint8_t value);   // fieldBackground (+ ApplyDisplayMode), printers
+uint8_t ComposeSettingsByte();           // from the current configuration
+// The display-and-printer byte to write over `stored`; consumes a pending printer change.
+uint8_t ComposeDisplayByte(uint8_t stored);
+
+// Reads the header (a short file is read as far as it goes, the rest as 0), sets
+// registryCount and fileCount and decodes the configuration. False when the file
+// could not be read.
+bool ReadRegistryHeader();
+// The names listed, at most fileCount and at most as many as the file holds;
+// fileCount is lowered to the number actually read.
+std::vector<std::string> ReadRegistryEntries();
+// Appends an eight-character name (cut or blank-padded), updates the count and
+// backs the registry up. False when the registry could not be changed.
+bool AppendRegistryEntry(std::string_view name);
+// Removes the first entry equal to the eight-character name; true when removed.
+// Shows the not-found notice itself. The caller then lowers fileCount.
+bool RemoveRegistryEntry(std::string_view name);
+// Writes the chosen configuration bytes. The caller sets done to true before the
+// call; it comes back false only when the registry was missing and the user chose to
+// retry, asking the caller to try again.
+void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done);
+// Copies the registry to its backup with the retry prompt; false when that failed and
+// the user chose to ignore it.
+bool BackupRegistry();
+// Run when the registry is missing at start-up: offers the backup and sets
+// run.registryRestored, or shows the serious-fault notice and sets run.quitRequested.
+void RecoverRegistry();
+
+// One byte of the registry, read or changed in place (atomically) for callers that
+// own a byte of their own (the printer selection). Codes of platform/files.h.
+int ReadRegistryByte(int offset, uint8_t& value);
+int WriteRegistryByte(int offset, uint8_t value);
+
+// A registry name may be used to build a file path only when this is true: no path
+// separator, no "..", no byte below 32. Unsafe names are listed but never opened.
+bool BudgetNameIsSafe(std::string_view name);
+// The notice for an unsafe name at row 25, waiting for a key.
+void ShowUnsafeNameNotice(std::string_view name);
+
+// A brand-new registry for the data-directory templates: settings byte below 128
+// (read as the defaults), the given display-and-printer byte and names.
+std::vector<uint8_t> NewRegistryBytes(const std::vector<std::string>& names,
+                                      uint8_t displayByte = 0x90);
+int WriteNewRegistry(const std::string& path, const std::vector<std::string>& names,
+                     uint8_t displayByte = 0x90);
+
+}  // namespace zb
