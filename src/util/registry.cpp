@@ -1,0 +1,329 @@
+#include "util/registry.h"
+
+#include <algorithm>
+
+#include "main/run_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "util/config.h"
+#include "util/fileutil.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+
+namespace zb {
+
+Registry registry;
+
+namespace {
+
+constexpr int kMaxCount = 65535;
+
+const char* const kAccessLegend = ".  <R> Retry   <I> Ignore   <Q> Quit";
+
+int CountIn(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kRegistryHeaderBytes) {
+        // A short header is read as far as it goes, the rest as 0.
+        int low = bytes.size() > kCountOffset ? bytes[kCountOffset] : 0;
+        int high = bytes.size() > kCountOffset + 1 ? bytes[kCountOffset + 1] : 0;
+        return low | (high << 8);
+    }
+    return bytes[kCountOffset] | (bytes[kCountOffset + 1] << 8);
+}
+
+void SetCount(std::vector<uint8_t>& bytes, int count) {
+    bytes[kCountOffset] = static_cast<uint8_t>(count & 0xFF);
+    bytes[kCountOffset + 1] = static_cast<uint8_t>((count >> 8) & 0xFF);
+}
+
+// Whole names the file holds after its header.
+int NamesHeld(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= kRegistryHeaderBytes) return 0;
+    return static_cast<int>((bytes.size() - kRegistryHeaderBytes) / kRegistryNameBytes);
+}
+
+// The names in use: N as stored, but never more than the file holds.
+int NamesListed(const std::vector<uint8_t>& bytes) { return std::min(CountIn(bytes), NamesHeld(bytes)); }
+
+void PadHeader(std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kRegistryHeaderBytes) bytes.resize(kRegistryHeaderBytes, 0);
+}
+
+void KeepHeader(const std::vector<uint8_t>& bytes) {
+    registry.header.fill(0);
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), kRegistryHeaderBytes), registry.header.begin());
+}
+
+std::string EightCharacters(std::string_view name) {
+    std::string text(name.substr(0, kRegistryNameBytes));
+    text.resize(kRegistryNameBytes, ' ');
+    return text;
+}
+
+// Reads the registry, offering the retry prompt while it cannot be read. False when
+// the user chose to ignore.
+bool ReadWithRetry(std::vector<uint8_t>& bytes) {
+    for (;;) {
+        if (ReadWholeFile(RegistryPath(), bytes) == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
+        if (ignored) return false;
+    }
+}
+
+bool ReplaceWithRetry(const std::vector<uint8_t>& bytes) {
+    for (;;) {
+        if (ReplaceFile(RegistryPath(), bytes) == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
+        if (ignored) return false;
+    }
+}
+
+void WriteLineAt(int column, std::string_view text) {
+    TabTo(column);
+    WriteText(text, true);
+}
+
+}  // namespace
+
+std::string RegistryPath() { return Path(run.registryDirectory, "REGISTRY.BGT"); }
+std::string RegistryBackupPath() { return Path(run.backupDirectory, "REGISTRY.BAK"); }
+
+void DecodeSettingsByte(uint8_t value) {
+    if (value < 128) value = 149;
+    configuration.firstDisplay = (value & 64) == 0;
+    configuration.alertChirp = (value & 32) != 0;
+    configuration.screenGraphics = (value & 16) != 0;
+    configuration.cursorStartLine = value & 15;
+}
+
+void DecodeDisplayByte(uint8_t value) {
+    for (int bit = 0; bit < 4; ++bit) {
+        configuration.printerSelections[static_cast<size_t>(bit)] = ((value >> bit) & 1) + 1;
+    }
+    configuration.fieldBackground = (value >> 4) & 7;
+    ApplyDisplayMode();
+}
+
+uint8_t ComposeSettingsByte() {
+    int value = 128 + (configuration.firstDisplay ? 0 : 64) + (configuration.alertChirp ? 32 : 0) +
+                (configuration.screenGraphics ? 16 : 0) + (configuration.cursorStartLine & 15);
+    return static_cast<uint8_t>(value);
+}
+
+uint8_t ComposeDisplayByte(uint8_t stored) {
+    int value;
+    if (registry.pendingPrinterValue >= 16) {
+        int bits = (registry.pendingPrinterValue - 16) & 15;
+        value = 128 + (stored & 0x70) + bits;
+        registry.pendingPrinterValue = bits;
+        for (int bit = 0; bit < 4; ++bit) {
+            configuration.printerSelections[static_cast<size_t>(bit)] = ((bits >> bit) & 1) + 1;
+        }
+    } else {
+        value = 128 + 16 * (configuration.fieldBackground & 7) + (stored & 15);
+        registry.pendingPrinterValue = stored & 15;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+bool ReadRegistryHeader() {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return false;
+    KeepHeader(bytes);
+    registry.registryCount = CountIn(bytes);
+    registry.fileCount = registry.registryCount;
+    DecodeSettingsByte(registry.header[kSettingsByteOffset]);
+    DecodeDisplayByte(registry.header[kDisplayByteOffset]);
+    return true;
+}
+
+std::vector<std::string> ReadRegistryEntries() {
+    std::vector<std::string> names;
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return names;
+    int count = std::min(std::max(registry.fileCount, 0), NamesHeld(bytes));
+    for (int i = 0; i < count; ++i) {
+        auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+        names.emplace_back(start, start + kRegistryNameBytes);
+    }
+    registry.fileCount = count;
+    return names;
+}
+
+bool AppendRegistryEntry(std::string_view name) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWithRetry(bytes)) return false;
+    PadHeader(bytes);
+    // The new name goes right after the names in use, so it is always one of them.
+    int listed = NamesListed(bytes);
+    if (listed >= kMaxCount) return false;
+    std::string entry = EightCharacters(name);
+    bytes.insert(bytes.begin() + kRegistryHeaderBytes + listed * kRegistryNameBytes, entry.begin(),
+                 entry.end());
+    SetCount(bytes, listed + 1);
+    if (!ReplaceWithRetry(bytes)) return false;
+    KeepHeader(bytes);
+    registry.registryCount = listed + 1;
+    registry.fileCount = listed + 1;
+    BackupRegistry();
+    return true;
+}
+
+bool RemoveRegistryEntry(std::string_view name) {
+    if (!BackupRegistry()) return false;
+    std::vector<uint8_t> backup;
+    int found = -1;
+    if (ReadWholeFile(RegistryBackupPath(), backup) == kFileOk) {
+        std::string wanted = EightCharacters(name);
+        int listed = NamesListed(backup);
+        for (int i = 0; i < listed && found < 0; ++i) {
+            auto start = backup.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+            if (std::equal(start, start + kRegistryNameBytes, wanted.begin())) found = i;
+        }
+    }
+    if (found < 0) {
+        Beep();
+        WriteAt(16, 9, "Unable to find the file in the registry. Press a key to abandon.");
+        WaitKey();
+        return false;
+    }
+    std::vector<uint8_t> bytes = backup;
+    auto start = bytes.begin() + kRegistryHeaderBytes + found * kRegistryNameBytes;
+    bytes.erase(start, start + kRegistryNameBytes);
+    SetCount(bytes, CountIn(backup) - 1);
+    if (!ReplaceWithRetry(bytes)) return false;
+    KeepHeader(bytes);
+    registry.registryCount = CountIn(bytes);
+    BackupRegistry();
+    return true;
+}
+
+void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
+    const std::string path = RegistryPath();
+    std::vector<uint8_t> bytes;
+    const int pending = registry.pendingPrinterValue;
+    const auto selections = configuration.printerSelections;
+    int code = FileExists(path);
+    if (code == kFileOk) code = ReadWholeFile(path, bytes);
+    if (code == kFileOk) {
+        PadHeader(bytes);
+        if (settingsByte) bytes[kSettingsByteOffset] = ComposeSettingsByte();
+        if (displayByte) bytes[kDisplayByteOffset] = ComposeDisplayByte(bytes[kDisplayByteOffset]);
+        code = ReplaceFile(path, bytes);
+    }
+    if (code != kFileOk) {
+        // Nothing was stored: the settings stay in effect for this run only, and a
+        // printer change stays pending for the next attempt.
+        registry.pendingPrinterValue = pending;
+        configuration.printerSelections = selections;
+        done = false;
+        RetryPrompt("Unable to access " + path + kAccessLegend, done);
+        return;
+    }
+    KeepHeader(bytes);
+}
+
+bool BackupRegistry() {
+    std::string source = RegistryPath();
+    CopyWithRetry(source, RegistryBackupPath());
+    return !source.empty();
+}
+
+void RecoverRegistry() {
+    SetColours(12, 0);
+    WriteAt(2, 49, ":- Cannot find it!", true);
+    SetColours(7, 0);
+    WriteLineAt(20, "Looking for file REGISTRY.BAK.");
+    bool backupFound = FileExists(RegistryBackupPath()) == kFileOk;
+    if (!backupFound) {
+        SetColours(12, 0);
+        WriteAt(3, 49, ":- Cannot find it!", true);
+    } else {
+        WriteAt(3, 49, ":- Found it.", true);
+        WriteText("", true);
+        SetColours(11, 0);
+        TabTo(20);
+        WriteText("Restore the registry from its backup file? (Y/N) ", false);
+        if (AskYesNo()) {
+            std::string source = RegistryBackupPath();
+            CopyWithRetry(source, RegistryPath());
+            run.registryRestored = true;
+            return;
+        }
+        WriteText("", true);
+    }
+    Beep();
+    WriteLineAt(29, "");
+    WriteLineAt(29, "This is a serious fault.");
+    WriteLineAt(29, "");
+    SetColours(7, 0);
+    WriteLineAt(8, "You may have to re-create REGISTRY.BGT in order to use this program.");
+    WriteLineAt(8, "At present, there is no facility for doing so.  Contact the author");
+    WriteLineAt(8, "of this program for help.");
+    WriteLineAt(8, "");
+    Beep();
+    SetColours(11, 0);
+    TabTo(31);
+    WriteText("Press any key to quit.", false);
+    WaitKey();
+    run.quitRequested = true;
+}
+
+int ReadRegistryByte(int offset, uint8_t& value) {
+    value = 0;
+    std::vector<uint8_t> bytes;
+    int code = ReadWholeFile(RegistryPath(), bytes);
+    if (code != kFileOk) return code;
+    if (offset >= 0 && static_cast<size_t>(offset) < bytes.size()) value = bytes[static_cast<size_t>(offset)];
+    return kFileOk;
+}
+
+int WriteRegistryByte(int offset, uint8_t value) {
+    if (offset < 0 || offset >= kRegistryHeaderBytes) return kAccessDenied;
+    std::vector<uint8_t> bytes;
+    int code = ReadWholeFile(RegistryPath(), bytes);
+    if (code != kFileOk) return code;
+    PadHeader(bytes);
+    bytes[static_cast<size_t>(offset)] = value;
+    code = ReplaceFile(RegistryPath(), bytes);
+    if (code == kFileOk) KeepHeader(bytes);
+    return code;
+}
+
+bool BudgetNameIsSafe(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        auto byte = static_cast<uint8_t>(c);
+        return byte < 32 || c == '/' || c == '\\';
+    });
+}
+
+void ShowUnsafeNameNotice(std::string_view name) {
+    ClearBottomLine();
+    SetColours(12, 0);
+    Beep();
+    WriteAt(25, 1, "The registry name \"" + std::string(name) +
+                       "\" cannot be used as a file name. Press any key.");
+    WaitKey();
+    ClearBottomLine();
+}
+
+std::vector<uint8_t> NewRegistryBytes(const std::vector<std::string>& names, uint8_t displayByte) {
+    std::vector<uint8_t> bytes(kRegistryHeaderBytes, 0);
+    bytes[kSettingsByteOffset] = 0;  // below 128: read as the defaults
+    bytes[kDisplayByteOffset] = displayByte;
+    int count = static_cast<int>(std::min<size_t>(names.size(), kMaxCount));
+    SetCount(bytes, count);
+    for (int i = 0; i < count; ++i) {
+        std::string entry = EightCharacters(names[static_cast<size_t>(i)]);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    return bytes;
+}
+
+int WriteNewRegistry(const std::string& path, const std::vector<std::string>& names, uint8_t displayByte) {
+    return ReplaceFile(path, NewRegistryBytes(names, displayByte));
+}
+
+}  // namespace zb
