@@ -1,0 +1,26 @@
+// Keeping the item lists in name order. SortItems puts one kind's item order into
+// ascending sort-key order with a diminishing-gap exchange sort and marks pairs of items
+// whose keys are equal, so that the item list can tell the user about duplicate names.
+// The same sort, without marks, orders the cross-section list.
+#pragma once
+
+#include <vector>
+
+#include "calc/model.h"
+
+namespace zb {
+
+// Sorts budget.currentKind's order, positions 1 to slotsUsed, unless the kind's sorted
+// flag is set; sets the flag, clears the marks and the pair count, marks duplicate pairs.
+// With progress, "    SORTING DATA    " shows at row 8 column 47 while it works.
+void SortItems(bool showProgress);
+
+// The sort itself on positions 1..n of `order` (cell 0 unused), by the sortKey of the
+// kind's items. With marking, equal live keys get pair numbers counted in *pairCount.
+void GapSortOrder(ItemOrder& order, int n, int kind, bool marking, int16_t* pairCount);
+
+// The same sort without marks on all entries of a cross-section list (entry i at index
+// i - 1), by the sortKey of each entry's item.
+void GapSortCrossSection(std::vector<CrossSectionEntry>& list);
+
+}  // namespace zb
