@@ -1,8 +1,41 @@
-// The launcher: finds or creates the data directory, changes into it and enters the
-// program with its four-field command tail.
+// The launcher: `zbudget` finds the data directory (--data DIR, else
+// $XDG_DATA_HOME/zbudget, else ~/.local/share/zbudget), creates it on first use from
+// the installed templates, refreshes the help file when the installed one differs,
+// changes into it and enters the program with the four-field command tail
+// "", "BUDGETS/", "BACKUP/", "PROGRAM/" (each ended by byte 255). An argument holding
+// byte 255 is a command tail of its own and goes straight to the program proper.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace zb {
+
+enum class LaunchKind { Program, Tail, Help, Version, Error };
+
+struct LaunchPlan {
+    LaunchKind kind = LaunchKind::Program;
+    std::string dataDirectory;  // from --data; empty when not given
+    std::string tail;           // LaunchKind::Tail: the command tail as given
+    std::string message;        // LaunchKind::Error: what was wrong
+};
+
+// What the command-line arguments (without the program name) ask for.
+LaunchPlan PlanLaunch(const std::vector<std::string>& arguments);
+
+// The data directory when --data is not given: $XDG_DATA_HOME/zbudget when that is an
+// absolute path, else $HOME/.local/share/zbudget; empty when neither is usable.
+std::string DefaultDataDirectory(const char* xdgDataHome, const char* home);
+
+// The command tail the launcher gives the program.
+std::string StandardCommandTail();
+
+// Makes the data directory and its BUDGETS, BACKUP and PROGRAM folders; on first use
+// (neither the registry nor its backup there) copies in every template file that is
+// missing; always puts in a fresh help file when the template's differs. Returns false
+// with a message for the user when the directory cannot be made ready.
+bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& templateDirectory,
+                          std::string& problem);
 
 int LauncherMain(int argc, char** argv);
 

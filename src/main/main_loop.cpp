@@ -1,0 +1,89 @@
+#include "main/main_loop.h"
+
+#include "main/program.h"
+#include "main/run_state.h"
+#include "menus/menu.h"
+#include "menus/menu_loops.h"
+#include "platform/platform.h"
+#include "util/fileutil.h"
+#include "util/prompts.h"
+#include "util/registry.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+void WriteNoticeLine() {
+    SetColours(7, 0);
+    WriteAt(25, 7, NoticeLine());
+}
+
+void ResetOpenBudget() {}
+
+}  // namespace
+
+std::string NoticeLine() {
+    return "zbudget " ZB_VERSION ": every expense of the year planned, week by week.";
+}
+
+std::string GreetingLine() { return Cp437("\u2261\u2261 Thank you, and plan well! \u2261\u2261"); }
+
+void MainLoop() {
+    while (!run.quitRequested) {
+        run.registryRestored = false;
+        ShowTitleLine();
+        WriteNoticeLine();
+        ScreenStack("PUT");
+        StartUpPass();
+        if (run.registryFound) {
+            ScreenStack("GET");
+            MainMenuLoop();
+            ResetOpenBudget();
+        } else {
+            RecoverRegistry();
+            ScreenStack("GET");
+        }
+        if (!run.registryRestored && !run.quitRequested) QuitStep();
+    }
+    SetColours(7, 0);
+    ClearScreen();
+}
+
+void QuitStep() {
+    ShowTitleLine();
+    WriteNoticeLine();
+    ApplyColourCode("00071306");
+    WriteAt(9, 25, GreetingLine());
+    SetColours(14, 0);
+    WriteAt(17, 29, "Quit for sure? (Y/N): ");
+    Chirp();
+    if (!AskYesNo()) {
+        RunMenu("reset");
+        return;
+    }
+    if (!run.sampleTempName.empty()) {
+        SetColours(7, 0);
+        WriteAt(17, 27, "RESTORING THE SAMPLE FILE.");
+        std::string source = run.sampleTempName;
+        CopyWithRetry(source, run.samplePath);
+        if (!source.empty()) {
+            DeleteFile(run.sampleTempName);
+        } else {
+            SetColours(13, 0);
+            SetCursor(16, 8);
+            Beep();
+            WriteText("Unable to restore file " + run.samplePath + " from its temporary file.", true);
+            SetColours(11, 0);
+            WriteAt(17, 20, "Re-copy it from your master disk, if need be.", true);
+            SetColours(14, 0);
+            WriteAt(19, 28, "Press any key to quit.");
+            WaitKey();
+        }
+        run.sampleTempName.clear();
+    }
+    run.quitRequested = true;
+}
+
+}  // namespace zb

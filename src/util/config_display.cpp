@@ -1,0 +1,77 @@
+#include "util/config_display.h"
+
+#include <string>
+
+#include "platform/platform.h"
+#include "print/printer_table.h"
+#include "util/config.h"
+#include "util/screen.h"
+#include "util/prompts.h"
+
+namespace zb {
+
+namespace {
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string Numbered(int number, const std::string& rest) { return std::to_string(number) + rest; }
+
+}  // namespace
+
+void ShowConfiguration() {
+    const bool colour = configuration.fieldBackground != 0;
+    const int n = colour ? 4 : 3;
+    ScreenStack("PUT");
+    SetColours(7, 0);
+    DrawFrame(3, 18, 17, 61);
+    SetColours(0, 7);
+    WriteAt(3, 25, " CURRENT PROGRAM CONFIGURATION ");
+
+    ApplyColourCode("15001100");
+    int row = 5;
+    WriteAt(row++, 23, "1) This display is turned on!");
+    WriteAt(row++, 23, colour ? "2) Color mode." : "2) Monochrome mode.");
+    if (colour) {
+        WriteAt(row, 23, "3) Color of interactive fields:-");
+        SetColours(1, configuration.fieldBackground);
+        WriteAt(row, 56, "x x");
+        SetColours(11, 0);
+        ++row;
+    }
+    const int cursorRow = row;
+    WriteAt(row++, 23, Numbered(n, ") Blinking cursor location: - -"));
+    WriteAt(row++, 23, Numbered(n + 1, ") Screen graphics is " +
+                                           std::string(configuration.screenGraphics ? "en" : "dis") + "abled."));
+    WriteAt(row++, 23, Numbered(n + 2, ") The alert chirp is turned " +
+                                           std::string(configuration.alertChirp ? "on" : "off") + "."));
+    WriteAt(row++, 23, Numbered(n + 3, ") " + SelectedPrinterLabel(8) + "printer on port " +
+                                           SelectedPrinterLabel(9) + ","));
+    WriteAt(row, 26, LowerCase(SelectedPrinterLabel(10)) + " quality, " + SelectedPrinterLabel(11) +
+                         "-pitch (cpi).");
+
+    SetColours(9, configuration.fieldBackground);
+    WriteAt(cursorRow, 56, " | ");
+    SetColours(7, 0);
+    WriteAt(row + 2, 24, "To change any of these parameters,");
+    WriteAt(row + 3, 22, "select RECONFIGURE THIS PROGRAM from");
+    WriteAt(row + 4, 22, "the MAIN MENU on the next display.");
+
+    SetColours(11, 0);
+    WriteAt(19, 5, "FIRST TIME USER:- select SEE PROGRAM SPECIFICATIONS from the MAIN MENU.");
+    SetColours(14, 0);
+    WriteAt(21, 26, "Press any key to continue. ");
+    SetColours(30, 0);
+    WriteText(std::string(1, '\x16'), false);
+
+    ShowCursorAt(cursorRow, 57);
+    WaitKey();
+    SetCursor(1, 1, 0);
+    ScreenStack("GET");
+}
+
+}  // namespace zb
