@@ -72,6 +72,7 @@ TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
     };
     h.Press("Enter");
     h.Run([] { RunMenu("main"); });
+    h.atKeyWait = nullptr;
     test::ExpectPageMatchesGolden(h.Page(), "main_menu.txt");
     EXPECT_EQ(h.Text(9, 23, 1), "║") << "the frame is put back after the highlight left";
     EXPECT_EQ(h.Attribute(9, 25), 0x1B) << "item rows in 11 on 1";
