@@ -1,0 +1,381 @@
+#include "util/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/run_state.h"
+#include "util/fileutil.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "util/config.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Headless;
+using test::RunEnd;
+using Bytes = std::vector<uint8_t>;
+
+// A registry written byte by byte: the bytes the program does not interpret hold
+// 0xE0 + their offset, so a test can see that they are kept.
+Bytes RegistryFile(uint8_t settings, uint8_t display, int count, const std::vector<std::string>& names,
+                   const std::string& tail = "") {
+    Bytes bytes(kRegistryHeaderBytes);
+    for (int i = 0; i < kRegistryHeaderBytes; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(0xE0 + i);
+    bytes[3] = settings;
+    bytes[11] = display;
+    bytes[12] = static_cast<uint8_t>(count & 0xFF);
+    bytes[13] = static_cast<uint8_t>(count >> 8);
+    for (const auto& name : names) bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+struct RegistryTest : ::testing::Test {
+    Headless h;
+    std::vector<std::string> bottomLines;
+    RegistryTest() {
+        run = RunState{};
+        registry = Registry{};
+        fileFaults = FileFaults{};
+        run.backupDirectory = "BACKUP/" + std::string(14, ' ');
+        fs::create_directory("BACKUP");
+        h.atKeyWait = [this] { bottomLines.push_back(TrimRight(h.Row(25))); };
+    }
+    ~RegistryTest() override {
+        fileFaults = FileFaults{};
+        run = RunState{};
+        registry = Registry{};
+    }
+    void Install(const Bytes& bytes) {
+        h.WriteBytes("REGISTRY.BGT", bytes);
+        h.WriteBytes("BACKUP/REGISTRY.BAK", bytes);
+    }
+    Bytes RegistryBytes() const { return h.ReadBytes("REGISTRY.BGT"); }
+    Bytes BackupBytes() const { return h.ReadBytes("BACKUP/REGISTRY.BAK"); }
+};
+
+TEST_F(RegistryTest, SettingsByteDecodesAndComposesBack) {
+    struct Case {
+        uint8_t stored;
+        bool firstDisplay, chirp, graphics;
+        int cursorLine;
+        uint8_t writtenBack;
+    } cases[] = {
+        {0x00, true, false, true, 5, 149},  // below 128: the defaults
+        {0x7F, true, false, true, 5, 149},
+        {0xF5, false, true, true, 5, 0xF5},
+        {0x80, true, false, false, 0, 0x80},
+        {0xCF, false, false, false, 15, 0xCF},
+        {0xA3, true, true, false, 3, 0xA3},
+    };
+    for (const auto& c : cases) {
+        configuration.firstDisplay = !c.firstDisplay;  // every setting comes from the byte
+        configuration.alertChirp = !c.chirp;
+        configuration.screenGraphics = !c.graphics;
+        DecodeSettingsByte(c.stored);
+        EXPECT_EQ(configuration.firstDisplay, c.firstDisplay) << int(c.stored);
+        EXPECT_EQ(configuration.alertChirp, c.chirp) << int(c.stored);
+        EXPECT_EQ(configuration.screenGraphics, c.graphics) << int(c.stored);
+        EXPECT_EQ(configuration.cursorStartLine, c.cursorLine) << int(c.stored);
+        EXPECT_EQ(ComposeSettingsByte(), c.writtenBack) << int(c.stored);
+    }
+}
+
+TEST_F(RegistryTest, DisplayByteDecodes) {
+    struct Case {
+        uint8_t stored;
+        int background;
+        std::array<int, 4> printers;
+    } cases[] = {
+        {0x9A, 1, {1, 2, 1, 2}},
+        {0x00, 0, {1, 1, 1, 1}},
+        {0x7F, 7, {2, 2, 2, 2}},  // bit 7 is not tested
+        {0xC5, 4, {2, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        DecodeDisplayByte(c.stored);
+        EXPECT_EQ(configuration.fieldBackground, c.background) << int(c.stored);
+        EXPECT_EQ(platform.monochrome, c.background == 0) << int(c.stored);
+        EXPECT_EQ(configuration.printerSelections, c.printers) << int(c.stored);
+    }
+}
+
+TEST_F(RegistryTest, DisplayByteComposition) {
+    // No printer change: the new background, the stored printer bits.
+    configuration.fieldBackground = 0;
+    EXPECT_EQ(ComposeDisplayByte(0x9A), 128 + 0x0A);
+    EXPECT_EQ(registry.pendingPrinterValue, 0x0A);
+    configuration.fieldBackground = 6;
+    EXPECT_EQ(ComposeDisplayByte(0x05), 128 + 0x60 + 0x05);
+
+    // A pending printer change: the stored background, the new printer bits.
+    registry.pendingPrinterValue = 16 + 0x09;
+    EXPECT_EQ(ComposeDisplayByte(0x33), 128 + 0x30 + 0x09);
+    EXPECT_EQ(registry.pendingPrinterValue, 0x09);
+    EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{2, 1, 1, 2}));
+}
+
+TEST_F(RegistryTest, HeaderReadAsFarAsTheFileGoes) {
+    Install(RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "CCC1992C"}));
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_EQ(registry.registryCount, 3);
+    EXPECT_EQ(registry.fileCount, 3);
+    EXPECT_FALSE(configuration.firstDisplay);
+    EXPECT_EQ(configuration.fieldBackground, 1);
+    EXPECT_EQ(registry.header[0], 0xE0);
+    EXPECT_EQ(registry.header[16], 0xF0);
+    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"AAA1990A", "BBB1991B", "CCC1992C"}));
+
+    // A count of 300 in a file holding two names and part of a third.
+    Install(RegistryFile(0x00, 0x90, 300, {"AAA1990A", "BBB1991B"}, "CCC"));
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_EQ(registry.fileCount, 300);
+    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"AAA1990A", "BBB1991B"}));
+    EXPECT_EQ(registry.fileCount, 2);
+
+    // Shorter than its header: the settings byte is there, the count is not.
+    h.WriteBytes("REGISTRY.BGT", {1, 2, 3, 0xE7, 5});
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_EQ(registry.fileCount, 0);
+    EXPECT_EQ(configuration.cursorStartLine, 7);
+    EXPECT_EQ(configuration.fieldBackground, 0);
+    EXPECT_TRUE(ReadRegistryEntries().empty());
+
+    fs::remove("REGISTRY.BGT");
+    EXPECT_FALSE(ReadRegistryHeader());
+}
+
+TEST_F(RegistryTest, AppendKeepsTheHeaderAndBacksUp) {
+    Install(RegistryFile(0xF5, 0x9A, 2, {"AAA1990A", "BBB1991B"}));
+    ReadRegistryHeader();
+    ASSERT_TRUE(AppendRegistryEntry("NEW1993X"));
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "NEW1993X"}));
+    EXPECT_EQ(BackupBytes(), RegistryBytes());
+    EXPECT_EQ(registry.fileCount, 3);
+
+    // An empty registry gets its first name.
+    Install(NewRegistryBytes({}));
+    ReadRegistryHeader();
+    ASSERT_TRUE(AppendRegistryEntry("ABC"));
+    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"ABC     "}));
+}
+
+TEST_F(RegistryTest, AppendAfterTheNamesInUse) {
+    // Bytes after the N names in use stay, after the new name, which is always listed.
+    Install(RegistryFile(0x80, 0x80, 1, {"AAA1990A", "OLD1980Z"}));
+    ReadRegistryHeader();
+    ASSERT_TRUE(AppendRegistryEntry("NEW1993X"));
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0x80, 0x80, 2, {"AAA1990A", "NEW1993X", "OLD1980Z"}));
+}
+
+TEST_F(RegistryTest, AppendWithoutRegistryAsksAndIgnores) {
+    h.Press("i");
+    bool appended = true;
+    EXPECT_EQ(h.Run([&] { appended = AppendRegistryEntry("NEW1993X"); }), RunEnd::Returned);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(bottomLines, (std::vector<std::string>{
+                               "Unable to access REGISTRY.BGT.  <R> Retry   <I> Ignore   <Q> Quit"}));
+    EXPECT_EQ(FileExists("REGISTRY.BGT"), kFileNotFound);
+}
+
+TEST_F(RegistryTest, RemoveRewritesWithoutTheEntry) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"AAA1990A", {"BBB1991B", "CCC1992C"}},
+        {"BBB1991B", {"AAA1990A", "CCC1992C"}},
+        {"CCC1992C", {"AAA1990A", "BBB1991B"}},
+    };
+    for (const auto& c : cases) {
+        Install(RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "CCC1992C"}, "\x01\x02"));
+        ReadRegistryHeader();
+        ASSERT_TRUE(RemoveRegistryEntry(c.name)) << c.name;
+        EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 2, c.left, "\x01\x02")) << c.name;
+        EXPECT_EQ(BackupBytes(), RegistryBytes()) << c.name;
+    }
+}
+
+TEST_F(RegistryTest, RemoveOfAnUnlistedNameChangesNothing) {
+    // "OLD1980Z" lies past the N names in use: it is not listed either.
+    const Bytes file = RegistryFile(0xF5, 0x9A, 2, {"AAA1990A", "BBB1991B", "OLD1980Z"});
+    for (const char* name : {"XYZ1999Q", "OLD1980Z"}) {
+        Install(file);
+        h.Press("Enter");
+        bool removed = true;
+        EXPECT_EQ(h.Run([&] { removed = RemoveRegistryEntry(name); }), RunEnd::Returned);
+        EXPECT_FALSE(removed);
+        EXPECT_EQ(TrimRight(h.Row(16)),
+                  "        Unable to find the file in the registry. Press a key to abandon.");
+        EXPECT_EQ(RegistryBytes(), file);
+    }
+}
+
+TEST_F(RegistryTest, RemoveStopsWhenTheBackupIsIgnored) {
+    const Bytes file = RegistryFile(0xF5, 0x9A, 2, {"AAA1990A", "BBB1991B"});
+    Install(file);
+    fileFaults.failWrites = -1;
+    fileFaults.code = kDiskFull;
+    fileFaults.pathContains = "REGISTRY.BAK";
+    h.Press("i");
+    bool removed = true;
+    h.Run([&] { removed = RemoveRegistryEntry("AAA1990A"); });
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to copy REGISTRY.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
+    EXPECT_EQ(RegistryBytes(), file);
+}
+
+TEST_F(RegistryTest, WriteSettingsPatchesOnlyItsBytes) {
+    Install(RegistryFile(0x00, 0x9A, 1, {"AAA1990A"}));
+    configuration.firstDisplay = false;
+    configuration.alertChirp = true;
+    configuration.screenGraphics = true;
+    configuration.cursorStartLine = 5;
+    configuration.fieldBackground = 3;
+    bool done = true;
+    WriteRegistrySettings(true, false, done);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 1, {"AAA1990A"}));
+    WriteRegistrySettings(false, true, done);
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x80 + 0x30 + 0x0A, 1, {"AAA1990A"}));
+    registry.pendingPrinterValue = 16 + 0x01;
+    WriteRegistrySettings(false, true, done);
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x80 + 0x30 + 0x01, 1, {"AAA1990A"}));
+    EXPECT_EQ(BackupBytes(), RegistryFile(0x00, 0x9A, 1, {"AAA1990A"}));  // settings are not backed up
+}
+
+TEST_F(RegistryTest, WriteSettingsWithoutRegistry) {
+    struct Case {
+        const char* keys;
+        bool done;
+    } cases[] = {{"r", false}, {"I", true}, {"q n", false}};
+    for (const auto& c : cases) {
+        bottomLines.clear();
+        h.Press(c.keys);
+        bool done = true;
+        EXPECT_EQ(h.Run([&] { WriteRegistrySettings(true, true, done); }), RunEnd::Returned) << c.keys;
+        EXPECT_EQ(done, c.done) << c.keys;
+        EXPECT_EQ(bottomLines[0], "Unable to access REGISTRY.BGT.  <R> Retry   <I> Ignore   <Q> Quit");
+        EXPECT_EQ(FileExists("REGISTRY.BGT"), kFileNotFound);
+    }
+}
+
+TEST_F(RegistryTest, FailedSettingsWriteKeepsFileAndPendingPrinter) {
+    const Bytes file = RegistryFile(0x00, 0x9A, 1, {"AAA1990A"});
+    Install(file);
+    DecodeDisplayByte(0x9A);
+    registry.pendingPrinterValue = 16 + 0x0F;
+    fileFaults.failWrites = 1;
+    fileFaults.code = kDiskFull;
+    h.Press("r");
+    bool done = true;
+    h.Run([&] { WriteRegistrySettings(false, true, done); });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(RegistryBytes(), file);
+    EXPECT_EQ(registry.pendingPrinterValue, 16 + 0x0F);
+    EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{1, 2, 1, 2}));
+    done = true;
+    WriteRegistrySettings(false, true, done);  // the second attempt stores the change
+    EXPECT_TRUE(done);
+    EXPECT_EQ(RegistryBytes()[11], 0x80 + 0x10 + 0x0F);
+}
+
+TEST_F(RegistryTest, RecoverFromTheBackup) {
+    const Bytes file = RegistryFile(0xF5, 0x9A, 1, {"AAA1990A"});
+    h.WriteBytes("BACKUP/REGISTRY.BAK", file);
+    h.Press("x y");
+    EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
+    EXPECT_EQ(TrimRight(h.Text(2, 49, 32)), ":- Cannot find it!");
+    EXPECT_EQ(h.Foreground(2, 49), 12);
+    EXPECT_EQ(TrimRight(h.Row(3)), std::string(19, ' ') + "Looking for file REGISTRY.BAK:- Found it.");
+    EXPECT_EQ(TrimRight(h.Row(5)), std::string(19, ' ') + "Restore the registry from its backup file? (Y/N)");
+    EXPECT_EQ(h.Foreground(5, 20), 11);
+    EXPECT_TRUE(run.registryRestored);
+    EXPECT_FALSE(run.quitRequested);
+    EXPECT_EQ(RegistryBytes(), file);
+}
+
+TEST_F(RegistryTest, SeriousFaultNotice) {
+    struct Case {
+        bool backupThere;
+        int firstRow;  // of "This is a serious fault."
+        int colour;
+    } cases[] = {{false, 5, 12}, {true, 7, 11}};
+    for (const auto& c : cases) {
+        h.Run(ClearScreen);
+        run.quitRequested = false;
+        fs::remove("BACKUP/REGISTRY.BAK");
+        if (c.backupThere) h.WriteBytes("BACKUP/REGISTRY.BAK", {1});
+        h.Press(c.backupThere ? "n Enter" : "Enter");
+        int beeps = platform.beepCount;
+        EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
+        EXPECT_TRUE(run.quitRequested);
+        EXPECT_FALSE(run.registryRestored);
+        EXPECT_GE(platform.beepCount - beeps, 2);
+        const int r = c.firstRow;
+        EXPECT_EQ(TrimRight(h.Text(3, 49, 32)), c.backupThere ? ":- Found it." : ":- Cannot find it!");
+        EXPECT_EQ(TrimRight(h.Row(r)), std::string(28, ' ') + "This is a serious fault.");
+        EXPECT_EQ(h.Foreground(r, 29), c.colour);
+        EXPECT_EQ(TrimRight(h.Row(r + 2)),
+                  "       You may have to re-create REGISTRY.BGT in order to use this program.");
+        EXPECT_EQ(h.Foreground(r + 2, 8), 7);
+        EXPECT_EQ(TrimRight(h.Row(r + 3)),
+                  "       At present, there is no facility for doing so.  Contact the author");
+        EXPECT_EQ(TrimRight(h.Row(r + 4)), "       of this program for help.");
+        EXPECT_EQ(TrimRight(h.Row(r + 6)), std::string(30, ' ') + "Press any key to quit.");
+        EXPECT_EQ(h.Foreground(r + 6, 31), 11);
+        EXPECT_EQ(FileExists("REGISTRY.BGT"), kFileNotFound);
+    }
+}
+
+TEST_F(RegistryTest, OnlySafeNamesBuildPaths) {
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"AAA1990A", true},   {"EXAMPLE ", true},   {"J-K 1990", true},
+        {"../../ET", false},  {"AB/CD   ", false},  {"AB\\CD   ", false},
+        {"AB..CD  ", false},  {"AB\tCD   ", false}, {std::string("AB\0CDEFG", 8), false},
+        {"", false},          {"\x1b[2J    ", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BudgetNameIsSafe(c.name), c.safe) << c.name;
+
+    h.Press("Enter");
+    h.Run([] { ShowUnsafeNameNotice("../../ET"); });
+    EXPECT_EQ(bottomLines[0], "The registry name \"../../ET\" cannot be used as a file name. Press any key.");
+}
+
+TEST_F(RegistryTest, NewRegistryLayout) {
+    Bytes bytes = NewRegistryBytes({"EXAMPLE", "ABC1990A"});
+    ASSERT_EQ(bytes.size(), 17u + 16u);
+    EXPECT_LT(bytes[3], 128);
+    EXPECT_EQ(bytes[11], 0x90);
+    EXPECT_EQ(bytes[12], 2);
+    EXPECT_EQ(bytes[13], 0);
+    EXPECT_EQ(std::string(bytes.begin() + 17, bytes.end()), "EXAMPLE ABC1990A");
+
+    ASSERT_EQ(WriteNewRegistry("REGISTRY.BGT", {"EXAMPLE"}), kFileOk);
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_TRUE(configuration.firstDisplay);
+    EXPECT_EQ(configuration.cursorStartLine, 5);
+    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"EXAMPLE "}));
+}
+
+TEST_F(RegistryTest, SingleBytesForOtherOwners) {
+    Install(RegistryFile(0xF5, 0x45, 0, {}));
+    uint8_t value = 0;
+    EXPECT_EQ(ReadRegistryByte(11, value), kFileOk);
+    EXPECT_EQ(value, 0x45);
+    EXPECT_EQ(WriteRegistryByte(11, 0xD3), kFileOk);
+    EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0xD3, 0, {}));
+    EXPECT_NE(WriteRegistryByte(40, 1), kFileOk);  // never outside the header
+    fs::remove("REGISTRY.BGT");
+    EXPECT_EQ(ReadRegistryByte(11, value), kFileNotFound);
+}
+
+}  // namespace
+}  // namespace zb
