@@ -26,6 +26,7 @@ struct FieldEditorState {
     bool fieldsEdited = false;  // set whenever EditField changed a value; forms clear it
     bool fieldChanged = false;  // the last EditField changed its value
     std::string bonepile;       // removed characters that can be put back
+    bool lastTyped = false;     // a character was just typed on the field's last position
 };
 
 extern FieldEditorState fieldEditor;
@@ -35,7 +36,25 @@ extern FieldEditorState fieldEditor;
 // Returns the padded result.
 std::string EditField(FieldSpec& field, int mode);
 
+// Called directly they neither trim nor set the changed flags; the caller reads
+// field.text. An edit of a kind the editor does not accept (or of a number longer than
+// the field) returns at once with the text unchanged.
 void EditText(FieldSpec& field);
 void EditNumber(FieldSpec& field);
+
+// The acceptance rules of a text field's kind code.
+struct KindRules {
+    bool editable = false;
+    bool letters = false;      // A-Z and a-z may be typed
+    bool digits = false;       // 0-9 may be typed
+    bool upperCase = false;    // letters are stored in upper case
+    bool punctuation = false;  // "," "-" "." may be typed
+    bool symbols = false;      // "#" "$" "%" may be typed
+    bool others = false;       // any other character above the blank may be typed
+};
+KindRules RulesOfKind(int kind);
+
+// tabStep: the whole square root of the width, plus one.
+int TabStep(int width);
 
 }  // namespace zb

@@ -1,0 +1,15 @@
+// What both editors draw besides the field itself: the interactive-field colours, the
+// highlighted cursor cell, the bonepile on the bottom line and the insert/overtype
+// indicator.
+#pragma once
+
+#include <string>
+
+namespace zb {
+
+void SetFieldColours(int foreground);              // foreground on the field background
+void RewriteCell(int row, int column, int foreground);  // the cell's character, recoloured
+void ShowBonepile();
+void ShowModeIndicator(bool insertMode);
+
+}  // namespace zb
