@@ -1,0 +1,36 @@
+// The budget basis of the open budget: from `budget.yearText` it works out the number of
+// weeks, the day week 1 begins and the leap year into the budget header, builds the week
+// label table and draws the basis display (the year line and the grid of week labels on
+// rows 15 to 24). A new budget's year is asked for in the year field the caller places.
+#pragma once
+
+#include <string_view>
+
+#include "edit/editor.h"
+
+namespace zb {
+
+struct BasisState {
+    // The year field, placed by the caller before a basis operation on an empty year
+    // text (row and column; width 4 and the template "####" unless set otherwise).
+    FieldSpec yearField{8, 40, 4, 3, "####", "", StartMode::Overtype};
+};
+
+extern BasisState basisState;
+
+// The basis operation, keyword compared without regard to case:
+//   "getbasis": accepts the year, then sets budget.year, weeks, daysInYear and week1Day;
+//               the week labels are left alone.
+//   "show":     accepts the year, clears the bottom line, rebuilds weekLabelTable and draws
+//               the basis display; the header's basis values are left alone.
+// Any other keyword does nothing. Returns true when a basis was worked out; false when the
+// year was refused, the year entry was withdrawn with F5, or the keyword is unknown.
+bool BudgetBasis(std::string_view keyword);
+
+// Draws the basis display from the current weekLabelTable.
+void ShowBasisDisplay();
+
+// The label of week n (1 to 53) from weekLabelTable.
+std::string WeekLabelOf(int week);
+
+}  // namespace zb
