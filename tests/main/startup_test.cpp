@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "main/main_loop.h"
+#include "main/program.h"
+#include "main/run_state.h"
+#include "main/title.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "util/config.h"
+#include "util/registry.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+using test::RunEnd;
+
+const std::string kEnd(1, '\xff');
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A fresh run over a small data directory: a registry (first display off) listing
+// the sample, the sample budget and the usual folders.
+struct Program {
+    Headless h;
+    Program() {
+        run = RunState{};
+        menu = MenuState{};
+        program = ProgramState{};
+        auto registryBytes = NewRegistryBytes({"EXAMPLE"}, 0x90);
+        registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;  // first display off
+        h.WriteBytes("REGISTRY.BGT", registryBytes);
+        h.WriteBytes("BACKUP/REGISTRY.BAK", registryBytes);
+        h.WriteBytes("BUDGETS/EXAMPLE.BGT", Bytes("sample as shipped"));
+    }
+    static std::string Tail() { return kEnd + "budgets/" + kEnd + "backup/" + kEnd + "program/" + kEnd; }
+};
+
+TEST(CommandTail, FourTerminatedFieldsOnly) {
+    const std::string longField(30, 'X');
+    struct Case {
+        std::string tail;
+        bool legal;
+        std::string second;  // the second field as stored
+    } cases[] = {
+        {kEnd + "B/" + kEnd + "C/" + kEnd + "D/" + kEnd, true, "B/"},
+        {kEnd + kEnd + kEnd + kEnd, true, ""},
+        {"A:" + kEnd + longField + kEnd + kEnd + kEnd, true, std::string(21, 'X')},
+        {"", false, ""},
+        {kEnd + kEnd + kEnd, false, ""},
+        {kEnd + kEnd + kEnd + kEnd + kEnd, false, ""},
+        {kEnd + kEnd + kEnd + kEnd + "MORE", false, ""},
+        {kEnd + kEnd + kEnd + "NO END", false, ""},
+        {"NO TERMINATOR", false, ""},
+    };
+    for (const Case& c : cases) {
+        CommandTail parsed = ParseCommandTail(c.tail);
+        EXPECT_EQ(parsed.legal, c.legal) << Utf8FromCp437(c.tail);
+        if (c.legal) {
+            EXPECT_EQ(TrimRight(parsed.fields[1]), c.second);
+            for (const auto& field : parsed.fields) EXPECT_EQ(field.size(), 21u);
+        }
+    }
+}
+
+TEST(TitleAnimation, EveryCellOnceAndPausesOnlyAfterEmblemCells) {
+    Headless h;
+    // A poor random source: long runs of repeats and values near both ends.
+    std::vector<double> times;
+    unsigned step = 0;
+    auto source = [&] {
+        times.push_back(platform.virtualSeconds);
+        ++step;
+        unsigned k = (step / 3 * 37) % 76;
+        return (k + (step % 2 ? 0.0 : 0.999)) / 76.0;
+    };
+    const double start = platform.virtualSeconds;
+    const std::vector<int> order = RevealLogo(source);
+
+    ASSERT_EQ(order.size(), 76u);
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 76u);
+    EXPECT_NEAR(platform.virtualSeconds - start, 21 * 0.025, 1e-9);
+    // Between two draws time passes only when the earlier draw showed a new emblem cell.
+    std::set<int> shown;
+    for (size_t j = 1; j < times.size(); ++j) {
+        const int cell = static_cast<int>((((j - 1 + 1) / 3 * 37) % 76));
+        const bool fresh = shown.insert(cell).second;
+        EXPECT_NEAR(times[j] - times[j - 1], fresh && cell < 21 ? 0.025 : 0.0, 1e-9) << j;
+    }
+
+    // Every cell stands at its place in its colour.
+    const auto lines = LogoLines();
+    for (int cell = 0; cell < 76; ++cell) {
+        const LogoCell place = LogoCellPlace(cell);
+        std::string expected = lines[static_cast<size_t>(place.line - 1)].substr(
+            static_cast<size_t>(place.position - 1), static_cast<size_t>(place.length));
+        EXPECT_EQ(h.Text(place.row, place.column, static_cast<int>(expected.size())), Utf8FromCp437(expected));
+        if (!expected.empty()) {
+            EXPECT_EQ(h.Foreground(place.row, place.column), cell < 21 ? 6 : 13);
+        }
+    }
+    EXPECT_EQ(LogoCellPlace(20).column, 46);
+    EXPECT_EQ(LogoCellPlace(75).row, 19);
+    EXPECT_EQ(LogoCellPlace(75).column, 62);
+}
+
+TEST(StartUp, IllegalCommandLineEndsAtOnce) {
+    for (const std::string& tail : {std::string(""), kEnd + kEnd + kEnd, kEnd + kEnd + kEnd + kEnd + "X"}) {
+        Program p;
+        p.h.Press("x");
+        int noticeColour = 0, explanationColour = 0;
+        p.h.atKeyWait = [&] {
+            noticeColour = p.h.Foreground(10, 19);
+            explanationColour = p.h.Foreground(13, 14);
+        };
+        EXPECT_EQ(p.h.Run([&] { ProgramEntry(tail); }), RunEnd::ProgramEnded);
+        ASSERT_FALSE(p.h.pagesAtWaits.empty());
+        const std::string& page = p.h.pagesAtWaits.back();
+        auto row = [&](int r) {
+            size_t at = 0;
+            for (int i = 1; i < r; ++i) at = page.find('\n', at) + 1;
+            return page.substr(at, page.find('\n', at) - at);
+        };
+        EXPECT_EQ(row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
+        EXPECT_EQ(TrimRight(row(11)), "");
+        EXPECT_EQ(TrimRight(row(12)), std::string(13, ' ') + "This program must be started by program BUDGET.BAT and");
+        EXPECT_EQ(TrimRight(row(13)), std::string(13, ' ') + "BUDGET.BAT must be created by using program VSETUP.EXE.");
+        EXPECT_EQ(noticeColour, 14);
+        EXPECT_EQ(explanationColour, 11);
+        EXPECT_EQ(platform.beepCount, 1);
+        EXPECT_EQ(TrimRight(p.h.Row(10)), "") << "the screen is cleared after the key";
+        EXPECT_FALSE(std::filesystem::exists(p.h.File("REGISTRY.LCK")));
+    }
+}
+
+TEST(StartUp, DeclinedQuitRepeatsTheRegistrySearchOnly) {
+    Program p;
+    // First pass: main menu on its first item; QUIT; N. Second pass: QUIT; Y.
+    p.h.Press("Down Down Down Enter n Down Down Down Enter y");
+    std::vector<std::string> searchRows;
+    p.h.atKeyWait = [&] {
+        if (p.h.Text(17, 29, 22) == "Quit for sure? (Y/N): ") {
+            EXPECT_EQ(p.h.Text(9, 25, 31), Utf8FromCp437(GreetingLine()));
+            EXPECT_EQ(p.h.Text(25, 7, static_cast<int>(NoticeLine().size())), NoticeLine());
+        }
+    };
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    EXPECT_TRUE(run.quitRequested);
+    EXPECT_EQ(run.budgetDirectory.substr(0, 9), "BUDGETS/ ") << "the tail is taken in upper case";
+    EXPECT_EQ(run.registryDirectory, std::string(21, ' '));
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(p.h.Row(row), std::string(80, ' '));
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"))
+        << "no sample was opened: nothing to restore";
+}
+
+TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
+    Program p;
+    // StartUpPass alone, twice: the command tail is checked only the first time.
+    program.commandTail = UpperCase(Program::Tail());
+    p.h.Run([] { StartUpPass(); });
+    EXPECT_TRUE(run.registryFound);
+    EXPECT_EQ(p.h.Text(2, 20, 41), "Looking for file REGISTRY.BGT:- Found it.");
+    EXPECT_FALSE(configuration.firstDisplay);
+    program.commandTail = "not a tail";
+    ClearScreen();
+    EXPECT_EQ(p.h.Run([] { StartUpPass(); }), RunEnd::Returned);
+    EXPECT_TRUE(run.registryFound);
+    EXPECT_EQ(p.h.Text(2, 49, 12), ":- Found it.");
+}
+
+TEST(StartUp, MissingRegistryWithoutBackupEndsAfterTheNotice) {
+    Program p;
+    std::filesystem::remove(p.h.File("REGISTRY.BGT"));
+    std::filesystem::remove(p.h.File("BACKUP/REGISTRY.BAK"));
+    p.h.Press("x");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    EXPECT_TRUE(run.quitRequested);
+    EXPECT_NE(p.h.pagesAtWaits.back().find("This is a serious fault."), std::string::npos);
+    EXPECT_EQ(p.h.pagesAtWaits.back().find("Quit for sure?"), std::string::npos);
+}
+
+TEST(StartUp, RestoredRegistryGoesStraightToANewPass) {
+    Program p;
+    std::filesystem::remove(p.h.File("REGISTRY.BGT"));
+    // Restore: Y; then the main menu of the new pass: QUIT, Y.
+    p.h.Press("y Down Down Down Enter y");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("REGISTRY.BGT")));
+    int quitQuestions = 0;
+    for (const auto& page : p.h.pagesAtWaits) quitQuestions += page.find("Quit for sure?") != std::string::npos;
+    EXPECT_EQ(quitQuestions, 1);
+}
+
+TEST(StartUp, SampleLeftByAnUnfinishedRunIsPutBack) {
+    Program p;
+    p.h.WriteBytes("BUDGETS/EXAMPLE.BGT", Bytes("revised during a run that crashed"));
+    p.h.WriteBytes("EXAMPLE.B@T", Bytes("sample as shipped"));
+    program.commandTail = UpperCase(Program::Tail());
+    EXPECT_EQ(p.h.Run([] { StartUpPass(); }), RunEnd::Returned);
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
+}
+
+TEST(QuitStep, RestoresTheSampleFromItsTemporaryCopy) {
+    Program p;
+    p.h.WriteBytes("BUDGETS/EXAMPLE.BGT", Bytes("revised"));
+    p.h.WriteBytes("EXAMPLE.B@T", Bytes("sample as shipped"));
+    run.sampleTempName = "EXAMPLE.B@T";
+    run.samplePath = "BUDGETS/EXAMPLE.BGT";
+    p.h.Press("Enter y");  // a refused key, then yes
+    EXPECT_EQ(p.h.Run([] { QuitStep(); }), RunEnd::Returned);
+    EXPECT_TRUE(run.quitRequested);
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
+    EXPECT_TRUE(run.sampleTempName.empty());
+    EXPECT_EQ(p.h.Text(17, 27, 26), "RESTORING THE SAMPLE FILE.");
+}
+
+TEST(QuitStep, IgnoredRestoreFailureKeepsTheTemporaryCopy) {
+    Program p;
+    run.sampleTempName = "EXAMPLE.B@T";  // the temporary copy has vanished
+    run.samplePath = "BUDGETS/EXAMPLE.BGT";
+    p.h.Press("y i x");
+    EXPECT_EQ(p.h.Run([] { QuitStep(); }), RunEnd::Returned);
+    const std::string& notice = p.h.pagesAtWaits.back();
+    EXPECT_NE(notice.find("Unable to restore file BUDGETS/EXAMPLE.BGT from its temporary file."), std::string::npos);
+    EXPECT_NE(notice.find("Press any key to quit."), std::string::npos);
+    EXPECT_TRUE(run.quitRequested);
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
+}
+
+TEST(QuitStep, NoResetsTheMenus) {
+    Program p;
+    menu.menuSelection = 11;
+    menu.legendShown = true;
+    p.h.Press("N");
+    p.h.Run([] { QuitStep(); });
+    EXPECT_FALSE(run.quitRequested);
+    EXPECT_EQ(menu.menuSelection, 0);
+    EXPECT_FALSE(menu.legendShown);
+}
+
+TEST(StartUp, SecondCopyOnTheSameFilesSaysSoAndEnds) {
+    Program p;
+    const std::string directory = "LOCKED/";
+    std::filesystem::create_directories(p.h.File("LOCKED"));
+    const std::string lock = (p.h.dir / "LOCKED/REGISTRY.LCK").string();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t other = fork();
+    if (other == 0) {
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+        flock(fd, LOCK_EX);
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    p.h.Press("x");
+    const RunEnd end = p.h.Run([&] { ProgramEntry(directory + kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + kEnd); });
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    EXPECT_EQ(end, RunEnd::ProgramEnded);
+    EXPECT_NE(p.h.pagesAtWaits.back().find("Another copy of this program is already working"), std::string::npos);
+    EXPECT_EQ(p.h.pagesAtWaits.back().find("Looking for file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zb
