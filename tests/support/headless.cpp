@@ -8,7 +8,13 @@
 #include <map>
 #include <sstream>
 
+#include "calc/model.h"
+#include "edit/editor.h"
+#include "main/run_state.h"
+#include "menus/menu.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "util/registry.h"
 #include "util/config.h"
 #include "util/screen.h"
 #include "util/text.h"
@@ -27,6 +33,13 @@ Headless::Headless() {
     configuration = Configuration{};
     ApplyDisplayMode();
     screen = ScreenServices{};
+    // Every module's process-wide state starts as it does when the program starts.
+    run = RunState{};
+    registry = Registry{};
+    fileFaults = FileFaults{};
+    budget = Budget{};
+    fieldEditor = FieldEditorState{};
+    menu = MenuState{};
     char pattern[] = "/tmp/zbtest.XXXXXX";
     char* made = mkdtemp(pattern);
     if (!made) throw std::runtime_error("mkdtemp failed");
