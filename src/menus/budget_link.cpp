@@ -1,11 +1,15 @@
 #include "menus/budget_link.h"
 
+#include "calc/model.h"
+
 namespace zb {
 
 bool SampleBudgetOpen() { return false; }
-int OpenBudgetState() { return 0; }
-void RequestSaveWithoutAsking() {}
-bool BudgetHasItemsToProcess() { return false; }
-bool BudgetSelected() { return false; }
+int OpenBudgetState() { return budget.state; }
+void RequestSaveWithoutAsking() { budget.state = static_cast<int16_t>(budget.state | kStateSaveWithoutAsking); }
+bool BudgetHasItemsToProcess() {
+    return budget.itemCount != 0 && (budget.state % 8 == kStateSavedWithItems || budget.itemsChanged);
+}
+bool BudgetSelected() { return !budget.fileName.empty(); }
 
 }  // namespace zb

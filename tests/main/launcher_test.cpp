@@ -1,0 +1,141 @@
+#include "main/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "main/program.h"
+#include "support/headless.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+
+const std::string kEnd(1, '\xff');
+
+TEST(Launcher, ArgumentsTable) {
+    struct Case {
+        std::vector<std::string> arguments;
+        LaunchKind kind;
+        std::string dataDirectory;
+        std::string tail;
+    } cases[] = {
+        {{}, LaunchKind::Program, "", ""},
+        {{"--data", "/srv/money"}, LaunchKind::Program, "/srv/money", ""},
+        {{"--data=rel/dir"}, LaunchKind::Program, "rel/dir", ""},
+        {{"--help"}, LaunchKind::Help, "", ""},
+        {{"--data", "/x", "--version"}, LaunchKind::Version, "", ""},
+        {{"--data"}, LaunchKind::Error, "", ""},
+        {{"--data="}, LaunchKind::Error, "", ""},
+        {{"--colour"}, LaunchKind::Error, "", ""},
+        {{"stray"}, LaunchKind::Error, "", ""},
+        {{kEnd + kEnd + kEnd + kEnd}, LaunchKind::Tail, "", kEnd + kEnd + kEnd + kEnd},
+        {{"--data", "/d", "A" + kEnd}, LaunchKind::Tail, "/d", "A" + kEnd},
+        {{"a" + kEnd, "b" + kEnd}, LaunchKind::Tail, "", "a" + kEnd + " b" + kEnd},
+        {{"--help" + kEnd}, LaunchKind::Tail, "", "--help" + kEnd},
+    };
+    for (const Case& c : cases) {
+        const LaunchPlan plan = PlanLaunch(c.arguments);
+        const std::string label = Utf8FromCp437(c.arguments.empty() ? "(none)" : c.arguments[0]);
+        EXPECT_EQ(plan.kind, c.kind) << label;
+        EXPECT_EQ(plan.dataDirectory, c.dataDirectory) << label;
+        EXPECT_EQ(plan.tail, c.tail) << label;
+        EXPECT_EQ(plan.message.empty(), c.kind != LaunchKind::Error) << label;
+    }
+}
+
+TEST(Launcher, DataDirectoryFromTheEnvironment) {
+    EXPECT_EQ(DefaultDataDirectory("/home/u/.data", "/home/u"), "/home/u/.data/zbudget");
+    EXPECT_EQ(DefaultDataDirectory("/data/", "/home/u"), "/data/zbudget");
+    EXPECT_EQ(DefaultDataDirectory("relative", "/home/u"), "/home/u/.local/share/zbudget");
+    EXPECT_EQ(DefaultDataDirectory("", "/home/u"), "/home/u/.local/share/zbudget");
+    EXPECT_EQ(DefaultDataDirectory(nullptr, "/home/u"), "/home/u/.local/share/zbudget");
+    EXPECT_EQ(DefaultDataDirectory(nullptr, nullptr), "");
+}
+
+TEST(Launcher, StandardTailIsALegalCommandLine) {
+    const CommandTail tail = ParseCommandTail(StandardCommandTail());
+    ASSERT_TRUE(tail.legal);
+    EXPECT_EQ(TrimRight(tail.fields[0]), "");
+    EXPECT_EQ(TrimRight(tail.fields[1]), "BUDGETS/");
+    EXPECT_EQ(TrimRight(tail.fields[2]), "BACKUP/");
+    EXPECT_EQ(TrimRight(tail.fields[3]), "PROGRAM/");
+}
+
+struct DataDirectories {
+    Headless h;
+    std::string templates = (h.dir / "templates").string();
+    std::string data = (h.dir / "home/.local/share/zbudget").string();
+    DataDirectories() {
+        h.WriteBytes("templates/REGISTRY.BGT", {'R'});
+        h.WriteBytes("templates/BACKUP/REGISTRY.BAK", {'B'});
+        h.WriteBytes("templates/BUDGETS/EXAMPLE.BGT", {'E'});
+        h.WriteBytes("templates/PROGRAM/VELHELP.TXT", {'1'});
+    }
+    std::vector<uint8_t> Data(const std::string& name) const {
+        return h.ReadBytes("home/.local/share/zbudget/" + name);
+    }
+};
+
+TEST(Launcher, FirstUseInstallsTheTemplatesAndLaterUsesKeepTheUsersFiles) {
+    DataDirectories d;
+    std::string problem;
+    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'R'});
+    EXPECT_EQ(d.Data("BACKUP/REGISTRY.BAK"), std::vector<uint8_t>{'B'});
+    EXPECT_EQ(d.Data("BUDGETS/EXAMPLE.BGT"), std::vector<uint8_t>{'E'});
+    EXPECT_EQ(d.Data("PROGRAM/VELHELP.TXT"), std::vector<uint8_t>{'1'});
+
+    // The user's files stay; a new help file replaces the old one.
+    d.h.WriteBytes("home/.local/share/zbudget/REGISTRY.BGT", {'U'});
+    std::filesystem::remove(d.data + "/BUDGETS/EXAMPLE.BGT");
+    d.h.WriteBytes("templates/PROGRAM/VELHELP.TXT", {'2'});
+    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'U'});
+    EXPECT_FALSE(std::filesystem::exists(d.data + "/BUDGETS/EXAMPLE.BGT"));
+    EXPECT_EQ(d.Data("PROGRAM/VELHELP.TXT"), std::vector<uint8_t>{'2'});
+
+    // With only the registry's backup left, the program's own recovery is the way
+    // back: nothing is installed over it.
+    std::filesystem::remove(d.data + "/REGISTRY.BGT");
+    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_FALSE(std::filesystem::exists(d.data + "/REGISTRY.BGT"));
+}
+
+TEST(Launcher, MissingTemplatesAreReportedOnFirstUseOnly) {
+    DataDirectories d;
+    std::filesystem::remove(d.templates + "/BUDGETS/EXAMPLE.BGT");
+    std::string problem;
+    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
+    EXPECT_NE(problem.find("EXAMPLE.BGT"), std::string::npos);
+
+    d.h.WriteBytes("home/.local/share/zbudget/REGISTRY.BGT", {'U'});
+    std::filesystem::remove(d.templates + "/PROGRAM/VELHELP.TXT");
+    problem.clear();
+    EXPECT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+}
+
+TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {
+    const char* binary = std::getenv("ZB_BINARY");
+    if (!binary) GTEST_SKIP() << "run through ctest to test the built program";
+    auto output = [&](const std::string& arguments) {
+        std::string text;
+        FILE* pipe = popen(("'" + std::string(binary) + "' " + arguments + " 2>&1").c_str(), "r");
+        char buffer[256];
+        while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        const int status = pipe ? pclose(pipe) : -1;
+        return std::make_pair(text, status);
+    };
+    EXPECT_EQ(output("--version").first, "zbudget " ZB_VERSION "\n");
+    EXPECT_NE(output("--help").first.find("--data DIR"), std::string::npos);
+    const auto [text, status] = output("--no-such-option");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(text.find("unknown argument --no-such-option"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zb
