@@ -1,0 +1,430 @@
+#include "util/budget_file.h"
+
+#include <bit>
+#include <cmath>
+
+#include "calc/model.h"
+#include "dates/calendar.h"
+#include "dates/system_date.h"
+#include "main/run_state.h"
+#include "platform/files.h"
+#include "user/identification.h"
+#include "util/config.h"
+#include "util/fileutil.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+void EnsureSize(std::vector<uint8_t>& bytes, size_t size) {
+    if (bytes.size() < size) bytes.resize(size, 0);
+}
+
+uint8_t ByteAt(const uint8_t* bytes, size_t size, size_t at) { return at < size ? bytes[at] : 0; }
+
+// A purpose names something only when it holds a character the sort key keeps.
+bool HasKeyCharacter(std::string_view purpose) {
+    for (char c : purpose) {
+        if (c == '#' || c == ',' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+            (c >= 'a' && c <= 'z')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PutInt16(std::vector<uint8_t>& bytes, size_t at, int16_t value) {
+    EnsureSize(bytes, at + 2);
+    auto bits = static_cast<uint16_t>(value);
+    bytes[at] = static_cast<uint8_t>(bits & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>(bits >> 8);
+}
+
+void PutInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+    EnsureSize(bytes, at + 4);
+    auto bits = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
+}
+
+void PutFloat(std::vector<uint8_t>& bytes, size_t at, float value) {
+    PutInt32(bytes, at, static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
+}
+
+void PutText(std::vector<uint8_t>& bytes, size_t at, size_t width, std::string_view text) {
+    EnsureSize(bytes, at + width);
+    for (size_t i = 0; i < width; ++i) {
+        bytes[at + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : static_cast<uint8_t>(' ');
+    }
+}
+
+int16_t GetInt16(const uint8_t* bytes, size_t size, size_t at) {
+    auto bits = static_cast<uint16_t>(ByteAt(bytes, size, at) | (ByteAt(bytes, size, at + 1) << 8));
+    return static_cast<int16_t>(bits);
+}
+
+int32_t GetInt32(const uint8_t* bytes, size_t size, size_t at) {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(ByteAt(bytes, size, at + i)) << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+float GetFloat(const uint8_t* bytes, size_t size, size_t at) {
+    return std::bit_cast<float>(static_cast<uint32_t>(GetInt32(bytes, size, at)));
+}
+
+std::string GetText(const uint8_t* bytes, size_t size, size_t at, size_t width) {
+    std::string text(width, ' ');
+    for (size_t i = 0; i < width; ++i) {
+        if (at + i < size) text[i] = static_cast<char>(bytes[at + i]);
+    }
+    return text;
+}
+
+void PackHeader(const BudgetFileHeader& header, std::vector<uint8_t>& bytes) {
+    PutText(bytes, 0, 12, header.fileName);
+    PutInt16(bytes, 12, header.state);
+    PutInt16(bytes, 14, header.year);
+    PutText(bytes, 16, 8, header.versionTag);
+}
+
+BudgetFileHeader UnpackHeader(const uint8_t* bytes, size_t size) {
+    BudgetFileHeader header;
+    header.fileName = GetText(bytes, size, 0, 12);
+    header.state = GetInt16(bytes, size, 12);
+    header.year = GetInt16(bytes, size, 14);
+    header.versionTag = GetText(bytes, size, 16, 8);
+    return header;
+}
+
+void PackItemRecord(const ItemRecord& item, std::vector<uint8_t>& bytes, size_t at) {
+    PutText(bytes, at, kPurposeBytes, item.purpose);
+    PutInt16(bytes, at + 13, item.quantity);
+    PutInt16(bytes, at + 15, item.firstWeek);
+    PutInt16(bytes, at + 17, item.lastWeek);
+    PutFloat(bytes, at + 19, item.amount);
+    EnsureSize(bytes, at + 24);
+    bytes[at + 23] = static_cast<uint8_t>(item.kindLetter);
+}
+
+ItemRecord UnpackItemRecord(const uint8_t* bytes) {
+    ItemRecord item;
+    item.purpose = GetText(bytes, kItemRecordBytes, 0, kPurposeBytes);
+    item.quantity = GetInt16(bytes, kItemRecordBytes, 13);
+    item.firstWeek = GetInt16(bytes, kItemRecordBytes, 15);
+    item.lastWeek = GetInt16(bytes, kItemRecordBytes, 17);
+    item.amount = GetFloat(bytes, kItemRecordBytes, 19);
+    item.kindLetter = static_cast<char>(bytes[23]);
+    return item;
+}
+
+std::vector<uint8_t> BudgetFileBytes(const BudgetFileImage& image) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kFirstItemOffset + image.items.size() * kItemRecordBytes);
+    PackHeader(image.header, bytes);
+    bytes.insert(bytes.end(), image.identification.begin(), image.identification.end());
+    for (size_t i = 0; i < image.items.size(); ++i) {
+        PackItemRecord(image.items[i], bytes, kFirstItemOffset + i * kItemRecordBytes);
+    }
+    return bytes;
+}
+
+bool ItemRecordIsSound(const ItemRecord& item, int weeks) {
+    return item.quantity >= 1 && item.quantity <= weeks && item.firstWeek >= 0 &&
+           item.firstWeek <= weeks && item.lastWeek >= 0 && item.lastWeek <= weeks &&
+           std::isfinite(item.amount) && item.amount != 0.0f;
+}
+
+ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {
+    ParsedBudgetFile parsed;
+    const size_t size = bytes.size();
+    parsed.image.header = UnpackHeader(bytes.data(), size);
+    for (size_t i = 0; i < parsed.image.identification.size() && kBudgetHeaderBytes + i < size; ++i) {
+        parsed.image.identification[i] = bytes[kBudgetHeaderBytes + i];
+        parsed.identificationSize = i + 1;
+    }
+    if (size < static_cast<size_t>(kFirstItemOffset)) {
+        parsed.truncated = true;
+        return parsed;
+    }
+    if (parsed.image.header.state <= 3) return parsed;
+
+    const int year = parsed.image.header.year;
+    const int weeks = year >= kFirstCalendarYear ? BasisOfYear(year).weeks : 53;
+    int kept[2] = {0, 0};
+    size_t at = kFirstItemOffset;
+    for (; at + kItemRecordBytes <= size; at += kItemRecordBytes) {
+        ItemRecord item = UnpackItemRecord(bytes.data() + at);
+        if (item.kindLetter != 'R' && item.kindLetter != 'T') continue;
+        if (!HasKeyCharacter(item.purpose)) continue;
+        int kind = item.kindLetter == 'R' ? 0 : 1;
+        if (!ItemRecordIsSound(item, weeks) || kept[kind] >= kMaxItemsPerKind) {
+            ++parsed.skipped;
+            continue;
+        }
+        ++kept[kind];
+        parsed.image.items.push_back(item);
+    }
+    if (at < size) ++parsed.skipped;  // a partial record at the end
+    return parsed;
+}
+
+BudgetFileState budgetFile;
+
+std::string BudgetFilePath(std::string_view fileName) {
+    return Path(run.budgetDirectory, std::string(fileName));
+}
+
+std::string BudgetBackupPath(std::string_view fileName) {
+    std::string name(fileName);
+    size_t dot = name.find('.');
+    name = dot == std::string::npos ? TrimRight(name) + "." : name.substr(0, dot + 1);
+    return Path(run.backupDirectory, name + "BAK");
+}
+
+namespace {
+
+void SetLoadedFileName(std::string_view name) {
+    budgetFile.loadedFileName = std::string(name);
+    budget.itemsLoadedFor = budgetFile.loadedFileName;
+}
+
+// Tells the user once that a file was damaged, on the bottom line, and waits for a key.
+void ShowDamageNotice(std::string_view fileName, const ParsedBudgetFile& parsed, bool unreadable) {
+    std::string name = TrimRight(fileName);
+    std::string message;
+    if (unreadable) {
+        message = "Unable to read file " + name + ". Press any key to continue.";
+    } else if (parsed.truncated) {
+        message = "File " + name + " is incomplete: read as far as it goes. Press any key.";
+    } else if (parsed.skipped > 0) {
+        message = std::to_string(parsed.skipped) + (parsed.skipped == 1 ? " damaged record" : " damaged records") +
+                  " of file " + name + " skipped. Press any key to continue.";
+    } else {
+        return;
+    }
+    ClearBottomLine();
+    SetColours(12, 0);
+    Beep();
+    WriteAt(25, 1, message.substr(0, 79));
+    WaitKey();
+    ClearBottomLine();
+}
+
+// Writes the file, offering the retry prompt while the write fails. False when the
+// user chose Ignore: the old file is left as it was.
+bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) {
+    for (;;) {
+        if (ReplaceFile(path, bytes) == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt("Unable to write " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
+        if (ignored) return false;
+    }
+}
+
+std::string SaveQuestionLabel() {
+    if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
+    if (budget.state == 15) return "ACTIVE ";
+    return "";
+}
+
+bool SaveNewBudget() {
+    const int16_t previousState = budget.state;
+    budget.state = kStateSavedEmpty;
+    CheckSystemDate(false);
+    ScreenStack("PUT");
+    ClearBottomLine();
+    HideCursor();
+    SetColours(11, 0);
+    WriteAt(25, 28, "Saving user information.");
+    BudgetFileHeader header;
+    header.fileName = budget.fileName;
+    header.state = kStateSavedEmpty;
+    header.year = budget.year;
+    BudgetFileImage image;
+    image.header = header;
+    for (size_t i = 0; i < image.identification.size() && i < budget.identification.size(); ++i) {
+        image.identification[i] = static_cast<uint8_t>(budget.identification[i]);
+    }
+    std::string path = BudgetFilePath(budget.fileName);
+    if (!WriteWithRetry(path, BudgetFileBytes(image))) {
+        budget.state = previousState;
+        ScreenStack("GET");
+        return false;
+    }
+    std::string source = path;
+    CopyWithRetry(source, BudgetBackupPath(budget.fileName));
+    ScreenStack("GET");
+    return true;
+}
+
+bool SaveChangedBudget() {
+    ScreenStack("PUT");
+    bool saving = true;
+    if (budget.state < kStateSaveWithoutAsking) {
+        ClearBottomLine();
+        SetColours(14, 0);
+        SetCursor(25, 2);
+        Beep();
+        WriteText("DATA FOR " + SaveQuestionLabel() + "FILE \"" + budgetFile.loadedFileName +
+                      "\" HAS BEEN CHANGED. SAVE CHANGES (Y/N) ? ",
+                  false);
+        saving = AskYesNo();
+        ClearBottomLine();
+    } else {
+        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+    }
+    bool written = false;
+    if (saving) {
+        const std::string path = BudgetFilePath(budgetFile.loadedFileName);
+        bool ignored = false;
+        while (!ignored && FileExists(path) != kFileOk) {
+            RetryPrompt("Unable to find " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
+        }
+        if (!ignored) {
+            CheckSystemDate(false);
+            std::vector<uint8_t> old;
+            ReadWholeFile(path, old);
+            BudgetFileHeader header;
+            if (old.size() >= static_cast<size_t>(kBudgetHeaderBytes)) {
+                header = UnpackHeader(old.data(), old.size());
+            } else {
+                header.fileName = budgetFile.loadedFileName;
+                header.year = budget.year;
+            }
+            ClearBottomLine();
+            SetColours(11, 0);
+            WriteAt(25, 30, "Saving the changes.");
+            BudgetFileImage image = ImageOfOpenBudget(header);
+            image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+            if (WriteWithRetry(path, BudgetFileBytes(image))) {
+                budget.state = image.header.state;
+                budget.itemsChanged = false;
+                written = true;
+            }
+            ClearBottomLine();
+        }
+    }
+    ScreenStack("GET");
+    return written;
+}
+
+}  // namespace
+
+BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header) {
+    BudgetFileImage image;
+    image.header = header;
+    for (size_t i = 0; i < image.identification.size() && i < budget.identification.size(); ++i) {
+        image.identification[i] = static_cast<uint8_t>(budget.identification[i]);
+    }
+    for (int kind = RECUR; kind <= TERM; ++kind) {
+        for (int position = 1; position <= SlotsUsed(kind); ++position) {
+            const ExpenseItem& item = ItemAt(kind, position);
+            if (IsDeletedKey(item.sortKey)) continue;
+            ItemRecord record;
+            record.purpose = item.purpose;
+            record.quantity = item.quantity;
+            record.firstWeek = item.firstWeek;
+            record.lastWeek = item.lastWeek;
+            record.amount = item.amount;
+            record.kindLetter = kind == RECUR ? 'R' : 'T';
+            image.items.push_back(record);
+        }
+    }
+    return image;
+}
+
+void LoadBudget(std::string_view fileName) {
+    if (budgetFile.loadedFileName == fileName) return;
+    SetLoadedFileName(fileName);
+    SetColours(7, 0);
+    WriteAt(1, 1, std::string(kScreenColumns, ' '));
+    WriteAt(1, 31, "Initializing tables.");
+    BeginItemLoad();
+
+    std::vector<uint8_t> bytes;
+    const bool unreadable = ReadWholeFile(BudgetFilePath(fileName), bytes) != kFileOk;
+    ParsedBudgetFile parsed = ParseBudgetFile(bytes);
+    const BudgetFileHeader& header = parsed.image.header;
+    budget.state = header.state;
+    budget.year = header.year;
+
+    ApplyColourCode("01000900");
+    WriteAt(1, 1, budget.state > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
+    if (configuration.fieldBackground != 0) SetColours(9, 0);
+    WriteAt(1, 64, "File " + std::string(fileName));
+
+    SetColours(7, 0);
+    WriteAt(1, 31, "   Loading tables.  ");
+    Identification id = UnpackIdentification(parsed.image.identification.data(), parsed.identificationSize);
+    StoreIdentification(id);
+    if (parsed.identificationSize == static_cast<size_t>(kIdentificationBytes)) {
+        budget.identification.assign(parsed.image.identification.begin(), parsed.image.identification.end());
+    }
+
+    if (budget.state > 3) {
+        DrawFrame(4, 33, 7, 48);
+        int counts[2] = {0, 0};
+        for (const ItemRecord& record : parsed.image.items) {
+            const int kind = record.kindLetter == 'R' ? RECUR : TERM;
+            WriteAt(5, 39, kind == RECUR ? "RECUR" : "TERM ");
+            ExpenseItem item;
+            item.purpose = record.purpose;
+            item.quantity = record.quantity;
+            item.firstWeek = record.firstWeek;
+            item.lastWeek = record.lastWeek;
+            item.amount = record.amount;
+            if (LoadItem(kind, item)) ++counts[kind];
+            WriteAt(6, 39, FormatText("###", {static_cast<double>(counts[kind])}));
+        }
+        SetColours(0, 0);
+        DrawFrame(4, 33, 7, 48);
+        SetColours(7, 0);
+    }
+    EndItemLoad();
+    // A file is only ever written with state 3 or 7; any other value in a header is
+    // read as the one its items call for, so that a damaged header cannot turn the
+    // budget into a new one (whose save would drop the items) or into none at all.
+    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+
+    ShowDamageNotice(fileName, parsed, unreadable);
+    SetColours(7, 0);
+    WriteAt(1, 31, std::string(20, ' '));
+}
+
+void ResetBudget() {
+    if (budget.state > kStateChanged) SaveBudget();
+    CloseBudget();
+    ClearIdentification(identification.working);
+    SetLoadedFileName("");
+    SetColours(7, 0);
+}
+
+bool SaveBudget() {
+    bool done = true;
+    const int state = budget.state;
+    if (state % 8 == kStateNew) {
+        done = SaveNewBudget();
+    } else if (state % 16 >= 11) {
+        done = SaveChangedBudget();
+    }
+    if (budget.state >= kStateSaveWithoutAsking) {
+        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+    }
+    return done;
+}
+
+void BudgetStorage(std::string_view command) {
+    if (UpperCase(command) == "RESET") {
+        ResetBudget();
+    } else {
+        LoadBudget(budget.fileName);
+    }
+}
+
+}  // namespace zb

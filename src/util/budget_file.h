@@ -1,0 +1,117 @@
+// Budget files: one file per budget in the budget directory, named by eight characters
+// and ".BGT". Layout: a 24-byte header (the file's own name in 12 bytes, the state
+// 3 or 7, the year, the version tag "VELv3.03"), the 96-byte user identification, then
+// 24-byte item records (purpose 13, quantity, first week, last week, amount as a
+// single-precision number of cents, kind letter "R" or "T"). Integers are 16-bit
+// little-endian; texts are blank-padded code page 437 without terminators.
+// This module packs and unpacks that layout byte by byte, loads a file into the open
+// budget, closes the budget after offering to save it, and saves it. Every save
+// replaces the file atomically, so a failed write leaves the old file as it was.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+constexpr int kBudgetHeaderBytes = 24;
+constexpr int kItemRecordBytes = 24;
+constexpr int kFirstItemOffset = 120;  // header and identification
+constexpr int kPurposeBytes = 13;
+constexpr int kMaxItemsPerKind = 300;
+inline constexpr std::string_view kVersionTag = "VELv3.03";
+
+// Little-endian fields in a byte buffer, packed one byte at a time. Reads past the
+// end of the buffer give zero bytes (texts: blanks); writes grow the buffer.
+void PutInt16(std::vector<uint8_t>& bytes, size_t at, int16_t value);
+void PutInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value);
+void PutFloat(std::vector<uint8_t>& bytes, size_t at, float value);
+void PutText(std::vector<uint8_t>& bytes, size_t at, size_t width, std::string_view text);
+int16_t GetInt16(const uint8_t* bytes, size_t size, size_t at);
+int32_t GetInt32(const uint8_t* bytes, size_t size, size_t at);
+float GetFloat(const uint8_t* bytes, size_t size, size_t at);
+std::string GetText(const uint8_t* bytes, size_t size, size_t at, size_t width);
+
+struct BudgetFileHeader {
+    std::string fileName;  // 12 bytes
+    int16_t state = 3;
+    int16_t year = 0;
+    std::string versionTag{kVersionTag};  // 8 bytes
+};
+
+struct ItemRecord {
+    std::string purpose;  // 13 bytes
+    int16_t quantity = 0;
+    int16_t firstWeek = 0;
+    int16_t lastWeek = 0;
+    float amount = 0.0f;
+    char kindLetter = 'R';  // 'R' recurring, 'T' term
+};
+
+// A whole budget file in its parts.
+struct BudgetFileImage {
+    BudgetFileHeader header;
+    std::array<uint8_t, 96> identification{};
+    std::vector<ItemRecord> items;
+};
+
+void PackHeader(const BudgetFileHeader& header, std::vector<uint8_t>& bytes);  // at byte 0
+BudgetFileHeader UnpackHeader(const uint8_t* bytes, size_t size);
+void PackItemRecord(const ItemRecord& item, std::vector<uint8_t>& bytes, size_t at);
+ItemRecord UnpackItemRecord(const uint8_t* bytes);  // 24 bytes
+std::vector<uint8_t> BudgetFileBytes(const BudgetFileImage& image);
+
+// What a read of a budget file's bytes found. Damaged files are read as far as they
+// are sound: a file shorter than the header and identification, a trailing partial
+// record, records beyond the 300th of a kind and records whose numbers are out of
+// range for the year are left out and counted in `skipped`. Records of an unknown
+// kind and records whose purpose yields an empty sort key are left out silently, as
+// files written by the program never hold them.
+struct ParsedBudgetFile {
+    BudgetFileImage image;
+    size_t identificationSize = 0;  // identification bytes present (96 unless truncated)
+    bool truncated = false;         // shorter than 120 bytes
+    int skipped = 0;
+};
+ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes);
+
+// True when the numbers of a record can be held for a year of `weeks` weeks: quantity
+// 1 to weeks, both weeks 0 to weeks, an amount that is finite and not 0.
+bool ItemRecordIsSound(const ItemRecord& item, int weeks);
+
+// What this module keeps beside the open budget.
+struct BudgetFileState {
+    std::string loadedFileName;  // the budget whose items are in memory; empty after a reset
+};
+
+extern BudgetFileState budgetFile;
+
+// budgetDirectory + the file name, and its backup: backupDirectory + the name up to
+// and including its "." + "BAK".
+std::string BudgetFilePath(std::string_view fileName);
+std::string BudgetBackupPath(std::string_view fileName);
+
+// Loads header, identification and items of the named file into the open budget,
+// unless that budget is the loaded one already. A damaged file is loaded as far as
+// it is sound, and the bottom line says how many records were left out.
+void LoadBudget(std::string_view fileName);
+// Offers to save a changed budget, then closes the budget in memory.
+void ResetBudget();
+// Writes the budget if its state calls for it: a new budget's first file (and its
+// backup), or a changed budget after the save question (none with the save-without-
+// asking request). False when a write was due and did not happen (the user declined,
+// or chose Ignore after a failure); the budget then stays as it was in memory.
+bool SaveBudget();
+// The one entry the program reaches the first two by: "reset" (any case) resets,
+// any other word loads budget.fileName.
+void BudgetStorage(std::string_view command);
+
+// The image a save writes for the open budget: the given header, the stored
+// identification, the live recurring items in their sorted order, then the live term
+// items in theirs.
+BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header);
+
+}  // namespace zb
