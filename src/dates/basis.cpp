@@ -31,6 +31,7 @@ bool AskForYear() {
     FieldSpec& field = basisState.yearField;
     field.kind = 3;
     field.startMode = StartMode::Overtype;
+    field.text = budget.yearText;  // the year is asked for in an empty field
     Chirp();
     for (;;) {
         EditField(field, 2);
