@@ -5,8 +5,6 @@
 
 namespace zb {
 
-PrinterTable printerTable;
-
 namespace {
 
 std::string Label(std::string_view utf8) {
@@ -15,7 +13,27 @@ std::string Label(std::string_view utf8) {
     return text;
 }
 
+PrinterTable FixedTable() {
+    // Choice 1 of every row, then choice 2. U+00A0 is character 255: it looks like a
+    // blank but survives the trimming of labels, so "An &printer." reads "An Epson printer."
+    static const char* const kLabels[2][4] = {
+        {"  Epson\u00A0", "  LPT1", "  LETTER", "  10"},
+        {"  IBM Pro", "  LPT2", "  DRAFT", "  12"},
+    };
+    static const char kCodes[2][4] = {{' ', ' ', '1', 'P'}, {' ', ' ', '0', 'M'}};
+    PrinterTable table;
+    for (size_t choice = 0; choice < 2; ++choice) {
+        for (size_t row = 0; row < 4; ++row) {
+            table.rows[row].choices[choice] = {Label(kLabels[choice][row]), kCodes[choice][row]};
+        }
+    }
+    return table;
+}
+
 }  // namespace
+
+// Filled from the start, so that the labels are there even before the first load.
+PrinterTable printerTable = FixedTable();
 
 PrinterParameter& PrinterRow(int row) {
     if (row < kPrinterFirstRow || row > kPrinterLastRow) row = kPrinterFirstRow;
@@ -33,18 +51,7 @@ std::string SelectedPrinterLabel(int row) {
 }
 
 void LoadPrinterTable(uint8_t displayAndPrinterByte) {
-    // Choice 1 of every row, then choice 2. U+00A0 is character 255: it looks like a
-    // blank but survives the trimming of labels, so "An &printer." reads "An Epson printer."
-    static const char* const kLabels[2][4] = {
-        {"  Epson\u00A0", "  LPT1", "  LETTER", "  10"},
-        {"  IBM Pro", "  LPT2", "  DRAFT", "  12"},
-    };
-    static const char kCodes[2][4] = {{' ', ' ', '1', 'P'}, {' ', ' ', '0', 'M'}};
-    for (size_t choice = 0; choice < 2; ++choice) {
-        for (size_t row = 0; row < 4; ++row) {
-            printerTable.rows[row].choices[choice] = {Label(kLabels[choice][row]), kCodes[choice][row]};
-        }
-    }
+    printerTable = FixedTable();
     for (size_t row = 0; row < 4; ++row) {
         configuration.printerSelections[row] = ((displayAndPrinterByte >> row) & 1) + 1;
     }

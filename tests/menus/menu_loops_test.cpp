@@ -1,0 +1,201 @@
+#include "menus/menu_loops.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/model.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "util/config.h"
+#include "util/config_display.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+
+int HighlightedRow(const Headless& h) {
+    for (int row = 2; row <= 24; ++row) {
+        if (h.Attribute(row, 25) == 0x5E) return row;
+    }
+    return 0;
+}
+
+// A fresh run: no budget open, menus as at program start.
+struct Loops {
+    Headless h;
+    std::vector<int> highlights;  // the highlighted row at every key wait in a menu
+    Loops() {
+        menu = MenuState{};
+        CloseBudget();
+        budget.fileName.clear();
+        h.atKeyWait = [this] { highlights.push_back(HighlightedRow(h)); };
+    }
+};
+
+TEST(MainMenuLoop, FirstDisplayThenSpecificationsThenEscGoesToQuit) {
+    Loops l;
+    configuration.firstDisplay = true;
+    // Configuration display, then Esc in the main menu, then Enter on the row Esc chose.
+    l.h.Press("x Esc Enter");
+    ASSERT_EQ(l.h.Run([] { MainMenuLoop(); }), test::RunEnd::Returned);
+    ASSERT_EQ(l.highlights.size(), 3u);
+    EXPECT_EQ(l.highlights[1], 9) << "the first main menu starts on SEE PROGRAM SPECIFICATIONS";
+    EXPECT_EQ(l.highlights[2], 11) << "Esc with no budget open moves to QUIT";
+    EXPECT_NE(l.h.pagesAtWaits[1].find("The author makes no representations"), std::string::npos);
+    EXPECT_NE(l.h.pagesAtWaits[0].find("CURRENT PROGRAM CONFIGURATION"), std::string::npos);
+    EXPECT_EQ(l.h.pagesAtWaits[1].find("CURRENT PROGRAM CONFIGURATION"), std::string::npos)
+        << "the display's screen is put back";
+}
+
+TEST(MainMenuLoop, EscWithAChangedBudgetGoesToSave) {
+    Loops l;
+    configuration.firstDisplay = false;
+    budget.state = kStateSavedWithItems;
+    l.h.Press("Esc Up Enter");  // Esc, then from SAVE NEW INFORMATION up to QUIT
+    ASSERT_EQ(l.h.Run([] { MainMenuLoop(); }), test::RunEnd::Returned);
+    ASSERT_EQ(l.highlights.size(), 3u);
+    EXPECT_EQ(l.highlights[0], 8);
+    EXPECT_EQ(l.highlights[1], 12);
+}
+
+TEST(MainMenuLoop, LaterMainMenusShowTheTitleLineAndTheRowChosenLast) {
+    Loops l;
+    menu.mainMenuShownBefore = true;
+    menu.menuSelection = 11;
+    l.h.Press("Enter");
+    l.h.Run([] { MainMenuLoop(); });
+    ASSERT_EQ(l.highlights.size(), 1u);
+    EXPECT_EQ(l.highlights[0], 11);
+    EXPECT_NE(l.h.pagesAtWaits[0].find("A 52-WEEK ZERO-BASE BUDGETS FACILITY."), std::string::npos);
+    EXPECT_EQ(l.h.pagesAtWaits[0].find("The author makes"), std::string::npos);
+}
+
+TEST(IntermediateMenu, RowsBecomeActions) {
+    struct Case {
+        const char* keys;
+        int selection;  // menuSelection afterwards
+        bool pending;
+        bool stay;
+    } cases[] = {
+        {"Enter", kActionResultsMenu, true, true},
+        {"Down Enter", kActionPrintoutsMenu, true, true},
+        {"Down Down Enter", kActionDeleteBudget, true, true},
+        {"End Up Enter", 12, false, false},
+        {"End Enter", kActionInputMenu, true, true},
+        {"Down Esc", 10, false, false},
+    };
+    for (const Case& c : cases) {
+        Loops l;
+        budget.fileName = "ABC2026X.BGT";
+        menu.stayInMainMenu = true;
+        ClearScreen();
+        WriteAt(1, 1, "basis display");
+        l.h.Press(c.keys);
+        l.h.Run([] { IntermediateMenu(); });
+        EXPECT_EQ(menu.menuSelection, c.selection) << c.keys;
+        EXPECT_EQ(menu.pendingAction, c.pending) << c.keys;
+        EXPECT_EQ(menu.stayInMainMenu, c.stay) << c.keys;
+        EXPECT_EQ(l.h.Row(9), std::string(80, ' ')) << "the screen before the menu is put back";
+        EXPECT_EQ(l.h.Text(1, 1, 13), "basis display");
+    }
+    Loops l;
+    menu.stayInMainMenu = false;
+    IntermediateMenu();  // nothing was opened: no menu
+    EXPECT_TRUE(l.highlights.empty());
+}
+
+TEST(ResultsMenu, GraphicsOffUsesTheSameOffsets) {
+    struct Case {
+        bool graphics;
+        const char* keys;
+        bool pendingInput;
+    } cases[] = {
+        {false, "Up Enter", true},  {false, "Up Up Enter", false},
+        {true, "Up Enter", true},   {true, "Up Up Enter", false},
+        {false, "Esc", false},
+    };
+    for (const Case& c : cases) {
+        Loops l;
+        configuration.screenGraphics = c.graphics;
+        menu.stayInMainMenu = true;
+        l.h.Press(c.keys);
+        l.h.Run([] { ResultsMenu(); });
+        EXPECT_EQ(menu.pendingAction, c.pendingInput) << c.keys;
+        EXPECT_EQ(menu.menuSelection == kActionInputMenu, c.pendingInput) << c.keys;
+        EXPECT_EQ(menu.stayInMainMenu, c.pendingInput) << c.keys;
+    }
+}
+
+TEST(ResultsMenu, NoItemsNoticeThenGoToTheInputMenu) {
+    for (bool graphics : {true, false}) {
+        Loops l;
+        configuration.screenGraphics = graphics;
+        budget.state = kStateNew;
+        l.h.Press("Enter x Enter");
+        l.h.Run([] { ResultsMenu(); });
+        ASSERT_EQ(l.h.pagesAtWaits.size(), 3u);
+        EXPECT_NE(l.h.pagesAtWaits[1].find("  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  "),
+                  std::string::npos);
+        EXPECT_EQ(l.highlights[2], 13) << "GO TO THE INPUT MENU";
+        EXPECT_EQ(menu.menuSelection, kActionInputMenu);
+        EXPECT_EQ(TrimRight(l.h.Row(25)), "");
+    }
+}
+
+TEST(InputMenu, ExitAndGoToResults) {
+    Loops l;
+    menu.stayInMainMenu = true;
+    menu.menuSelection = 12;  // the input menu always starts on its first item
+    l.h.Press("Up Enter");
+    l.h.Run([] { InputMenu(); });
+    EXPECT_EQ(l.highlights[0], 8);
+    EXPECT_TRUE(menu.pendingAction);
+    EXPECT_EQ(menu.menuSelection, kActionResultsMenu);
+
+    Loops again;
+    menu.stayInMainMenu = true;
+    again.h.Press("Down Down Down Down Enter");
+    again.h.Run([] { InputMenu(); });
+    EXPECT_FALSE(menu.stayInMainMenu);
+    EXPECT_FALSE(menu.pendingAction);
+}
+
+TEST(ShowConfiguration, ColourAndMonochromeDisplays) {
+    Loops l;
+    configuration = Configuration{};
+    configuration.fieldBackground = 2;
+    configuration.alertChirp = false;
+    configuration.printerSelections = {2, 2, 2, 2};
+    l.h.Press("x");
+    int cursorRow = 0, cursorColumn = 0;
+    l.h.atKeyWait = [&] {
+        cursorRow = CursorRow();
+        cursorColumn = CursorColumn();
+        EXPECT_EQ(l.h.Attribute(7, 56), 0x21) << "field colour sample, 1 on the background";
+        EXPECT_EQ(l.h.Attribute(21, 53), 0x8E) << "blinking yellow";
+    };
+    l.h.Run([] { ShowConfiguration(); });
+    test::ExpectPageMatchesGolden(l.h.pagesAtWaits[0], "configuration_display_colour.txt");
+    EXPECT_EQ(cursorRow, 8);
+    EXPECT_EQ(cursorColumn, 57);
+    EXPECT_EQ(l.h.Row(5), std::string(80, ' ')) << "the screen is put back";
+
+    Loops mono;
+    configuration = Configuration{};
+    configuration.fieldBackground = 0;
+    ApplyDisplayMode();
+    mono.h.Press("x");
+    mono.h.Run([] { ShowConfiguration(); });
+    const std::string& page = mono.h.pagesAtWaits[0];
+    EXPECT_NE(page.find("2) Monochrome mode."), std::string::npos);
+    EXPECT_NE(page.find("3) Blinking cursor location: - -  |"), std::string::npos);
+    EXPECT_NE(page.find("6) Epson\u00A0printer on port LPT1,"), std::string::npos);
+    EXPECT_EQ(page.find("7)"), std::string::npos);
+    EXPECT_NE(page.find("letter quality, 10-pitch (cpi)."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zb
