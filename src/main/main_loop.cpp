@@ -5,6 +5,7 @@
 #include "menus/menu.h"
 #include "menus/menu_loops.h"
 #include "platform/platform.h"
+#include "util/budget_file.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
 #include "util/registry.h"
@@ -19,8 +20,6 @@ void WriteNoticeLine() {
     SetColours(7, 0);
     WriteAt(25, 7, NoticeLine());
 }
-
-void ResetOpenBudget() {}
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void MainLoop() {
         if (run.registryFound) {
             ScreenStack("GET");
             MainMenuLoop();
-            ResetOpenBudget();
+            ResetBudget();
         } else {
             RecoverRegistry();
             ScreenStack("GET");

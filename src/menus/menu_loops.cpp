@@ -3,6 +3,7 @@
 #include "menus/budget_link.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
+#include "util/budget_file.h"
 #include "util/config.h"
 #include "util/config_display.h"
 #include "util/prompts.h"
@@ -25,7 +26,6 @@ void RunHelp(const char* topic) {
     Chirp();
 }
 void RunConfigurationMenu() { Chirp(); }
-void RunSaveBudget() { Chirp(); }
 void RunNewBudget() {
     Chirp();
     menu.stayInMainMenu = false;
@@ -127,7 +127,7 @@ void MainMenuLoop() {
                 quit = true;
             } else if (choice == first + 4) {
                 if (OpenBudgetState() > 1) RequestSaveWithoutAsking();
-                RunSaveBudget();
+                SaveBudget();
                 returnRow = first + 3;
             } else if (choice == first + 5) {
                 RunNewBudget();
