@@ -1,0 +1,317 @@
+#include "main/select_budget.h"
+
+#include "calc/model.h"
+#include "dates/basis.h"
+#include "main/run_state.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+#include "util/budget_file.h"
+#include "util/config.h"
+#include "util/fileutil.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/registry.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+SelectionState selection;
+
+namespace {
+
+constexpr int kListRows = 16;
+constexpr int kListColumns = 7;
+constexpr int kPageNames = kListRows * kListColumns;  // 112
+
+bool IsSampleName(std::string_view name) { return name.find("AMPL") != std::string_view::npos; }
+
+std::string EightOf(const std::string& entry) {
+    std::string name = entry.substr(0, 8);
+    name.resize(8, ' ');
+    return name;
+}
+
+int ScreenRowOf(int k) { return (k - 1) % kListRows + 3; }
+int ScreenColumnOf(int k) { return ((k - 1) / kListRows - selection.firstColumn) * 11 + 4; }
+
+void DrawPage(const std::vector<std::string>& names, int fileCount) {
+    const int first = selection.firstColumn * kListRows + 1;
+    const int last = first + kPageNames - 1;
+    int k = first;
+    for (; k <= last && k <= fileCount; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k), EightOf(names[k]));
+    if (fileCount > kPageNames) {
+        for (; k <= last; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k) - 1, std::string(10, ' '));
+    }
+}
+
+void WriteCell(const std::vector<std::string>& names, int k, std::string_view colourCode) {
+    ApplyColourCode(colourCode);
+    WriteAt(ScreenRowOf(k), ScreenColumnOf(k) - 1, " " + EightOf(names[k]) + " ");
+}
+
+// Moves the list position for one extended key; false when the key has no use here.
+bool MoveForKey(int code, int fileCount) {
+    int& index = selection.listIndex;
+    int& column = selection.firstColumn;
+    const int lastColumn = selection.lastFirstColumn;
+    const int position = index - column * kListRows;
+    switch (code) {
+        case scan::kDown:
+            if (column * kListRows + position < fileCount) {
+                ++index;
+                if (position == kPageNames) ++column;
+            } else {
+                index = 1;
+                column = 0;
+            }
+            return true;
+        case scan::kUp:
+            if (position > 1) {
+                --index;
+            } else if (column > 0) {
+                --index;
+                --column;
+            } else {
+                index = fileCount;
+                column = lastColumn;
+            }
+            return true;
+        case scan::kLeft:
+            if (position > kListRows) {
+                index -= kListRows;
+            } else if (column > 0) {
+                index -= kListRows;
+                --column;
+            }
+            return true;
+        case scan::kRight:
+            if (position <= kPageNames - kListRows) {
+                if (index + kListRows <= fileCount) index += kListRows;
+            } else if (column < lastColumn) {
+                if (index + kListRows <= fileCount) index += kListRows;
+                ++column;
+            }
+            return true;
+        case scan::kPgUp:
+            if (column > 7) {
+                index -= kPageNames;
+                column -= 7;
+            } else if (column > 0) {
+                index -= kListRows * column;
+                column = 0;
+            } else if (position > kListRows) {
+                index = (position - 1) % kListRows + 1;
+            }
+            return true;
+        case scan::kPgDn:
+            if (column < lastColumn - 7) {
+                index += kPageNames;
+                column += 7;
+            } else if (column < lastColumn) {
+                index += kListRows * (lastColumn - column);
+                column = lastColumn;
+            } else if (position <= kPageNames - kListRows) {
+                // The name in the same row of the page's last column.
+                const int row = (position - 1) % kListRows + 1;
+                index = column > 0 ? lastColumn * kListRows + kPageNames - kListRows + row
+                                   : ((fileCount - 1) / kListRows) * kListRows + row;
+                if (index > fileCount) index -= kListRows;
+            }
+            return true;
+        case scan::kHome:
+            index = 1;
+            column = 0;
+            return true;
+        case scan::kEnd:
+            index = fileCount;
+            column = lastColumn;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SortNames(std::vector<std::string>& names, int n) {
+    int gap = 1;
+    while (gap <= n) gap *= 2;
+    do {
+        gap = (gap - 1) / 2;
+        if (gap < 1) break;
+        bool swapped = true;
+        while (swapped) {
+            swapped = false;
+            for (int i = 1; i <= n - gap; ++i) {
+                if (names[i].compare(0, 8, names[i + gap], 0, 8) > 0) {
+                    std::swap(names[i], names[i + gap]);
+                    swapped = true;
+                }
+            }
+        }
+    } while (gap > 1);
+}
+
+void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen) {
+    ApplyColourCode("07001100");
+    WriteAt(1, 4, "Select from the following file names:-");
+    ApplyColourCode("07001101");
+    selection.listIndex = 1;
+    selection.firstColumn = 0;
+    selection.lastFirstColumn = fileCount > kPageNames ? (fileCount - 1) / kListRows - 6 : 0;
+    DrawPage(names, fileCount);
+    for (;;) {
+        if (fileCount >= kPageNames) {
+            SetColours(7, 0);
+            SetCursor(25, 1);
+            WriteFormatted("File & of & files.    ",
+                           {std::to_string(selection.listIndex), std::to_string(fileCount)}, true);
+        }
+        const int shown = selection.listIndex;
+        const int shownColumn = selection.firstColumn;
+        WriteCell(names, shown, "09001405");
+        bool ended = false;
+        if (WaitKey() == 2) {
+            const int code = screen.lastKeyCode;
+            if (code == scan::kF5) {
+                ended = true;
+            } else if (!MoveForKey(code, fileCount)) {
+                Chirp();
+            }
+        } else if (screen.lastKeyCode == 13) {
+            chosen = EightOf(names[shown]);
+            ended = true;
+        } else if (screen.lastKeyCode == 27) {
+            ended = true;
+        } else {
+            Chirp();
+        }
+        const int movedColumn = selection.firstColumn;
+        selection.firstColumn = shownColumn;
+        WriteCell(names, shown, "07001101");
+        selection.firstColumn = movedColumn;
+        if (ended) break;
+        if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
+    }
+    menu.menuSelection = 0;
+}
+
+bool SelectExistingBudget() {
+    SetColours(7, 0);
+    ClearScreen();
+    HideCursor();
+    SetColours(15, 0);
+    WriteAt(1, 6, "Reading file names." + std::string(10, ' '));
+    std::vector<std::string> names = ReadRegistryEntries();
+    const int fileCount = static_cast<int>(names.size());
+    names.insert(names.begin(), std::string());  // entry 0 is not used
+    for (size_t i = 1; i < names.size(); ++i) {
+        names[i].resize(9, ' ');  // the spare character
+    }
+    ApplyColourCode("07001101");
+    DrawFrame(2, 1, 19, 80);
+
+    std::string chosen;
+    if (fileCount == 0) {
+        ClearBottomLine();
+        SetColours(0, 7);
+        Beep();
+        WriteAt(25, 1, " THERE ARE NO BUDGET FILES IN THIS DIRECTORY.  Press any key to exit.");
+        WaitKey();
+    } else {
+        // The sample sorts first: its first character waits in the spare place while
+        // "@" stands in for it.
+        bool sampleMarked = false;
+        for (int i = 1; i <= fileCount; ++i) {
+            if (IsSampleName(names[i].substr(0, 8))) {
+                names[i][8] = names[i][0];
+                names[i][0] = '@';
+                sampleMarked = true;
+            }
+        }
+        SetColours(11, 0);
+        WriteAt(1, 6, "Sorting file names.");
+        SortNames(names, fileCount);
+        if (sampleMarked) {
+            ApplyColourCode("07001101");
+            DrawFrame(19, 1, 24, 80);
+            std::string bar;
+            for (int i = 0; i < 78; ++i) bar += Cp437("─");
+            WriteAt(19, 1, Cp437("╟") + bar + Cp437("╢"));
+            WriteAt(20, 3, "The sample budget is processed like any other budget, with one exception: it");
+            WriteAt(21, 3, "is automatically restored to its original state when you quit this program.");
+            WriteAt(22, 3, "If you revise the sample budget, leave it for another budget and then return");
+            WriteAt(23, 3, "to it without having quit this program, your revisions will be intact.");
+            for (int i = 1; i <= fileCount && names[i][0] == '@'; ++i) {
+                names[i][0] = names[i][8];
+                names[i][8] = ' ';
+            }
+        }
+        SetColours(15, 0);
+        WriteAt(25, 67, "<Esc>:Abandon");
+        FileList(names, fileCount, chosen);
+        if (screen.lastKeyCode != 13 || screen.lastKeyText.size() != 1) chosen.clear();
+    }
+
+    SetColours(7, 0);
+    ClearScreen();
+    const std::string name = TrimRight(chosen);
+    if (!chosen.empty() && !BudgetNameIsSafe(name)) {
+        ShowUnsafeNameNotice(name);
+        chosen.clear();
+    }
+    if (chosen.empty()) {
+        menu.stayInMainMenu = false;
+        return false;
+    }
+
+    ResetBudget();
+    budget.fileName = name + ".BGT";
+    HideCursor();
+    SetCursor(1, 1);
+    SetColours(11, 0);
+    WriteText("Backing up file " + budget.fileName + ".", false);
+    const std::string path = BudgetFilePath(budget.fileName);
+    bool opened = true;
+    if (!IsSampleName(name)) {
+        selection.sampleOpen = false;
+        std::string source = path;
+        CopyWithRetry(source, BudgetBackupPath(budget.fileName));
+        opened = !source.empty();
+    } else {
+        selection.sampleOpen = true;
+        if (!selection.sampleCopied) {
+            run.sampleTempName = name + ".B@T";
+            run.samplePath = path;
+            std::string source = path;
+            CopyWithRetry(source, run.sampleTempName);
+            if (!source.empty()) {
+                selection.sampleCopied = true;
+            } else {
+                run.sampleTempName.clear();
+                opened = false;
+            }
+        }
+    }
+    if (!opened) {
+        // Nothing was opened: no budget may look open.
+        budget.fileName.clear();
+        selection.sampleOpen = false;
+        menu.stayInMainMenu = false;
+        return false;
+    }
+
+    SetColours(11, 0);
+    WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
+    LoadBudget(budget.fileName);
+    budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
+    BudgetBasis("show");
+    BudgetBasis("getbasis");
+    if (configuration.fieldBackground != 0) ApplyColourCode("01000900");
+    WriteAt(1, 64, "File " + budget.fileName);
+    Chirp();
+    return true;
+}
+
+}  // namespace zb

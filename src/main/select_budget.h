@@ -1,0 +1,36 @@
+// Selecting an existing budget: the names of the registry, sorted with the sample
+// budget first, in a paged list of 16 rows by 7 columns; the backup copy of the chosen
+// file before anything can change it (for the sample, a temporary copy taken once per
+// run, which the quit step copies back); then the budget is loaded and its basis shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zb {
+
+struct SelectionState {
+    bool sampleOpen = false;    // the open budget is the sample (a name holding "AMPL")
+    bool sampleCopied = false;  // the sample's temporary copy was made in this run
+    // The list position: the highlighted name (1-based), the leftmost list column shown
+    // and the largest value that column can take.
+    int listIndex = 1;
+    int firstColumn = 0;
+    int lastFirstColumn = 0;
+};
+
+extern SelectionState selection;
+
+// Lets the user pick a budget, backs it up and opens it. True when a budget was opened
+// (budget.fileName set, loaded, basis shown); otherwise menu.stayInMainMenu is cleared.
+bool SelectExistingBudget();
+
+// Sorts entries 1 to n of the table (entry 0 unused) by their first 8 characters,
+// moving whole entries.
+void SortNames(std::vector<std::string>& names, int n);
+
+// The paged list over entries 1 to fileCount of the table. Ends with lastKeyCode 13
+// (Enter: the chosen name, 8 characters, goes into `chosen`), 27 (Esc) or 63 (F5).
+void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen);
+
+}  // namespace zb

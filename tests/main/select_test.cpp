@@ -1,0 +1,255 @@
+#include "main/select_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/model.h"
+#include "main/run_state.h"
+#include "menus/menu.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "user/identification.h"
+#include "util/budget_file.h"
+#include "util/registry.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+using test::RunEnd;
+using Bytes = std::vector<uint8_t>;
+
+// A budget file of the given year with one recurring item, written byte by byte.
+Bytes BudgetBytes(const std::string& fileName, int year) {
+    Bytes b;
+    auto text = [&](const std::string& t, size_t width) {
+        for (size_t i = 0; i < width; ++i) b.push_back(static_cast<uint8_t>(i < t.size() ? t[i] : ' '));
+    };
+    auto le16 = [&](int v) {
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+        b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    };
+    text(fileName, 12);
+    le16(7);
+    le16(year);
+    text("VELv3.03", 8);
+    text("Owner", 96);
+    text("Rent", 13);
+    le16(12);
+    le16(1);
+    le16(0);
+    uint32_t bits = std::bit_cast<uint32_t>(125000.0f);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    b.push_back('R');
+    return b;
+}
+
+// The screen rows as code page 437 bytes, taken at every key wait.
+using Snapshot = std::vector<std::string>;
+
+struct SelectTest : ::testing::Test {
+    Headless h;
+    std::vector<Snapshot> snaps;
+    // Text of row r from column c (length n) at the given key wait, as UTF-8.
+    std::string At(size_t wait, int r, int c = 1, int n = 80) const {
+        return Utf8FromCp437(snaps.at(wait).at(static_cast<size_t>(r)).substr(static_cast<size_t>(c - 1),
+                                                                               static_cast<size_t>(n)));
+    }
+    SelectTest() {
+        h.atKeyWait = [this] {
+            Snapshot rows(26);
+            for (int r = 1; r <= 25; ++r) {
+                for (int c = 1; c <= 80; ++c) rows[r] += static_cast<char>(ScreenCharAt(r, c, CellPart::Character));
+            }
+            snaps.push_back(rows);
+        };
+        run = RunState{};
+        menu = MenuState{};
+        registry = Registry{};
+        budget = Budget{};
+        budgetFile = BudgetFileState{};
+        selection = SelectionState{};
+        fileFaults = FileFaults{};
+        run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
+        run.backupDirectory = "BACKUP/" + std::string(14, ' ');
+        std::filesystem::create_directories(h.File("BUDGETS"));
+        std::filesystem::create_directories(h.File("BACKUP"));
+    }
+    ~SelectTest() override {
+        run = RunState{};
+        menu = MenuState{};
+        registry = Registry{};
+        budget = Budget{};
+        budgetFile = BudgetFileState{};
+        selection = SelectionState{};
+    }
+    // A registry listing the names (each with its budget file unless told otherwise).
+    void Install(const std::vector<std::string>& names, bool withFiles = true) {
+        h.WriteBytes("REGISTRY.BGT", NewRegistryBytes(names));
+        if (withFiles) {
+            for (const auto& name : names) {
+                h.WriteBytes("BUDGETS/" + TrimRight(name) + ".BGT", BudgetBytes(TrimRight(name) + ".BGT", 1990));
+            }
+        }
+        ASSERT_TRUE(ReadRegistryHeader());
+    }
+    bool Select() {
+        bool opened = false;
+        menu.stayInMainMenu = true;
+        EXPECT_EQ(h.Run([&] { opened = SelectExistingBudget(); }), RunEnd::Returned);
+        return opened;
+    }
+};
+
+TEST(SortNames, OrdersByCharacterCodesOverEveryGap) {
+    std::vector<std::string> names = {"", "ZED1990A", "abc1990a", "ABC1990B", "@XAMPLE ", "ABC1990A",
+                                      "9AA1990A", "M       ", "ZZZ1990Z", "ABC1990A"};
+    SortNames(names, 9);
+    std::vector<std::string> expected = {"", "9AA1990A", "@XAMPLE ", "ABC1990A", "ABC1990A", "ABC1990B",
+                                         "M       ", "ZED1990A", "ZZZ1990Z", "abc1990a"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(SelectTest, TheSampleComesFirstWithItsNoticeAndIsCopiedOncePerRun) {
+    Install({"ZED1990A", "EXAMPLE ", "ABC1990B"});
+    h.Press("Enter");
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(At(0, 3, 4, 8), "EXAMPLE ");
+    EXPECT_EQ(At(0, 4, 4, 8), "ABC1990B");
+    EXPECT_EQ(At(0, 5, 4, 8), "ZED1990A");
+    EXPECT_EQ(At(0, 20), "║ The sample budget is processed like any other budget, with one exception: it ║");
+    EXPECT_EQ(At(0, 19, 1, 3), "╟──");
+
+    EXPECT_TRUE(selection.sampleOpen);
+    EXPECT_EQ(budget.fileName, "EXAMPLE.BGT");
+    EXPECT_EQ(run.sampleTempName, "EXAMPLE.B@T");
+    EXPECT_EQ(run.samplePath, "BUDGETS/EXAMPLE.BGT");
+    EXPECT_EQ(h.ReadBytes("EXAMPLE.B@T"), h.ReadBytes("BUDGETS/EXAMPLE.BGT"));
+    EXPECT_FALSE(std::filesystem::exists(h.File("BACKUP/EXAMPLE.BAK")));
+    EXPECT_EQ(LiveCount(RECUR), 1);
+    EXPECT_EQ(TrimRight(h.Text(1, 64, 17)), "File EXAMPLE.BGT");
+
+    // Revisions made during the run survive a second opening: no fresh copy is taken.
+    Bytes shipped = h.ReadBytes("EXAMPLE.B@T");
+    h.WriteBytes("BUDGETS/EXAMPLE.BGT", BudgetBytes("EXAMPLE.BGT", 1991));
+    h.Press("Enter");
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(h.ReadBytes("EXAMPLE.B@T"), shipped);
+    EXPECT_EQ(budget.year, 1991);
+}
+
+TEST_F(SelectTest, AnOrdinaryBudgetIsBackedUpAndOpened) {
+    Install({"ZED1990A", "ABC1990B"});
+    h.Press("Down Enter");
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(TrimRight(At(0, 20)), "") << "no sample, no notice";
+    EXPECT_FALSE(selection.sampleOpen);
+    EXPECT_TRUE(run.sampleTempName.empty());
+    EXPECT_EQ(budget.fileName, "ZED1990A.BGT");
+    EXPECT_EQ(h.ReadBytes("BACKUP/ZED1990A.BAK"), h.ReadBytes("BUDGETS/ZED1990A.BGT"));
+    EXPECT_EQ(budget.yearText, " 1990");
+    EXPECT_EQ(budget.weeks, 52);
+    EXPECT_EQ(TrimRight(h.Text(1, 64, 17)), "File ZED1990A.BGT");
+}
+
+TEST_F(SelectTest, EscAndF5LeaveWithoutOpeningAnything) {
+    Install({"ABC1990B"});
+    for (const char* key : {"Esc", "F5"}) {
+        SCOPED_TRACE(key);
+        h.Press(key);
+        EXPECT_FALSE(Select());
+        EXPECT_FALSE(menu.stayInMainMenu);
+        EXPECT_TRUE(budget.fileName.empty());
+        EXPECT_FALSE(std::filesystem::exists(h.File("BACKUP/ABC1990B.BAK")));
+    }
+}
+
+TEST_F(SelectTest, NoNamesShowsTheNotice) {
+    Install({});
+    h.Press("x");
+    EXPECT_FALSE(Select());
+    EXPECT_EQ(TrimRight(At(0, 25)),
+              " THERE ARE NO BUDGET FILES IN THIS DIRECTORY.  Press any key to exit.");
+}
+
+TEST_F(SelectTest, AFailedBackupOpensNothing) {
+    Install({"GONE1990"}, false);
+    h.Press("Enter i");
+    EXPECT_FALSE(Select());
+    EXPECT_EQ(TrimRight(At(1, 25)),
+              "Unable to find BUDGETS/GONE1990.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");
+    EXPECT_TRUE(budget.fileName.empty());
+    EXPECT_EQ(budget.state, 0);
+}
+
+TEST_F(SelectTest, ANameThatWouldLeaveTheBudgetDirectoryIsNeverOpened) {
+    Install({"ABC1990B"});
+    h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"../ETC/X"}));
+    ASSERT_TRUE(ReadRegistryHeader());
+    h.Press("Enter x");
+    EXPECT_FALSE(Select());
+    EXPECT_TRUE(budget.fileName.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(h.File("BACKUP")));
+}
+
+TEST_F(SelectTest, MoreThanOnePageScrollsByColumnsAndShowsTheStatusLine) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 113; ++i) names.push_back("N" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") +
+                                                   std::to_string(i) + "1990");
+    Install(names, false);
+    std::string keys;
+    for (int i = 0; i < 111; ++i) keys += "Down ";
+    // 111 Downs reach name 112, the page's last cell; one more scrolls one column.
+    h.Press(keys + "Down Home End Down Up Esc");
+    EXPECT_FALSE(Select());
+    auto row = [&](size_t wait, int r) { return At(wait, r); };
+    EXPECT_EQ(TrimRight(row(0, 25)).substr(0, 20), "File 1 of 113 files.");
+    EXPECT_EQ(TrimRight(row(111, 25)).substr(0, 22), "File 112 of 113 files.");
+    EXPECT_EQ(At(111, 18, 70, 8), "N1121990");  // last cell of the first page
+    EXPECT_EQ(At(112, 3, 4, 8), "N0171990") << "the page moved by one column";
+    EXPECT_EQ(At(112, 3, 70, 8), "N1131990");
+    EXPECT_EQ(TrimRight(row(112, 25)).substr(0, 22), "File 113 of 113 files.");
+    EXPECT_EQ(At(113, 3, 4, 8), "N0011990") << "Home goes back to the first page";
+    EXPECT_EQ(TrimRight(row(114, 25)).substr(0, 22), "File 113 of 113 files.") << "End";
+    EXPECT_EQ(At(114, 3, 70, 8), "N1131990");
+    EXPECT_EQ(TrimRight(row(115, 25)).substr(0, 20), "File 1 of 113 files.") << "Down on the last wraps";
+    EXPECT_EQ(TrimRight(row(116, 25)).substr(0, 22), "File 113 of 113 files.") << "Up on the first wraps";
+    // The rest of the second page's last column is blank.
+    EXPECT_EQ(At(112, 4, 69, 10), std::string(10, ' '));
+}
+
+TEST_F(SelectTest, ArrowAndPageKeysOnOnePage) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 40; ++i) names.push_back("B" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "19900");
+    Install(names, false);
+    // Right twice: 1 -> 17 -> 33; Right again is refused (49 passes 40); Left: 17;
+    // PgDn: the same row of the last column (33); PgUp: the first column (1);
+    // Down x15 to 16, PgDn: row 16 of the last column would be 48, so one column back (32).
+    std::string keys = "Right Right Right Left PgDn PgUp ";
+    for (int i = 0; i < 15; ++i) keys += "Down ";
+    std::vector<int> seen;
+    auto snapshot = h.atKeyWait;
+    h.atKeyWait = [&] {
+        snapshot();
+        seen.push_back(selection.listIndex);
+    };
+    h.Press(keys + "PgDn F1 Enter i");
+    EXPECT_FALSE(Select());
+    std::vector<int> expected = {1, 17, 33, 33, 17, 33, 1};
+    for (int i = 2; i <= 16; ++i) expected.push_back(i);
+    expected.push_back(32);  // PgDn
+    expected.push_back(32);  // F1 chirps
+    expected.push_back(32);  // the backup prompt for B3219900, which has no file
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(TrimRight(At(snaps.size() - 1, 25)),
+              "Unable to find BUDGETS/B3219900.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");
+}
+
+}  // namespace
+}  // namespace zb
