@@ -8,7 +8,19 @@
 // assignment); expressions are evaluated in double.
 #pragma once
 
+#include <vector>
+
+#include "calc/model.h"
+
 namespace zb {
+
+// The working values kept while one item is processed: the weeks between its payments
+// and the week of its first payment (possibly fractional).
+struct ComputeWork {
+    float interval = 0.0f;
+    float paymentWeek = 0.0f;
+};
+extern ComputeWork computeWork;
 
 // Called by every result view and printout before it reads the results.
 void ComputeBudget();
@@ -21,5 +33,15 @@ void BalanceWeeks();
 // Adds a term item's amount to the expenses of each of its payment weeks, from
 // round(paymentWeek) stepping by interval, up to and including lastWeek.
 void SpreadPayments(float amount, int lastWeek);
+
+// The weekTable rows an item's payments are recorded in, by the same rules and the same
+// arithmetic as the computation, in the order they are recorded (a term item that runs
+// past the year may end with the spill row weeks + 1). False, with no rows, for an item
+// the computation skips: numbers outside what item entry allows (quantity 1 to weeks,
+// weeks 0 to weeks, a recurring first week from 1, a finite amount), a term item without
+// weeks, or one with both weeks whose span is not positive, whose quantity is below 2 or
+// above the weeks of its term. A first payment that would fall in row 0 (before week 1)
+// is recorded in week 1. The cross-section's search can use this to find the same weeks.
+bool ItemPaymentWeeks(int kind, const ExpenseItem& item, int weeks, std::vector<int>& rows);
 
 }  // namespace zb
