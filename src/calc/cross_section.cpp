@@ -1,0 +1,275 @@
+#include "calc/cross_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/model.h"
+#include "items/sort.h"
+#include "platform/platform.h"
+#include "util/config.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int kLinesPerPage = 20;
+
+double Num(double value) { return value; }
+
+bool ColourDisplay() { return configuration.fieldBackground != 0; }
+
+void WriteFormattedAt(int row, int column, std::string_view pattern,
+                      const std::vector<FormatValue>& values) {
+    SetCursor(row, column);
+    WriteFormatted(pattern, values, true);
+}
+
+void Blank(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
+
+void AddEntry(int slot, int kind) {
+    budget.crossSectionList.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(kind)});
+}
+
+// The payment weeks come from the computation's own rules (ItemPaymentWeeks), so the
+// items found are exactly those whose payments make up the week's expenses. Every payment
+// that falls in the week is listed, so that the listed amounts add up to the week's
+// expenses even where two payments of an item share a week.
+void FindRecurring(int week, int weeks) {
+    std::vector<int> rows;
+    const int count = LiveCount(RECUR);
+    for (int p = 1; p <= count; ++p) {
+        const int slot = SlotAt(RECUR, p);
+        WriteFormattedAt(8, 21, "###", {Num(p)});
+        ItemPaymentWeeks(RECUR, budget.items[RECUR][slot], weeks, rows);
+        for (int e : rows) {
+            WriteFormattedAt(8, 31, "##", {Num(e)});
+            if (e == week) {
+                AddEntry(slot, RECUR);
+                WriteFormattedAt(9, 23, "RECUR ###", {Num(static_cast<double>(budget.crossSectionList.size()))});
+            }
+        }
+    }
+    Blank(9, 23, 9);
+}
+
+void FindTerm(int week, int weeks) {
+    std::vector<int> rows;
+    const int count = LiveCount(TERM);
+    for (int p = 1; p <= count; ++p) {
+        const int slot = SlotAt(TERM, p);
+        const ExpenseItem& item = budget.items[TERM][slot];
+        if (!ItemPaymentWeeks(TERM, item, weeks, rows)) {
+            if (item.firstWeek == 0 && item.lastWeek == 0) Beep();
+            continue;
+        }
+        for (int b : rows) {
+            WriteFormattedAt(8, 31, "##", {Num(b)});
+            if (b == week) {
+                WriteFormattedAt(9, 23, " TERM ###", {Num(p)});
+                AddEntry(slot, TERM);
+                WriteFormattedAt(8, 21, "###", {Num(static_cast<double>(budget.crossSectionList.size()))});
+            }
+        }
+    }
+}
+
+const ExpenseItem& EntryItem(const CrossSectionEntry& entry) {
+    return budget.items[entry.kind][entry.slot];
+}
+
+void WriteLine(int i) {
+    const CrossSectionEntry& entry = budget.crossSectionList[i - 1];
+    const ExpenseItem& item = EntryItem(entry);
+    const int row = (i - 1) % kLinesPerPage + 4;
+    SetColours(10, 0);
+    WriteAt(row, 5, item.purpose);
+    WriteFormattedAt(row, 50, "#####,.##", {Num(item.amount / 100.0)});
+    SetColours(7, 0);
+    WriteFormattedAt(row, 22, "##      -  -      -  - ", {Num(item.quantity)});
+    if (entry.kind == TERM) {
+        if (ColourDisplay()) SetColours(2, 0);
+        if (item.firstWeek > 0 && item.firstWeek < kWeekRows) {
+            WriteAt(row, 29, budget.weekTable[item.firstWeek].label);
+        }
+        if (item.lastWeek > 0 && item.lastWeek < kWeekRows) {
+            WriteAt(row, 39, budget.weekTable[item.lastWeek].label);
+        }
+    }
+}
+
+// The heading on row 2, centred in columns 2 to 60: the week, its date and its total.
+// A total too long for the usual wording (a million dollars or more) is shown with the
+// shorter wording "CROSS-SECTION OF WEEK ..., EXPENSES $...", so that nothing is cut and
+// the frame is not overwritten.
+void WriteHeading(int week, int64_t total) {
+    const std::string c = std::to_string(week);
+    std::string d = budget.weekTable[week].label;
+    if (d.size() > 4 && d[4] == ' ') d.erase(4, 1);
+    const std::string g = WideMoneyText(total);
+    const int fixed = static_cast<int>(c.size() + g.size() + d.size());
+    std::string opening = "A CROSS-SECTION OF WEEK ";
+    std::string closing = ", EXPENSES OF ";
+    int pad = 18 - fixed;
+    if (pad < 0) {
+        opening = "CROSS-SECTION OF WEEK ";
+        closing = ", EXPENSES ";
+        pad = 23 - fixed;
+    }
+    const int left = (pad + 1) / 2;
+    const int right = pad - left;
+    ApplyColourCode("09001006");
+    WriteFormattedAt(2, 2, "&" + opening + "&, &" + closing,
+                     {std::string(left, ' '), c, std::string(d.size(), ' ')});
+    if (ColourDisplay()) SetColours(14, 6);
+    WriteAt(2, 2 + left + static_cast<int>(opening.size() + c.size()) + 2, d);
+    ApplyColourCode("09001006");
+    WriteFormattedAt(2, 60 - right - static_cast<int>(g.size()), "$&&", {g, std::string(right, ' ')});
+}
+
+void ShowExitLegend() {
+    SetColours(0, 7);
+    WriteAt(5, 67, " F5: EXIT ");
+}
+
+bool IsLeaveKey(int length) {
+    return (length == 2 && screen.lastKeyCode == scan::kF5) ||
+           (length == 1 && screen.lastKeyText == kEscKey);
+}
+
+void ListOnePage(int n) {
+    for (int i = 1; i <= n; ++i) WriteLine(i);
+    ShowExitLegend();
+    for (;;) {
+        SetColours(7, 0);
+        if (IsLeaveKey(WaitKey())) return;
+        Chirp();
+    }
+}
+
+void ListPages(int n) {
+    int i = 0;
+    for (;;) {
+        if (i >= n) i = 0;
+        do {
+            ++i;
+            if (i <= n) {
+                WriteLine(i);
+            } else {
+                SetColours(7, 0);
+                Blank((i - 1) % kLinesPerPage + 4, 4, 55);
+            }
+        } while (i % kLinesPerPage != 0);
+        ShowExitLegend();
+        for (;;) {
+            if (ColourDisplay()) {
+                SetColours(14, 6);
+            } else {
+                SetColours(0, 7);
+            }
+            WriteAt(3, 67, i < n ? " F2: MORE " : " F2:AGAIN ");
+            const int length = WaitKey();
+            if (length == 2) {
+                SetColours(7, 0);
+                Blank(3, 67, 10);
+                if (screen.lastKeyCode == scan::kF2) break;
+            }
+            if (IsLeaveKey(length)) return;
+            Chirp();
+        }
+    }
+}
+
+}  // namespace
+
+int64_t RoundedCents(double cents) { return static_cast<int64_t>(std::nearbyint(cents)); }
+
+std::string WideMoneyText(int64_t cents) {
+    if (cents < 0) return "-" + WideMoneyText(-cents);
+    if (cents <= INT32_MAX) return MoneyText(static_cast<int32_t>(cents));
+    std::string digits = std::to_string(cents);
+    std::string text = "." + digits.substr(digits.size() - 2);
+    digits.erase(digits.size() - 2);
+    while (digits.size() > 3) {
+        text = "," + digits.substr(digits.size() - 3) + text;
+        digits.erase(digits.size() - 3);
+    }
+    return digits + text;
+}
+
+void ShowExpectedIncome(int64_t cents) {
+    std::string text = "$" + WideMoneyText(cents);
+    if (text.size() < 13) text.resize(13, ' ');
+    SetColours(15, 0);
+    WriteAt(9, 67, text.substr(0, 14));
+}
+
+int FindItemsDueInWeek(int week, int weeks) {
+    WriteAt(5, 23, "SEARCHING");
+    DrawFrame(6, 19, 10, 34);
+    WriteFormattedAt(7, 21, "TARGET:WK ##", {Num(week)});
+    budget.crossSectionList.clear();
+    FindRecurring(week, weeks);
+    FindTerm(week, weeks);
+    return static_cast<int>(budget.crossSectionList.size());
+}
+
+void SortCrossSection(int n) {
+    Blank(7, 20, 14);
+    Blank(9, 20, 14);
+    WriteAt(8, 20, "   Sorting.   ");
+    if (n < static_cast<int>(budget.crossSectionList.size())) {
+        std::vector<CrossSectionEntry> part(budget.crossSectionList.begin(),
+                                            budget.crossSectionList.begin() + n);
+        GapSortCrossSection(part);
+        std::copy(part.begin(), part.end(), budget.crossSectionList.begin());
+    } else {
+        GapSortCrossSection(budget.crossSectionList);
+    }
+    SetColours(0, 0);
+    DrawFrame(5, 19, 10, 34);
+}
+
+void CrossSectionView(int week) {
+    if (week < 1 || week >= kWeekRows) return;
+    const WeekRecord& record = budget.weekTable[week];
+    SetColours(7, 0);
+    DrawFrame(1, 1, 24, 61);
+    Blank(5, 67, 10);
+    const int64_t total = RoundedCents(record.expenses);
+    const int64_t income =
+        RoundedCents((static_cast<double>(record.endBalance) - record.beginBalance) + static_cast<double>(total));
+    WriteAt(7, 67, "EXPECTED");
+    WriteAt(8, 67, "INCOME:-");
+    WriteAt(10, 67, "THIS WEEK.");
+    ShowExpectedIncome(income);
+    WriteHeading(week, total);
+    SetColours(7, 0);
+    WriteAt(3, 5, "PURPOSE        QTY/YR    BEGAN     ENDS         AMOUNT");
+
+    if (total <= 0) {
+        ShowExitLegend();
+        WriteAt(6, 20, " NO EXPENSES THIS WEEK! ");
+        for (;;) {
+            Chirp();
+            if (IsLeaveKey(WaitKey())) return;
+        }
+    }
+    const int n = FindItemsDueInWeek(week, budget.weeks);
+    SortCrossSection(n);
+    if (n <= kLinesPerPage) {
+        ListOnePage(n);
+    } else {
+        ListPages(n);
+    }
+    SetColours(7, 0);
+    Blank(4, 67, 10);
+    budget.crossSectionList.clear();
+}
+
+}  // namespace zb

@@ -1,0 +1,213 @@
+#include "calc/income_view.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/model.h"
+#include "dates/basis.h"
+#include "help/help.h"
+#include "platform/platform.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int kTableTop = 10;
+constexpr int kTableLastRow = 22;
+
+double Num(double value) { return value; }
+
+std::string Trimmed(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+void WriteFormattedAt(int row, int column, std::string_view pattern,
+                      const std::vector<FormatValue>& values) {
+    SetCursor(row, column);
+    WriteFormatted(pattern, values, true);
+}
+
+void BlankLegend(int row) {
+    SetColours(7, 0);
+    WriteAt(row, 67, std::string(10, ' '));
+}
+
+void Legend(int row, std::string_view text) {
+    SetColours(0, 7);
+    WriteAt(row, 67, text);
+}
+
+bool IsF(int length, int code) { return length == 2 && screen.lastKeyCode == code; }
+bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
+
+// F1 over the view: the legends named are blanked on the saved screen's copy shown under
+// the help window; the help restores the screen.
+void Help(std::initializer_list<int> legendRows) {
+    ScreenStack("PUT");
+    for (int row : legendRows) BlankLegend(row);
+    ShowHelp("EXPECTED");
+}
+
+void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) {
+    ApplyColourCode("09001006");
+    WriteFormattedAt(2, 2, "      YEAR & ZERO-BASE BUDGET REQUIREMENTS:      ", {Trimmed(budget.yearText)});
+    SetColours(7, 0);
+    WriteFormattedAt(3, 3, "BRING FORWARD INTO CURRENT YEAR &:- $######,.##",
+                     {Trimmed(budget.yearText), Num(budget.bringForward / 100.0)});
+    SetColours(14, 0);
+    WriteFormattedAt(4, 3, "BASIS: &#####,.##", {std::string(34, ' '), Num(rate1)});
+    ApplyColourCode("07001000");
+    WriteAt(4, 10, "ASSUMED WEEKLY RATE OF INCOME:-");
+    SetColours(7, 0);
+    WriteFormattedAt(5, 3, "EQUIVALENT MONTHLY RATE OF INCOME: - -  ######,.##", {Num(monthly1)});
+    WriteFormattedAt(6, 3, "CARRY FORWARD INTO THE YEAR &:- - -  ######,.##",
+                     {Trimmed(nextYearText), Num(budget.carryForward / 100.0)});
+}
+
+// The rows for a change at the start of the next year: its year line, then its week 1
+// with the date on which that week begins. The budget's own basis is put back after.
+void WriteNextYearRows(int& row, const std::string& nextYearText) {
+    const std::string yearText = budget.yearText;
+    budget.yearText = nextYearText;
+    ApplyColourCode("01000006");
+    WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
+    ++row;
+    BudgetBasis("getbasis");
+    const int day = budget.week1Day;
+    SetColours(7, 0);
+    WriteAt(row, 10, "1");
+    ApplyColourCode("15000200");
+    WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
+    budget.yearText = yearText;
+    BudgetBasis("getbasis");
+}
+
+enum class PageEnd { Next, Leave };
+
+// A full page: F2 shows the next one; F5 and Esc leave once the end has been seen.
+PageEnd WaitAtPageBreak(bool endReached) {
+    Legend(3, " F2: MORE ");
+    Legend(5, " F1: HELP ");
+    for (;;) {
+        SetColours(7, 0);
+        const int length = WaitKey();
+        if (IsF(length, scan::kF1)) {
+            Help({3, 5});
+        } else if (IsF(length, scan::kF2)) {
+            BlankLegend(3);
+            WriteAt(23, 2, std::string(52, ' '));
+            return PageEnd::Next;
+        } else if ((IsF(length, scan::kF5) || IsEsc(length)) && endReached) {
+            return PageEnd::Leave;
+        } else {
+            Chirp();
+        }
+    }
+}
+
+}  // namespace
+
+void IncomeRequirementsView() {
+    ScreenStack("PUT");
+    SetColours(7, 0);
+    DrawFrame(1, 1, 24, 54);
+    ApplyColourCode("15000006");
+    WriteAt(2, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
+    ComputeBudget();
+    const WeekRecord* table = budget.weekTable.data();
+    const float rate1 = static_cast<float>((static_cast<double>(table[1].rateChange) + budget.baseRate) / 100.0);
+    const float monthly1 = static_cast<float>(budget.weeks * static_cast<double>(rate1) / 12.0);
+    const std::string nextYearText = " " + std::to_string(budget.year + 1);
+    WriteHeading(rate1, monthly1, nextYearText);
+
+    const int lastChange = budget.weeks + 1 < kWeekRows ? budget.weeks + 1 : kWeekRows - 1;
+    bool endReached = false;
+    bool titleWritten = false;
+    for (;;) {
+        float rate = static_cast<float>(static_cast<double>(budget.baseRate) + table[1].rateChange);
+        int row = kTableTop;
+        int lastRow = 0;  // the last row written on the current page; 0 for none yet
+        bool pageBreak = false;
+        for (int s = 2; s <= lastChange; ++s) {
+            if (table[s].rateChange == 0) continue;
+            if (!titleWritten) {
+                ApplyColourCode("09000206");
+                WriteAt(8, 8, "      CHANGING INCOME REQUIREMENTS:    ");
+                SetColours(7, 0);
+                WriteAt(9, 8, "WEEK  BEGINS       MONTHLY       WEEKLY");
+                titleWritten = true;
+            }
+            rate = static_cast<float>(static_cast<double>(rate) + table[s].rateChange);
+            const float monthly = static_cast<float>(budget.weeks * static_cast<double>(rate) / 1200.0);
+            const float weekly = static_cast<float>(rate / 100.0);
+            if (s <= budget.weeks) {
+                SetColours(7, 0);
+                WriteFormattedAt(row, 9, "##", {Num(s)});
+                ApplyColourCode("15000200");
+                WriteAt(row, 14, WeekLabelOf(s));
+            } else {
+                WriteNextYearRows(row, nextYearText);
+            }
+            SetColours(7, 0);
+            WriteFormattedAt(row, 24, "######,.##", {Num(monthly)});
+            ApplyColourCode("15000200");
+            WriteFormattedAt(row, 38, "#####,.##", {Num(weekly)});
+            lastRow = row;
+            if (row < kTableLastRow) {
+                ++row;
+                continue;
+            }
+            pageBreak = true;
+            if (WaitAtPageBreak(endReached) == PageEnd::Leave) {
+                ScreenStack("GET");
+                return;
+            }
+            row = kTableTop;
+            lastRow = 0;
+        }
+
+        endReached = true;
+        Legend(4, " F5: MENU ");
+        Legend(5, " F1: HELP ");
+        if (!pageBreak) {
+            for (;;) {
+                SetColours(7, 0);
+                const int length = WaitKey();
+                if (IsF(length, scan::kF1)) {
+                    Help({4, 5});
+                } else if (IsF(length, scan::kF5) || IsEsc(length)) {
+                    ScreenStack("GET");
+                    return;
+                } else {
+                    Chirp();
+                }
+            }
+        }
+        if (lastRow == 0) continue;  // the last page was empty: start again from the top
+        Legend(3, " F2: MORE ");
+        SetColours(7, 0);
+        for (int r = lastRow + 1; r <= 23; ++r) WriteAt(r, 2, std::string(52, ' '));
+        for (;;) {
+            SetColours(7, 0);
+            const int length = WaitKey();
+            if (IsF(length, scan::kF1)) {
+                Help({3, 4, 5});
+            } else if (IsF(length, scan::kF2)) {
+                BlankLegend(3);
+                break;
+            } else if (IsF(length, scan::kF5)) {
+                ScreenStack("GET");
+                return;
+            } else {
+                Chirp();
+            }
+        }
+    }
+}
+
+}  // namespace zb

@@ -1,0 +1,385 @@
+// The item list screen: the sorted list of one kind's items in a window on the right,
+// browsing it, the loop that hands items to the entry form, and the duplicate notices.
+#include "items/entry.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calc/model.h"
+#include "edit/editor.h"
+#include "items/sort.h"
+#include "platform/platform.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+ItemEntryState itemEntry;
+
+namespace {
+
+constexpr int kListTop = 4;
+constexpr int kListRows = 9;
+constexpr int kSelect = -1;  // browsing ended with Enter on an item
+
+double Num(double value) { return value; }
+
+void WriteFormattedAt(int row, int column, std::string_view pattern,
+                      const std::vector<FormatValue>& values) {
+    SetCursor(row, column);
+    WriteFormatted(pattern, values, true);
+}
+
+void BlankAt(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
+
+int Shift(int kind) { return 3 * kind; }
+
+const char* KindWord(int kind) { return kind == TERM ? "term items." : "recurring items."; }
+
+int RowOf(int position) { return position - itemEntry.top + kListTop; }
+
+void DrawRows() {
+    const int kind = itemEntry.kind;
+    const int count = LiveCount(kind);
+    const int c = Shift(kind);
+    for (int i = itemEntry.top, row = kListTop; row < kListTop + kListRows && i <= count; ++i, ++row) {
+        const ExpenseItem& item = ItemAt(kind, i);
+        ApplyColourCode("07000301");
+        WriteFormattedAt(row, 38 - c, "###", {Num(i)});
+        ApplyColourCode("15001101");
+        WriteAt(row, 43 - c, item.purpose);
+        ApplyColourCode("07000701");
+        WriteFormattedAt(row, 58 - c, "##", {Num(item.quantity)});
+        if (item.firstWeek == 0) {
+            BlankAt(row, 63 - c, 2);
+        } else {
+            WriteFormattedAt(row, 63 - c, "##", {Num(item.firstWeek)});
+        }
+        if (kind == TERM) {
+            if (item.lastWeek == 0) {
+                BlankAt(row, 65, 2);
+            } else {
+                WriteFormattedAt(row, 65, "##", {Num(item.lastWeek)});
+            }
+        }
+        ApplyColourCode("15001101");
+        WriteFormattedAt(row, 67 + c, "#####,.##", {Num(item.amount / 100.0)});
+    }
+}
+
+// Draws the list; after a deletion the window first closes up over the deleted row.
+void DrawList() {
+    ItemEntryState& s = itemEntry;
+    const int count = LiveCount(s.kind);
+    if (s.deleted) {
+        ApplyColourCode("07000701");
+        BlankAt(RowOf(s.editPosition), 34, 46);
+        if (s.top > 1) {
+            --s.top;
+            --s.editPosition;
+        } else if (count < kListRows) {
+            SetColours(7, 0);
+            BlankAt(count + kListTop, 34, 46);
+            if (s.editPosition > count) s.editPosition = count;
+        }
+        s.pos = s.editPosition;
+        s.remembered = s.pos;
+    }
+    if (count > 0) DrawRows();
+}
+
+// Tells the user about each pair of items with the same name found by the last sort.
+void ShowDuplicateNotices() {
+    const int kind = itemEntry.kind;
+    ItemOrder& order = budget.itemOrder[kind];
+    const int used = SlotsUsed(kind);
+    for (int v = 1; v <= budget.pairCount; ++v) {
+        int a = 0, b = 0;
+        for (int i = 1; i <= used && a == 0; ++i) {
+            if (order[i].duplicateMark == v) a = i;
+        }
+        for (int i = a + 1; a > 0 && i <= used && b == 0; ++i) {
+            if (order[i].duplicateMark == v) b = i;
+        }
+        // A pair whose second entry took a later pair's number is no pair any more: the
+        // later pair names that entry.
+        if (b == 0) {
+            if (a > 0) order[a].duplicateMark = 0;
+            continue;
+        }
+        ScreenStack("PUT");
+        ApplyColourCode("31001200");
+        WriteAt(10, 14, "NOTICE:");
+        ApplyColourCode("00071403");
+        BlankAt(11, 2, 28);
+        BlankAt(12, 2, 28);
+        WriteFormattedAt(11, 2, " ITEMS & AND & ARE BOTH", {std::to_string(a), std::to_string(b)});
+        WriteFormattedAt(12, 2, " NAMED &&&.", {"\"", TrimRight(budget.items[kind][order[a].slot].sortKey), "\""});
+        WriteAt(13, 2, "  Press a key to continue.  ");
+        Beep();
+        WaitKey();
+        ScreenStack("GET");
+        order[a].duplicateMark = 0;
+        order[b].duplicateMark = 0;
+    }
+    budget.pairCount = 0;
+}
+
+void WriteBrowseLegend(int count) {
+    const std::string browse = "  " + std::string(1, '\x19') + " BROWSE " + std::string(1, '\x18') + "   ";
+    const std::string select = " " + Cp437("◄─┘") + "SELECT  ";
+    ApplyColourCode("00071006");
+    WriteAt(11, 2, count == 1 ? select + std::string(15, ' ') : browse + select);
+    if (count > kListRows) {
+        ApplyColourCode("07001100");
+        WriteAt(1, 35, "PgUp and PgDn are active.");
+    }
+}
+
+void ShowPosition(int row, const char* numberCode, const char* purposeCode) {
+    const int kind = itemEntry.kind;
+    ApplyColourCode(numberCode);
+    WriteFormattedAt(row, 38 - Shift(kind), "###  ", {Num(itemEntry.pos)});
+    ApplyColourCode(purposeCode);
+    WriteFormattedAt(row, 43 - Shift(kind), "& ", {ItemAt(kind, itemEntry.pos).purpose});
+}
+
+// One extended key of the browse table; returns whether the cursor or the window moved.
+bool MoveCursor(int code, int n) {
+    ItemEntryState& s = itemEntry;
+    const int oldPos = s.pos, oldTop = s.top;
+    const int row = RowOf(s.pos);
+    auto redraw = [&](int top) {
+        s.top = top;
+        DrawRows();
+    };
+    switch (code) {
+        case scan::kDown:
+            if (row < 12 && s.pos < n) {
+                ++s.pos;
+            } else if (s.pos + 8 < n) {
+                redraw(s.top + 9);
+                s.pos = s.top;
+            } else if (s.pos < n) {
+                redraw(n - 8);
+                ++s.pos;
+            }
+            break;
+        case scan::kUp:
+            if (row > kListTop) {
+                --s.pos;
+            } else if (s.top > 9) {
+                redraw(s.top - 9);
+                --s.pos;
+            } else if (s.top > 1) {
+                redraw(1);
+                --s.pos;
+            }
+            break;
+        case scan::kHome:
+            if (s.top > 1) redraw(1);
+            s.pos = 1;
+            break;
+        case scan::kEnd:
+            if (n > kListRows && s.top < n - 8) redraw(n - 8);
+            s.pos = n;
+            break;
+        case scan::kPgUp:
+            if (s.top > 9) {
+                redraw(s.top - 9);
+                s.pos -= 9;
+            } else if (s.top > 1) {
+                const int by = s.top - 1;
+                redraw(1);
+                s.pos -= by;
+            } else {
+                s.pos = 1;
+            }
+            break;
+        case scan::kPgDn:
+            if (s.top < n - 16) {
+                redraw(s.top + 9);
+                s.pos += 9;
+            } else if (s.top < n - 8) {
+                const int by = n - 8 - s.top;
+                redraw(n - 8);
+                s.pos += by;
+            } else {
+                s.pos = n;
+            }
+            break;
+        default: break;
+    }
+    return s.pos != oldPos || s.top != oldTop;
+}
+
+// Browses the list; returns kSelect for Enter on an item, or the scan code of F4 or F5.
+int Browse() {
+    ItemEntryState& s = itemEntry;
+    const int kind = s.kind;
+    const int n = LiveCount(kind);
+    WriteBrowseLegend(n);
+    if (!s.browsedBefore) {
+        s.remembered = n < kListRows ? n / 2 + 1 : 5;
+        s.browsedBefore = true;
+    }
+    if (s.remembered > 0) {
+        s.pos = std::min(s.remembered, n);
+    } else {
+        s.pos = 1;
+        s.top = 1;
+    }
+    // Keep the window full and the cursor inside it.
+    const int highestTop = std::max(1, n - 8);
+    if (s.pos < s.top || s.pos > s.top + 8 || s.top > highestTop) {
+        s.top = std::clamp(s.pos - 4, 1, highestTop);
+        DrawRows();
+    }
+    for (;;) {
+        const int row = RowOf(s.pos);
+        ShowPosition(row, "00070305", "00071405");
+        ApplyColourCode("15001100");
+        WriteFormattedAt(14, 38, "Item & of & &   ", {std::to_string(s.pos), std::to_string(n), std::string(KindWord(kind))});
+        const int length = WaitKey();
+        if (length == 1) {
+            if (screen.lastKeyText == kEnterKey) {
+                s.editPosition = s.pos;
+                ShowPosition(row, "09000801", "09001401");
+                SetColours(7, 0);
+                BlankAt(14, 38, 43);
+                s.remembered = s.pos;
+                return kSelect;
+            }
+            Chirp();
+            continue;
+        }
+        ShowPosition(row, "07000301", "15001101");
+        const int code = screen.lastKeyCode;
+        if (code == scan::kF4) {
+            s.editPosition = 0;
+            SetColours(7, 0);
+            BlankAt(14, 38, 43);
+            s.remembered = s.pos;
+            return code;
+        }
+        if (code == scan::kF5) {
+            s.remembered = s.pos;
+            return code;
+        }
+        const bool movement = code == scan::kDown || code == scan::kUp || code == scan::kHome ||
+                              code == scan::kEnd || code == scan::kPgUp || code == scan::kPgDn;
+        if (!movement) {
+            Chirp();
+        } else if (!MoveCursor(code, n) && n == kListRows) {
+            Chirp();
+        }
+    }
+}
+
+// The key the list acts on when there is nothing to browse: the key that ended the last
+// form when there is one, else a new key.
+int KeyWithoutBrowsing(int& pendingKey) {
+    if (pendingKey != 0) {
+        const int key = pendingKey;
+        pendingKey = 0;
+        return key;
+    }
+    return WaitKey() == 2 ? screen.lastKeyCode : 0;
+}
+
+}  // namespace
+
+void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
+    budget.currentKind = kind;
+    fieldEditor.fieldsEdited = false;
+    itemEntry = ItemEntryState{};
+    ItemEntryState& s = itemEntry;
+    s.kind = kind;
+
+    ApplyColourCode("07000701");
+    DrawFrame(2, 33, 13, 80);
+    if (SlotsUsed(kind) > 1) SortItems(true);
+    WriteAt(3, 34, lead);
+    ApplyColourCode("01001006");
+    WriteAt(3, 34 + static_cast<int>(lead.size()), heading);
+
+    bool firstPass = true;
+    int pendingKey = 0;  // the key that ended a withdrawn form; 0 for none
+    for (;;) {
+        if (firstPass || s.accepted || s.deleted) {
+            if (s.accepted || s.deleted) MarkBudgetChanged();
+            if (LiveCount(kind) == 0 && !s.deleted) {
+                s.originating = true;
+            } else {
+                DrawList();
+                ShowDuplicateNotices();
+            }
+            firstPass = false;
+            s.accepted = false;
+            s.deleted = false;
+        }
+
+        int action = 0;
+        if (s.originating) {
+            action = scan::kF4;
+        } else {
+            ApplyColourCode("00071006");
+            WriteAt(12, 2, "  F4: ORIGINATE ITEMS      ");
+            WriteAt(13, 2, "  F5: EXIT                 ");
+            if (LiveCount(kind) > 0) {
+                pendingKey = 0;
+                action = Browse();
+            } else {
+                action = KeyWithoutBrowsing(pendingKey);
+            }
+        }
+
+        if (action == kSelect) {
+            const FormEnd end = ItemForm(kind, s.editPosition);
+            s.accepted = end == FormEnd::Accepted;
+            s.deleted = end == FormEnd::Deleted;
+            if (end == FormEnd::Withdrawn) pendingKey = scan::kF5;
+            if (LiveCount(kind) > 0) continue;
+            action = scan::kF4;
+        }
+        if (action == scan::kF4) {
+            s.originating = true;
+            const int saved = s.pos;
+            ApplyColourCode("00000303");
+            BlankAt(12, 2, 27);
+            const bool roomForItem = CanOriginateItem();
+            const FormEnd end = ItemForm(kind, 0);
+            if (end == FormEnd::Accepted) {
+                s.accepted = true;
+                const int count = LiveCount(kind);
+                if (count > kListRows) {
+                    s.top = std::clamp(s.acceptedPosition - 4, 1, count - 8);
+                }
+            } else {
+                s.originating = false;
+                s.remembered = saved;
+                if (roomForItem) pendingKey = scan::kF5;
+            }
+            continue;
+        }
+        if (action == scan::kF5) {
+            s.remembered = 0;
+            break;
+        }
+        Chirp();
+    }
+    budget.formDrawn[kind] = false;
+}
+
+void RecurrentExpenses() {
+    ItemListScreen(RECUR, "   ", " Item  PURPOSE   Pmts/Yr 1st     Amount ");
+}
+
+void TermExpenses() {
+    ItemListScreen(TERM, " ", "Item  PURPOSE   Pmts/Yr  1st last     Amount");
+}
+
+}  // namespace zb

@@ -1,0 +1,390 @@
+// The entry form of one kind: its lines, its fields and their rules, the check of an
+// item before it is accepted, and storing the accepted or deleted item in the budget.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/model.h"
+#include "edit/editor.h"
+#include "help/help.h"
+#include "items/entry.h"
+#include "items/sort.h"
+#include "platform/platform.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int kPurposeField = 1, kQuantityField = 2, kFirstWeekField = 3, kLastWeekField = 4,
+              kAmountField = 5;
+
+// The form's lines from row 3 on. The gaps between the words of a prompt are the
+// character 255, which looks like a blank but is not one: the only true blank of a field
+// line is the one just before the field, so a line's label ends there.
+std::vector<std::string> FormLines(int kind) {
+    std::vector<std::string> lines;
+    if (kind == RECUR) {
+        lines = {" ENTER A RECURRING EXPENSE ", "PURPOSE∙∙∙∙∙∙ _____________",
+                 "QUANTITY/YEAR (1 to 52)∙ __", "WEEK of FIRST OCCURANCE∙ __",
+                 "AMOUNT/OCCURANCE $______.__"};
+    } else {
+        lines = {"   ENTER A TERM EXPENSE:   ", "PURPOSE∙∙∙∙∙∙ _____________",
+                 "QUANTITY PMTS (1 to 52)∙ __", "BEGINS ON WEEK∙∙∙∙∙∙∙∙∙∙ __",
+                 "ENDS ON WEEK∙∙∙∙∙∙∙∙∙∙∙∙ __", "AMOUNT/OCCURANCE $______.__"};
+    }
+    for (std::string& line : lines) line = Cp437(line);
+    if (budget.weeks == 53) lines[2].replace(lines[2].find("52"), 2, "53");
+    return lines;
+}
+
+void WriteFormLines(int kind) {
+    SetColours(7, 0);
+    const std::vector<std::string> lines = FormLines(kind);
+    for (size_t i = 0; i < lines.size(); ++i) WriteAt(3 + static_cast<int>(i), 3, lines[i]);
+}
+
+int FieldRow(int kind, int field) {
+    if (field == kAmountField) return kind == RECUR ? 7 : 8;
+    return field + 3;
+}
+
+std::string FieldLabel(int kind, int field) {
+    const std::string line = FormLines(kind)[static_cast<size_t>(FieldRow(kind, field) - 3)];
+    return line.substr(0, line.find(' ') + 1);
+}
+
+void WriteLabel(int kind, int field, int foreground) {
+    SetColours(foreground, 0);
+    WriteAt(FieldRow(kind, field), 3, FieldLabel(kind, field));
+}
+
+void WriteFrameBar(int kind) {
+    SetColours(7, 0);
+    std::string bar;
+    for (int i = 0; i < 9; ++i) bar += Cp437("═");
+    WriteAt(8 + kind, 11, bar);
+}
+
+void Blank(int row, int column, int count) {
+    SetColours(7, 0);
+    WriteAt(row, column, std::string(count, ' '));
+}
+
+std::string NumberText(long value) { return value == 0 ? std::string() : std::to_string(value); }
+
+// The values being edited: the item's fields (a new item: blank purpose, zeros).
+struct Working {
+    std::string purpose = std::string(kPurposeLength, ' ');
+    int quantity = 0;
+    int firstWeek = 0;
+    int lastWeek = 0;
+    float amount = 0.0f;
+};
+
+FieldSpec SpecFor(int kind, int field, const Working& item) {
+    FieldSpec spec;
+    spec.row = FieldRow(kind, field);
+    spec.startMode = StartMode::Overtype;
+    spec.kind = field == kPurposeField ? 25 : 3;
+    switch (field) {
+        case kPurposeField:
+            spec.width = 13;
+            spec.column = 17;
+            spec.text = TrimRight(item.purpose);
+            break;
+        case kQuantityField:
+        case kFirstWeekField:
+        case kLastWeekField:
+            spec.width = 2;
+            spec.column = 28;
+            spec.mask = "##";
+            spec.text = NumberText(field == kQuantityField ? item.quantity
+                                   : field == kFirstWeekField ? item.firstWeek
+                                                              : item.lastWeek);
+            break;
+        default:
+            spec.width = 7;
+            spec.column = 20;
+            spec.mask = "$#####,.##";
+            spec.text = NumberText(std::lrint(item.amount));
+            break;
+    }
+    return spec;
+}
+
+int NumberValue(const std::string& text) {
+    int value = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The check on F2: the message for an item that cannot be accepted, or empty.
+std::string ItemProblem(int kind, const Working& item) {
+    const bool blankPurpose = TrimRight(item.purpose).empty();
+    if (blankPurpose || item.quantity == 0 || item.amount == 0 ||
+        (item.firstWeek == 0 && (kind == RECUR || item.lastWeek == 0))) {
+        return "  DATA IS INCOMPLETE:";
+    }
+    if (kind == TERM && item.firstWeek > 0 && item.lastWeek > 0) {
+        if (item.lastWeek < item.firstWeek) return "WEEKS ARE OUT OF ORDER:";
+        if (item.lastWeek == item.firstWeek) return "BEGIN & END ON SAME WK !";
+        if (item.lastWeek - item.firstWeek + 1 < item.quantity) return "   TOO MANY PAYMENTS";
+        if (item.quantity < 2) return "MINIMUM IS TWO PAYMENTS";
+    }
+    return {};
+}
+
+void ShowProblem(const std::string& message) {
+    ScreenStack("PUT");
+    Beep();
+    ApplyColourCode("00070403");
+    WriteAt(10, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    WriteAt(11, 1, "xx                           xx");
+    WriteAt(12, 1, "xx  Press a key to continue  xx");
+    WriteAt(13, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    WriteAt(11, 5, message);
+    WaitKey();
+    ScreenStack("GET");
+}
+
+bool ConfirmDelete() {
+    ScreenStack("PUT");
+    SetColours(14, 0);
+    SetCursor(10, 2);
+    Beep();
+    WriteText(" DELETE THIS ITEM (Y/N) ? ", false);
+    const bool yes = AskYesNo();
+    ScreenStack("GET");
+    return yes;
+}
+
+int NextField(int kind, int field) {
+    switch (field) {
+        case kPurposeField: return kQuantityField;
+        case kQuantityField: return kFirstWeekField;
+        case kFirstWeekField: return kind == TERM ? kLastWeekField : kAmountField;
+        case kLastWeekField: return kAmountField;
+        default: return kPurposeField;
+    }
+}
+
+int PreviousField(int kind, int field) {
+    switch (field) {
+        case kPurposeField: return kAmountField;
+        case kQuantityField: return kPurposeField;
+        case kFirstWeekField: return kQuantityField;
+        case kLastWeekField: return kFirstWeekField;
+        default: return kind == TERM ? kLastWeekField : kFirstWeekField;
+    }
+}
+
+bool LeavesField(int code) {
+    return code == 13 || code == scan::kDown || code == scan::kUp || code == scan::kPgDn ||
+           code == scan::kPgUp || code == scan::kF2;
+}
+
+// Runs the fields until the item is accepted, deleted or withdrawn.
+FormEnd EditItem(int kind, bool isNew, Working& item) {
+    Blank(1, 35, 25);
+    if (isNew) {
+        SetColours(0, 7);
+        WriteAt(1, 22, " NEW ITEM ");
+    }
+    const int weeks = budget.weeks;
+    int field = kPurposeField;
+    int lastChecked = -1;       // first week last passed by the week check
+    int checkedQuantity = -1;   // quantity the week check last saw
+    for (;;) {
+        WriteLabel(kind, field, 11);
+        FieldSpec spec = SpecFor(kind, field, item);
+        const std::string padded = EditField(spec, field);
+        const int code = screen.lastKeyCode;
+        const int value = NumberValue(spec.text);
+        switch (field) {
+            case kPurposeField:
+                item.purpose = padded;
+                if (fieldEditor.fieldChanged) budget.sorted[kind] = false;
+                break;
+            case kQuantityField: item.quantity = value; break;
+            case kFirstWeekField: item.firstWeek = value; break;
+            case kLastWeekField: item.lastWeek = value; break;
+            default: item.amount = static_cast<float>(value); break;
+        }
+
+        // The field rules apply whenever the field is left or the item offered.
+        if (LeavesField(code)) {
+            if (field != kPurposeField && field != kAmountField && value > weeks) {
+                Beep();
+                continue;
+            }
+            if (field == kQuantityField && item.quantity != checkedQuantity) lastChecked = -1;
+            if (field == kFirstWeekField && item.quantity >= 1 && value != lastChecked) {
+                checkedQuantity = item.quantity;
+                if (kind == RECUR && value > weeks / item.quantity) {
+                    SetColours(14, 0);
+                    SetCursor(9, 3);
+                    WriteText("Are you sure? (Y/N): ", false);
+                    const bool sure = AskYesNo();
+                    Blank(9, 3, 24);
+                    if (!sure) continue;
+                }
+                lastChecked = value;
+            }
+        }
+        ClearBottomLine();
+        WriteLabel(kind, field, 7);
+
+        switch (code) {
+            case 13:
+            case scan::kDown: field = NextField(kind, field); break;
+            case scan::kUp: field = PreviousField(kind, field); break;
+            case scan::kPgDn: field = field == kAmountField ? kPurposeField : kAmountField; break;
+            case scan::kPgUp: field = field == kPurposeField ? kAmountField : kPurposeField; break;
+            case scan::kHome:
+            case scan::kEnd: break;
+            case scan::kF1:
+                ScreenStack("PUT");
+                ClearBottomLine();
+                WriteFrameBar(kind);
+                ShowHelp(kind == TERM ? "term" : "recur");
+                break;
+            case scan::kF2: {
+                const std::string problem = ItemProblem(kind, item);
+                if (problem.empty()) return FormEnd::Accepted;
+                ShowProblem(problem);
+                break;
+            }
+            case scan::kF4:
+                if (isNew) {
+                    Chirp();
+                } else if (ConfirmDelete()) {
+                    return FormEnd::Deleted;
+                }
+                break;
+            case scan::kF5: return FormEnd::Withdrawn;
+            default: Chirp(); break;
+        }
+    }
+}
+
+void ShowFields(int kind, const Working& item) {
+    ApplyColourCode("00070701");
+    for (int field = kPurposeField; field <= kAmountField; ++field) {
+        if (kind == RECUR && field == kLastWeekField) continue;
+        FieldSpec spec = SpecFor(kind, field, item);
+        spec.startMode = StartMode::Display;
+        EditField(spec, field);
+    }
+}
+
+void WriteLegends(bool isNew) {
+    ApplyColourCode("00071006");
+    WriteAt(11, 2, isNew ? "  F2: ACCEPT THIS ITEM     " : "  F2: PROCESS THIS ITEM    ");
+    if (!isNew) WriteAt(12, 2, "  F4: DISCARD THIS ITEM    ");
+    WriteAt(13, 2, "  F5: WITHDRAW             ");
+}
+
+int PositionOfSlot(int kind, int slot) {
+    for (int p = 1; p <= SlotsUsed(kind); ++p) {
+        if (SlotAt(kind, p) == slot) return p;
+    }
+    return 0;
+}
+
+void SortKind(int kind) {
+    if (SlotsUsed(kind) > 1) {
+        budget.currentKind = kind;
+        SortItems(true);
+    }
+}
+
+void StoreAccepted(int kind, int slot, bool isNew, const Working& item) {
+    if (!fieldEditor.fieldsEdited) return;
+    fieldEditor.fieldsEdited = false;
+    MarkBudgetChanged();
+    if (isNew) {
+        SetLiveCount(kind, LiveCount(kind) + 1);
+        SetSlotsUsed(kind, slot);
+        budget.itemOrder[kind][slot].slot = static_cast<int16_t>(slot);
+        ++budget.itemCount;
+        budget.sorted[kind] = false;
+    }
+    ExpenseItem& stored = budget.items[kind][slot];
+    StorePurpose(stored, item.purpose);
+    stored.quantity = static_cast<int16_t>(item.quantity);
+    stored.firstWeek = static_cast<int16_t>(item.firstWeek);
+    if (kind == TERM) stored.lastWeek = static_cast<int16_t>(item.lastWeek);
+    stored.amount = item.amount;
+    SortKind(kind);
+}
+
+void StoreDeleted(int kind, int slot) {
+    MarkBudgetChanged();
+    MarkItemDeleted(budget.items[kind][slot]);
+    budget.sorted[kind] = false;
+    SortKind(kind);
+    SetLiveCount(kind, LiveCount(kind) - 1);
+    --budget.itemCount;
+}
+
+}  // namespace
+
+FormEnd ItemForm(int kind, int editPosition) {
+    SetColours(7, 0);
+    if (!budget.formDrawn[kind]) {
+        budget.formDrawn[kind] = true;
+        DrawFrame(2, 1, 8 + kind, 31);
+        WriteFormLines(kind);
+        SetColours(0, 7);
+        WriteAt(8 + kind, 11, " F1:Help ");
+    }
+    const bool isNew = editPosition == 0;
+    Working item;
+    int slot = 0;
+    if (isNew) {
+        if (!CanOriginateItem()) {
+            SetColours(0, 7);
+            SetCursor(1, 22);
+            Beep();
+            WriteText(" NO ROOM! ", false);
+            return FormEnd::Withdrawn;
+        }
+        Blank(1, 35, 25);
+        slot = SlotsUsed(kind) + 1;
+        WriteLegends(true);
+    } else {
+        Blank(1, 35, 25);
+        slot = SlotAt(kind, editPosition);
+        const ExpenseItem& stored = budget.items[kind][slot];
+        item.purpose = stored.purpose;
+        item.quantity = stored.quantity;
+        item.firstWeek = stored.firstWeek;
+        item.lastWeek = stored.lastWeek;
+        item.amount = stored.amount;
+        WriteLegends(false);
+        ShowFields(kind, item);
+    }
+
+    const FormEnd end = EditItem(kind, isNew, item);
+
+    ClearBottomLine();
+    Blank(1, 22, 10);
+    WriteFormLines(kind);
+    WriteFrameBar(kind);
+    if (end == FormEnd::Accepted) {
+        StoreAccepted(kind, slot, isNew, item);
+        itemEntry.acceptedPosition = PositionOfSlot(kind, slot);
+    } else if (end == FormEnd::Deleted) {
+        StoreDeleted(kind, slot);
+    }
+    return end;
+}
+
+}  // namespace zb
