@@ -1,0 +1,278 @@
+#include "user/identification_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "calc/model.h"
+#include "edit/editor.h"
+#include "platform/platform.h"
+#include "user/identification.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+IdentificationFormState identificationForm;
+
+const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificationFields = {{
+    {"", 0, 0, 0, 0, "", false},
+    {"Last Name", 12, 4, 11, 2, "", false},
+    {"First Name", 12, 4, 25, 2, "", false},
+    {"Middle Initial", 1, 4, 38, 6, "", false},
+    {"Street Address", 22, 5, 11, 25, "", false},
+    {"City", 18, 6, 11, 9, "", false},
+    {"State", 2, 7, 11, 6, "", false},
+    {"Zip Code Base-number", 5, 8, 11, 3, "", true},
+    {"Zipcode Dash-number", 4, 8, 17, 3, "", true},
+    {"Daytime Phone: Area Code", 3, 9, 11, 3, "(   )", true},
+    {"Daytime Phone Number", 7, 9, 17, 3, "   -\u00A0\u00A0\u00A0\u00A0", true},
+    {"Other Phone: Area Code", 3, 10, 11, 3, "(   )", true},
+    {"Other Phone Number", 7, 10, 17, 3, "   -\u00A0\u00A0\u00A0\u00A0", true},
+}};
+
+namespace {
+
+// The form lines of rows 3 to 10, written at column 3.
+const std::array<const char*, 8> kFormLines = {
+    "                  budget for:-",
+    "Name\u00A0∙∙ ____________, ____________ _.",
+    "Street  ______________________",
+    "City\u00A0∙∙ __________________",
+    "State\u00A0∙ __",
+    "Zip\u00A0∙∙∙ _____-____",
+    "Phone\u00A0∙ (___) ___-____ (daytime)",
+    "Phone\u00A0∙ (___) ___-____ (other)",
+};
+
+std::string FormLine(int row) { return Cp437(kFormLines[static_cast<size_t>(row - 3)]); }
+
+// The caption of a field row: its form line up to and including the first true blank.
+std::string Caption(int row) {
+    std::string line = FormLine(row);
+    size_t blank = line.find(' ');
+    return blank == std::string::npos ? line : line.substr(0, blank + 1);
+}
+
+std::string* TextField(Identification& id, int n) {
+    switch (n) {
+        case 1: return &id.lastName;
+        case 2: return &id.firstName;
+        case 3: return &id.middleInitial;
+        case 4: return &id.streetAddress;
+        case 5: return &id.city;
+        case 6: return &id.stateCode;
+        default: return nullptr;
+    }
+}
+
+int32_t NumberField(const Identification& id, int n) {
+    switch (n) {
+        case 7: return id.zipBase;
+        case 8: return id.zipDash;
+        case 9: return id.dayAreaCode;
+        case 10: return id.dayPhone;
+        case 11: return id.otherAreaCode;
+        case 12: return id.otherPhone;
+        default: return 0;
+    }
+}
+
+void SetNumberField(Identification& id, int n, int32_t value) {
+    switch (n) {
+        case 7: id.zipBase = value; break;
+        case 8: id.zipDash = static_cast<int16_t>(value); break;
+        case 9: id.dayAreaCode = static_cast<int16_t>(value); break;
+        case 10: id.dayPhone = value; break;
+        case 11: id.otherAreaCode = static_cast<int16_t>(value); break;
+        case 12: id.otherPhone = value; break;
+        default: break;
+    }
+}
+
+// The number the digits of a field make; blanks are ignored and no digits give 0.
+int32_t DigitsValue(const std::string& text) {
+    double value = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+    }
+    return static_cast<int32_t>(std::nearbyint(std::min(value, 2147483647.0)));
+}
+
+bool NamePresent(const std::string& name) { return !name.empty() && static_cast<uint8_t>(name[0]) > ' '; }
+
+void ShowStatusArea() {
+    IdentificationFormState& form = identificationForm;
+    SetColours(7, 0);
+    WriteAt(11, 55, std::string(8, ' '));
+    WriteAt(12, 1, std::string(80, ' '));
+    WriteAt(13, 1, std::string(80, ' '));
+    if (form.fileItShown) {
+        SetColours(0, 7);
+        WriteAt(13, 14, " F5:FILE IT   ");
+    }
+    if (form.withdrawShown) {
+        SetColours(0, 7);
+        WriteAt(12, 14, " F3:WITHDRAW  ");
+        if (budget.state > 1 || form.noticeShown) {
+            ApplyColourCode("23001400");
+            WriteAt(11, 55, "NOTICE !");
+            SetColours(12, 0);
+            WriteAt(12, 45, "Both first and last names are");
+            WriteAt(13, 45, "required for a valid budget. ");
+        }
+    }
+}
+
+void FileTheForm() {
+    Identification filed = identification.working;
+    filed.marker = std::string(kIdentificationMarker);
+    StoreIdentification(filed);
+}
+
+void EditIdentification() {
+    IdentificationFormState& form = identificationForm;
+    Chirp();
+    form = IdentificationFormState{};
+    form.field = 1;
+    if (budget.state > 1) {
+        form.fileItShown = true;
+    } else {
+        form.withdrawShown = true;
+    }
+    bool ended = false;
+    while (!ended) {
+        ShowStatusArea();
+        const int n = form.field;
+        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+        const std::string label = spec.label;
+        SetColours(11, 0);
+        WriteAt(spec.row, 43, Cp437("←") + "ENTER " + label);
+        WriteAt(spec.row, 3, Caption(spec.row));
+        if (n <= 2) {
+            SetColours(14, 0);
+            WriteAt(spec.row - 1, 44, "Required:-");
+        } else {
+            SetColours(7, 0);
+            WriteAt(spec.row - 1, 44, "Optional:-");
+        }
+
+        bool again = true;
+        while (again) {
+            again = false;
+            EditIdentificationField(n, false);
+            int key = screen.lastKeyCode;
+            const bool extended = screen.lastKeyText.size() == 2;
+            constexpr int kMissingName = -1;
+            const Identification& id = identification.working;
+            const bool bothNames = NamePresent(id.lastName) && NamePresent(id.firstName);
+            if (bothNames) {
+                form.fileItShown = true;
+                form.withdrawShown = false;
+            } else if (form.fileItShown) {
+                form.fileItShown = false;
+                form.noticeShown = true;
+                form.withdrawShown = true;
+                fieldEditor.fieldsEdited = false;
+                Beep();
+                key = kMissingName;
+            } else if (n == kIdentificationFields) {
+                form.noticeShown = true;
+                Beep();
+                key = kMissingName;
+            }
+
+            if (key == kMissingName) {
+                form.field = NamePresent(id.lastName) ? 2 : 1;
+            } else if (!extended && key == 13) {
+                form.field = n % kIdentificationFields + 1;
+            } else if (!extended) {
+                Chirp();
+                again = true;
+            } else if (key == scan::kDown) {
+                form.field = n % kIdentificationFields + 1;
+            } else if (key == scan::kUp) {
+                form.field = n == 1 ? kIdentificationFields : n - 1;
+            } else if (key == scan::kPgUp) {
+                form.field = n == 1 ? kIdentificationFields : 1;
+            } else if (key == scan::kPgDn) {
+                form.field = n == kIdentificationFields ? 1 : kIdentificationFields;
+            } else if (key == scan::kF5) {
+                if (form.fileItShown) {
+                    FileTheForm();
+                    ended = true;
+                } else {
+                    Chirp();
+                }
+            } else if (key == scan::kF3) {
+                fieldEditor.fieldsEdited = false;
+                budget.state = kStateNone;
+                ended = true;
+            } else {
+                Chirp();  // F1, F2, F4: the same field again
+                again = true;
+            }
+        }
+
+        SetColours(7, 0);
+        WriteAt(spec.row, 3, Caption(spec.row));
+        WriteAt(spec.row - 1, 44, std::string(10, ' '));
+        WriteAt(spec.row, 43, std::string(label.size() + 7, ' '));
+    }
+    ScreenStack("GET");
+}
+
+}  // namespace
+
+void EditIdentificationField(int n, bool display) {
+    const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+    FieldSpec field;
+    field.row = spec.row;
+    field.column = spec.column;
+    field.width = spec.width;
+    field.kind = spec.kind;
+    field.mask = TrimRight(Cp437(spec.mask));
+    field.startMode = display ? StartMode::Display : StartMode::Overtype;
+    Identification& id = identification.working;
+    if (std::string* text = TextField(id, n)) {
+        field.text = *text;
+        *text = EditField(field, 0);
+    } else {
+        field.text = ZeroPaddedText(spec.width, NumberField(id, n));
+        EditField(field, 0);
+        SetNumberField(id, n, DigitsValue(field.text));
+    }
+}
+
+void IdentificationForm() {
+    SetColours(7, 0);
+    DrawFrame(2, 1, 11, 41);
+    for (int row = 3; row <= 10; ++row) WriteAt(row, 3, FormLine(row));
+    SetCursor(3, 11);
+    WriteFormatted("Year ####", {static_cast<double>(budget.year)}, true);
+
+    if (budget.state > 1) {
+        identification.working = StoredIdentification();
+        for (int n = 1; n <= kIdentificationFields; ++n) EditIdentificationField(n, true);
+        SetColours(15, 0);
+        WriteAt(12, 12, "IS THIS OK (Y/N) ? ");
+        if (AskYesNo()) {
+            // Accepted as shown: nothing edited, the screen is the caller's to restore.
+        } else {
+            SetColours(7, 0);
+            WriteAt(12, 12, std::string(20, ' '));
+            EditIdentification();
+        }
+    } else {
+        identification.working.marker = std::string(kIdentificationMarker);
+        EditIdentification();
+    }
+    if (fieldEditor.fieldsEdited) {
+        fieldEditor.fieldsEdited = false;
+        if (budget.state < kStateChanged) budget.state = static_cast<int16_t>(budget.state + kStateChanged);
+    }
+}
+
+}  // namespace zb
