@@ -1,0 +1,175 @@
+#include "main/new_budget.h"
+
+#include <string>
+#include <vector>
+
+#include "calc/model.h"
+#include "dates/basis.h"
+#include "edit/editor.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+#include "user/identification_form.h"
+#include "util/budget_file.h"
+#include "util/config.h"
+#include "util/fileutil.h"
+#include "util/prompts.h"
+#include "util/registry.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+NewBudgetResult Withdraw() {
+    menu.stayInMainMenu = false;
+    return NewBudgetResult::Withdrawn;
+}
+
+// Waits while the registry is missing; false when the user withdraws.
+bool RegistryAvailable() {
+    const std::string path = RegistryPath();
+    while (FileExists(path) != kFileOk) {
+        ClearBottomLine();
+        SetColours(14, 0);
+        Beep();
+        WriteAt(25, 1, "Unable to access " + path + ".   <R>:Retry    <W>:Withdraw");
+        char answer = '\0';
+        for (;;) {
+            if (WaitKey() == 1) {
+                answer = UpperCase(screen.lastKeyText)[0];
+                if (answer == 'R' || answer == 'W') break;
+            }
+            Chirp();
+        }
+        ClearBottomLine();
+        if (answer == 'W') return false;
+    }
+    return true;
+}
+
+bool ListedInRegistry(const std::string& name) {
+    for (const std::string& entry : ReadRegistryEntries()) {
+        if (entry.compare(0, 8, name, 0, 8) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+NewBudgetResult NewBudget() {
+    ShowTitleLine();
+    SetColours(7, 0);
+    DrawFrame(4, 17, 11, 60);
+    WriteAt(5, 33, "A NEW BUDGET.");
+    SaveBudget();
+
+    SetColours(7, 0);
+    WriteAt(10, 33, "(F5:WITHDRAW)");
+    SetColours(11, 0);
+    WriteAt(7, 28, "ENTER THE BUDGET YEAR.");
+    SetColours(1, configuration.fieldBackground);
+    WriteAt(8, 34, "Year: ");
+    basisState.yearField = FieldSpec{8, 40, 4, 3, "####", "", StartMode::Overtype};
+    budget.yearText.clear();
+    if (!BudgetBasis("show")) return Withdraw();
+
+    const std::string year = TrimLeft(budget.yearText);
+    SetColours(7, 0);
+    WriteAt(7, 28, std::string(22, ' '));
+    WriteAt(5, 27, "The budget year is " + year + ".");
+    SetColours(11, 0);
+    WriteAt(6, 19, "ENTER A UNIQUE FILENAME FOR THIS BUDGET:");
+    FieldSpec nameField{8, 33, 4, -6, "   " + year + " .BGT", "", StartMode::Overtype};
+
+    for (;;) {
+        SetColours(14, 0);
+        WriteAt(9, 22, Cp437("3 initials ┴─┘    └ a letter"));
+        EditText(nameField);
+        const bool extended = screen.lastKeyText.size() == 2;
+        if (extended && screen.lastKeyCode == scan::kF5) return Withdraw();
+        if (extended || screen.lastKeyCode != 13) {
+            Chirp();
+            continue;
+        }
+        std::string typed = nameField.text;
+        typed.resize(4, ' ');
+        std::string name = "   " + year + " .BGT";
+        name.replace(0, 3, typed.substr(0, 3));
+        name[7] = typed[3];
+
+        ScreenStack("PUT");
+        SetColours(7, 0);
+        WriteAt(9, 22, std::string(28, ' '));
+        SetColours(14, 0);
+        if (name.find(' ') != std::string::npos) {
+            WriteAt(10, 24, "  Press any key to continue.    ");
+            SetColours(12, 0);
+            SetCursor(12, 11);
+            Beep();
+            WriteText("Filename \"" + name + "\" is incomplete: please try again.", false);
+            WaitKey();
+            ScreenStack("GET");
+            continue;
+        }
+        WriteAt(10, 24, "     Is this OK? (Y/N): ");
+        if (!AskYesNo()) {
+            ScreenStack("GET");
+            continue;
+        }
+
+        if (registry.fileCount != 0) {
+            SetColours(14, 0);
+            WriteAt(10, 24, "Checking for duplicate filename.");
+            if (!RegistryAvailable()) {
+                ScreenStack("GET");
+                return Withdraw();
+            }
+            if (ListedInRegistry(name)) {
+                SetColours(12, 0);
+                SetCursor(12, 7);
+                Beep();
+                WriteText("\"" + name + "\" is a duplicate filename: please try another name. ", false);
+                SetColours(14, 0);
+                WriteAt(10, 24, "   Press any key to continue.   ");
+                WaitKey();
+                ScreenStack("GET");
+                continue;
+            }
+        }
+
+        // A unique name: the identification form decides.
+        ScreenStack("GET");
+        ResetBudget();
+        budget.fileName = name;
+        ApplyColourCode("01000900");
+        WriteAt(1, 1, "A new budget.");
+        WriteAt(1, 64, "File " + budget.fileName);
+        BudgetBasis("getbasis");
+        ClearBottomLine();
+        SetColours(0, 0);
+        DrawFrame(4, 17, 11, 60);
+        budget.state = kStateNew;
+        fieldEditor.fieldsEdited = false;
+        ScreenStack("PUT");
+        IdentificationForm();
+        if (screen.lastKeyText.size() == 2 && screen.lastKeyCode == scan::kF5) {
+            if (!SaveBudget()) {
+                // The file could not be written: nothing is listed and nothing opened.
+                budget.fileName.clear();
+                budget.state = kStateNone;
+                return Withdraw();
+            }
+            AppendRegistryEntry(name.substr(0, 8));
+            LoadBudget(budget.fileName);
+            menu.menuSelection = kActionInputMenu;
+            menu.pendingAction = true;
+            return NewBudgetResult::Opened;
+        }
+        // Withdrawn in the form: nothing was written and no budget is open.
+        budget.fileName.clear();
+        return Withdraw();
+    }
+}
+
+}  // namespace zb

@@ -1,0 +1,16 @@
+// Opening a new budget: the budget year, a file name of three initials, the year and
+// one letter that the registry does not hold yet, and the owner's identification form.
+// Filing the form creates the budget file, its backup and the registry entry, and the
+// input menu follows.
+#pragma once
+
+namespace zb {
+
+enum class NewBudgetResult {
+    Withdrawn,  // nothing was created; menu.stayInMainMenu is cleared
+    Opened,     // the new budget is open; menu.menuSelection holds the input-menu action
+};
+
+NewBudgetResult NewBudget();
+
+}  // namespace zb

@@ -1,0 +1,116 @@
+#include "util/delete_budget.h"
+
+#include <string>
+
+#include "calc/model.h"
+#include "main/run_state.h"
+#include "platform/platform.h"
+#include "user/identification.h"
+#include "util/budget_file.h"
+#include "util/fileutil.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/registry.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+// Scrubs the registry and deletes the files; the lines go from row 14 down at `column`.
+bool RemoveTheBudget(int column) {
+    HideCursor();
+    SetColours(7, 0);
+    WriteAt(14, column, "Scrubbing registry of reference to the file.");
+    const std::string name = budget.fileName.substr(0, 8);
+    if (!RemoveRegistryEntry(name)) return false;
+    int row = 15;
+    const std::string path = BudgetFilePath(budget.fileName);
+    SetColours(7, 0);
+    WriteAt(row++, column, "Deleting file " + path);
+    const bool fileDeleted = DeleteFile(path) == kFileOk;
+    const std::string backup = Path(run.backupDirectory, TrimRight(name) + ".BAK");
+    if (DeleteFile(backup) == kFileOk) WriteAt(row++, column, "Deleting file " + backup);
+    if (fileDeleted) {
+        SetColours(15, 0);
+        WriteAt(row++, column, "File " + budget.fileName + " has been deleted.");
+    } else {
+        // The name is out of the registry, but the file itself is still there.
+        SetColours(12, 0);
+        Beep();
+        WriteAt(row++, column, "Unable to delete file " + path + ".");
+    }
+    SetColours(11, 0);
+    ++row;
+    WriteAt(row, column, "Press any key to continue. ");
+    ShowCursorAt(row, CursorColumn());
+    Chirp();
+    budget.fileName.clear();
+    --registry.fileCount;
+    WaitKey();
+    HideCursor();
+    return true;
+}
+
+}  // namespace
+
+bool DeleteBudget() {
+    ScreenStack("PUT");
+    SetColours(7, 0);
+    ClearScreen();
+    SetColours(9, 0);
+    WriteAt(1, 30, " File " + budget.fileName + " ");
+
+    Identification id = StoredIdentification();
+    std::string firstName = PrintableText(id.firstName);
+    std::string lastName = PrintableText(id.lastName);
+    const std::string question = "Do you want to delete " + firstName + " " + lastName + "'s" + budget.yearText +
+                                 " budget? (Y/N): ";
+    const int column = 41 - static_cast<int>(question.size()) / 2;
+    SetColours(11, 0);
+    WriteAt(10, column, question);
+    const int answerColumn = CursorColumn();
+    if (!AskYesNo()) {
+        ScreenStack("GET");
+        return false;
+    }
+    WriteAt(10, answerColumn, "Y");
+    SetColours(14, 0);
+    WriteAt(12, column, "PRESS <W> TO WITHDRAW or press <D> TO DELETE THIS FILE. ");
+    const int keyColumn = CursorColumn();
+    Beep();
+    bool deleted = false;
+    for (;;) {
+        WriteAt(12, keyColumn, "  ", true);
+        ShowCursorAt(12, keyColumn);
+        if (WaitKey() == 2) {
+            WriteAt(12, keyColumn, screen.lastKeyText);
+            Chirp();
+            continue;
+        }
+        const std::string key = UpperCase(screen.lastKeyText);
+        WriteAt(12, keyColumn, key);
+        if (key == "W") {
+            HideCursor();
+            break;
+        }
+        if (key != "D") {
+            Chirp();
+            continue;
+        }
+        if (FileExists(BudgetFilePath(budget.fileName)) != kFileOk) {
+            SetCursor(9, column);
+            Beep();
+            WriteText("Unable to find file " + budget.fileName + ". Press any key to abandon.", false);
+            WaitKey();
+            break;
+        }
+        deleted = RemoveTheBudget(column);
+        break;
+    }
+    ScreenStack("GET");
+    return deleted;
+}
+
+}  // namespace zb
