@@ -25,6 +25,24 @@ void Show(int row, int column, std::string_view pattern, double value) {
     WriteAt(row, column, FormatText(pattern, {value}));
 }
 
+// A whole number right-justified in `width` places, as a "#" run shows it. The week and
+// position counters change for every payment, so they skip the template machinery.
+void ShowCount(int row, int column, int value, int width) {
+    const int limit = width >= 3 ? 1000 : 100;  // widths in use: 2, 3 and 7
+    if (value < 0 || value >= limit) {
+        WriteAt(row, column, FormatText(std::string(static_cast<size_t>(width), '#'), {static_cast<double>(value)}));
+        return;
+    }
+    char text[8];
+    int at = width;
+    do {
+        text[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (at > 0) text[--at] = ' ';
+    WriteAt(row, column, std::string_view(text, static_cast<size_t>(width)));
+}
+
 // The weeks of the year the passes run over; anything but 1 to 53 leaves nothing to
 // compute (the table has rows up to 54, and week + 1 must fit).
 int YearWeeks() { return budget.weeks >= 1 && budget.weeks <= 53 ? budget.weeks : 0; }
@@ -43,7 +61,7 @@ bool NumbersFit(int kind, const ExpenseItem& item, int weeks) {
 struct BudgetSink {
     static bool RowFits(int row) { return row >= 0 && row < kWeekRows; }
     void Payment(int row, float amount) {
-        Show(7, 27, "##", row);
+        ShowCount(7, 27, row, 2);
         if (!RowFits(row)) return;
         WeekRecord& week = budget.weekTable[static_cast<size_t>(row)];
         week.expenses = Single(static_cast<double>(week.expenses) + amount);
@@ -215,7 +233,7 @@ void ApportionRecurring() {
         }
         computeWork.interval = Single(static_cast<double>(weeks) / item.quantity);
         sink.BaseRate(Single(static_cast<double>(item.amount) / computeWork.interval));
-        Show(7, 20, "###", c);
+        ShowCount(7, 20, c, 3);
         Show(8, 20, " #####,.##", item.amount / 100.0);
         PaysRecurring(sink, item, weeks);
     }
@@ -227,7 +245,7 @@ void ApportionTerm() {
     BudgetSink sink;
     for (int c = 1; c <= PositionsToDo(TERM); ++c) {
         const ExpenseItem& item = ItemAt(TERM, c);
-        Show(7, 21, "###", c);
+        ShowCount(7, 21, c, 3);
         Show(8, 21, " #####,.##", std::isfinite(item.amount) ? item.amount / 100.0 : 0.0);
         if (!ApportionTermItem(sink, item, weeks)) Beep();
     }
@@ -244,7 +262,8 @@ void BalanceWeeks() {
     float lowPositive = Single(static_cast<double>(budget.advance) + budget.baseRate + table[1].rateChange);
     float lowNegative = 0.0f;
     for (int s = 1; s <= weeks; ++s) {
-        Show(7, 20, "     ##     ", s);
+        ShowCount(7, 20, s, 7);
+        WriteAt(7, 27, "     ");
         rate = Single(static_cast<double>(table[s].rateChange) + rate);
         bal = Single(static_cast<double>(bal) - table[s].expenses + rate);
         if (bal < 0) {
@@ -264,7 +283,8 @@ void BalanceWeeks() {
     for (int e = 1; e <= weeks; ++e) {
         WeekRecord& week = table[e];
         week.label = LabelOfWeek(e);
-        Show(7, 20, "     ##     ", e);
+        ShowCount(7, 20, e, 7);
+        WriteAt(7, 27, "     ");
         Show(8, 20, " #########.#", rate / 100.0);
         Show(9, 20, " #########.#", run / 100.0);
         week.beginBalance = run;

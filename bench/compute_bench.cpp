@@ -1,0 +1,59 @@
+// The zero-base computation on the largest budget: 300 recurring items of 52 payments
+// and 300 term items in a 53-week year, with the progress display written as usual.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/model.h"
+#include "dates/calendar.h"
+#include "platform/platform.h"
+
+namespace {
+
+void FillLargestBudget() {
+    using namespace zb;
+    budget = Budget{};
+    budget.state = kStateSavedWithItems;
+    BeginItemLoad();
+    for (int i = 1; i <= kItemSlots; ++i) {
+        ExpenseItem item;
+        item.purpose = "RECURRING " + std::to_string(i);
+        item.quantity = 52;
+        item.firstWeek = static_cast<int16_t>(i % 53 + 1);
+        item.amount = 9999999.0f;
+        LoadItem(RECUR, item);
+    }
+    for (int i = 1; i <= kItemSlots; ++i) {
+        ExpenseItem item;
+        item.purpose = "TERM " + std::to_string(i);
+        item.amount = 9999999.0f;
+        switch (i % 3) {  // all three kinds of term
+            case 0: item.quantity = 53; item.firstWeek = 1; item.lastWeek = 53; break;
+            case 1: item.quantity = 26; item.firstWeek = 0; item.lastWeek = static_cast<int16_t>(20 + i % 30); break;
+            default: item.quantity = 52; item.firstWeek = static_cast<int16_t>(1 + i % 40); item.lastWeek = 0; break;
+        }
+        LoadItem(TERM, item);
+    }
+    EndItemLoad();
+    budget.fileName = "LARGEST.BGT";
+    budget.weeks = 53;
+    const std::vector<std::string> labels = WeekLabelsOfYear(BasisOfYear(1992));
+    for (int n = 1; n <= 52; ++n) budget.weekLabelTable[(n - 1) % 13 + 1][(n - 1) / 13 + 1] = labels[n - 1];
+    budget.weekLabelTable[14][1] = "1992";
+    budget.weekLabelTable[14][4] = labels[52];
+}
+
+void BM_ComputeLargestBudget(benchmark::State& state) {
+    zb::StartHeadless();
+    FillLargestBudget();
+    for (auto _ : state) {
+        zb::budget.computedFor.clear();
+        zb::ComputeBudget();
+        benchmark::DoNotOptimize(zb::budget.carryForward);
+    }
+}
+BENCHMARK(BM_ComputeLargestBudget)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
