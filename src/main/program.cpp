@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "help/help.h"
 #include "main/main_loop.h"
 #include "main/run_state.h"
 #include "main/title.h"
@@ -76,6 +77,30 @@ void RestoreLeftSample() {
     }
 }
 
+// The help file is read at start when the first display is on; the program can work
+// without it.
+void PrepareHelpAtStart() {
+    const std::string programDirectory = TrimRight(run.programDirectory);
+    if (programDirectory.starts_with("A:")) DeleteFile(Path(run.programDirectory, "GO.BAT"));
+    ScreenStack("PUT");
+    SetCursor(0, 20);
+    WriteText("Initializing a help facility:-", true);
+    PrepareHelp();
+    if (!help.helpReady) {
+        const int row = CursorRow();
+        SetColours(14, 0);
+        Chirp();
+        WriteAt(row, 15, "Help facility not found.  Press any key to continue. ");
+        const int column = CursorColumn();
+        SetColours(11, 0);
+        WriteAt(row + 1, 23, "(This program can work without it.)");
+        ShowCursorAt(row, column);
+        WaitKey();
+        SetColours(7, 0, 0);
+    }
+    ScreenStack("GET");
+}
+
 }  // namespace
 
 std::string RunLockPath() { return Path(run.registryDirectory, "REGISTRY.LCK"); }
@@ -121,6 +146,7 @@ void StartUpPass() {
         run.registryFound = true;
         WriteAt(2, 49, ":- Found it.", true);
         LoadPrinterTable(registry.header[kDisplayByteOffset]);
+        if (configuration.firstDisplay && !help.helpReady && !run.startedBefore) PrepareHelpAtStart();
     }
     run.startedBefore = true;
 }

@@ -1,10 +1,11 @@
 #include "menus/budget_link.h"
 
 #include "calc/model.h"
+#include "main/select_budget.h"
 
 namespace zb {
 
-bool SampleBudgetOpen() { return false; }
+bool SampleBudgetOpen() { return selection.sampleOpen; }
 int OpenBudgetState() { return budget.state; }
 void RequestSaveWithoutAsking() { budget.state = static_cast<int16_t>(budget.state | kStateSaveWithoutAsking); }
 bool BudgetHasItemsToProcess() {

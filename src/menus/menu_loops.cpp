@@ -1,5 +1,10 @@
 #include "menus/menu_loops.h"
 
+#include "calc/income_view.h"
+#include "calc/quarter_view.h"
+#include "help/help.h"
+#include "items/entry.h"
+#include "main/select_budget.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
@@ -8,6 +13,7 @@
 #include "util/config_display.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "user/identification_form.h"
 
 namespace zb {
 
@@ -18,13 +24,7 @@ constexpr int kEsc = 27;
 // The intermediate-menu row to come back to after a withdrawn deletion.
 int deleteReturnRow = 0;
 
-// The actions of the menu rows, each calling the module that owns the feature.
-void RunBudgetSelection() { Chirp(); }
-void RunHelp(const char* topic) {
-    (void)topic;
-    ScreenStack("GET");
-    Chirp();
-}
+// The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
 void RunNewBudget() {
     Chirp();
@@ -32,13 +32,6 @@ void RunNewBudget() {
 }
 void RunPrintoutsMenu() { Chirp(); }
 void RunBudgetDeletion() { Chirp(); }
-void RunItemList(int kind) {
-    (void)kind;
-    Chirp();
-}
-void RunIdentificationForm() { Chirp(); }
-void RunIncomeRequirements() { Chirp(); }
-void RunQuarterlyBudgets() { Chirp(); }
 void RunGraphics() { Chirp(); }
 
 void ShowDisclaimer() {
@@ -112,12 +105,12 @@ void MainMenuLoop() {
                     menu.stayInMainMenu = false;
                 }
             } else if (choice == first) {
-                RunBudgetSelection();
+                SelectExistingBudget();
                 menu.menuSelection = 0;
                 IntermediateMenu();
             } else if (choice == first + 1) {
                 ScreenStack("PUT");
-                RunHelp("MAIN");
+                ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
                 RunConfigurationMenu();
@@ -188,9 +181,9 @@ void InputMenu() {
         if (chosen <= first + 2) {
             ScreenStack("GET");
             ScreenStack("PUT");
-            if (chosen == first) RunItemList(0);
-            if (chosen == first + 1) RunItemList(1);
-            if (chosen == first + 2) RunIdentificationForm();
+            if (chosen == first) RecurrentExpenses();
+            if (chosen == first + 1) TermExpenses();
+            if (chosen == first + 2) IdentificationForm();
             const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
             ScreenStack("GET");
             saved = false;
@@ -200,7 +193,7 @@ void InputMenu() {
             }
         } else if (chosen == first + 3) {
             ScreenStack("PUT");
-            RunHelp("IN");
+            ShowHelp("IN");
         } else {
             ScreenStack("GET");
             SetAction(kActionResultsMenu);
@@ -230,7 +223,7 @@ void ResultsMenu() {
         }
         if (chosen == first + 3) {
             ScreenStack("PUT");
-            RunHelp("OUT");
+            ShowHelp("OUT");
             continue;
         }
         if (chosen == first + 6) {
@@ -249,8 +242,8 @@ void ResultsMenu() {
             continue;
         }
         ScreenStack("GET");
-        if (chosen == first) RunIncomeRequirements();
-        if (chosen == first + 1) RunQuarterlyBudgets();
+        if (chosen == first) IncomeRequirementsView();
+        if (chosen == first + 1) QuarterlyBudgetView();
         if (chosen == first + 2) RunPrintoutsMenu();
         if (chosen == first + 4) {
             RunGraphics();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help.h"
 #include "main/main_loop.h"
 #include "main/program.h"
 #include "main/run_state.h"
@@ -39,6 +40,7 @@ struct Program {
         run = RunState{};
         menu = MenuState{};
         program = ProgramState{};
+        help = HelpState{};
         auto registryBytes = NewRegistryBytes({"EXAMPLE"}, 0x90);
         registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;  // first display off
         h.WriteBytes("REGISTRY.BGT", registryBytes);
@@ -178,6 +180,31 @@ TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
     EXPECT_EQ(p.h.Run([] { StartUpPass(); }), RunEnd::Returned);
     EXPECT_TRUE(run.registryFound);
     EXPECT_EQ(p.h.Text(2, 49, 12), ":- Found it.");
+}
+
+TEST(StartUp, FirstDisplayPreparesTheHelpAndGoesOnWithoutIt) {
+    Program p;
+    auto registryBytes = p.h.ReadBytes("REGISTRY.BGT");
+    registryBytes[kSettingsByteOffset] = 0;  // unwritten: first display on
+    p.h.WriteBytes("REGISTRY.BGT", registryBytes);
+    p.h.WriteBytes("A:GO.BAT", Bytes("echo"));
+    program.commandTail = kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + "A:" + kEnd;
+    int cursorColumn = 0;
+    p.h.atKeyWait = [&] { cursorColumn = CursorColumn(); };
+    p.h.Press("x");
+    EXPECT_EQ(p.h.Run([] { StartUpPass(); }), RunEnd::Returned);
+    ASSERT_EQ(p.h.pagesAtWaits.size(), 1u);
+    const std::string& notice = p.h.pagesAtWaits[0];
+    EXPECT_NE(notice.find("Initializing a help facility:-"), std::string::npos);
+    EXPECT_NE(notice.find("Help facility not found.  Press any key to continue. "), std::string::npos);
+    EXPECT_NE(notice.find("(This program can work without it.)"), std::string::npos);
+    EXPECT_EQ(cursorColumn, 15 + 53);
+    EXPECT_EQ(p.h.Page().find("Help facility"), std::string::npos) << "the screen is put back";
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("A:GO.BAT")));
+
+    // Later passes do not try again.
+    p.h.Run([] { StartUpPass(); });
+    EXPECT_EQ(p.h.pagesAtWaits.size(), 1u);
 }
 
 TEST(StartUp, MissingRegistryWithoutBackupEndsAfterTheNotice) {
