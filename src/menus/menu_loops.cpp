@@ -4,6 +4,7 @@
 #include "calc/quarter_view.h"
 #include "help/help.h"
 #include "items/entry.h"
+#include "main/new_budget.h"
 #include "main/select_budget.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
@@ -11,6 +12,7 @@
 #include "util/budget_file.h"
 #include "util/config.h"
 #include "util/config_display.h"
+#include "util/delete_budget.h"
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "user/identification_form.h"
@@ -26,12 +28,7 @@ int deleteReturnRow = 0;
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
-void RunNewBudget() {
-    Chirp();
-    menu.stayInMainMenu = false;
-}
 void RunPrintoutsMenu() { Chirp(); }
-void RunBudgetDeletion() { Chirp(); }
 void RunGraphics() { Chirp(); }
 
 void ShowDisclaimer() {
@@ -97,7 +94,7 @@ void MainMenuLoop() {
                 menu.menuSelection = 0;
                 IntermediateMenu();
             } else if (choice == kActionDeleteBudget) {
-                RunBudgetDeletion();
+                DeleteBudget();
                 if (BudgetSelected()) {
                     menu.menuSelection = deleteReturnRow;
                     IntermediateMenu();
@@ -123,7 +120,7 @@ void MainMenuLoop() {
                 SaveBudget();
                 returnRow = first + 3;
             } else if (choice == first + 5) {
-                RunNewBudget();
+                NewBudget();
             } else {
                 Chirp();
             }

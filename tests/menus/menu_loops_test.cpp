@@ -7,7 +7,10 @@
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/config.h"
+#include "main/run_state.h"
+#include "util/budget_file.h"
 #include "util/config_display.h"
+#include "util/registry.h"
 #include "util/screen.h"
 #include "util/text.h"
 
@@ -71,6 +74,39 @@ TEST(MainMenuLoop, LaterMainMenusShowTheTitleLineAndTheRowChosenLast) {
     EXPECT_EQ(l.highlights[0], 11);
     EXPECT_NE(l.h.pagesAtWaits[0].find("A 52-WEEK ZERO-BASE BUDGETS FACILITY."), std::string::npos);
     EXPECT_EQ(l.h.pagesAtWaits[0].find("The author makes"), std::string::npos);
+}
+
+TEST(MainMenuLoop, ActionsOfSubMenusRunWithoutTheMainMenu) {
+    Loops l;
+    run.budgetDirectory = "BUDGETS/";
+    run.backupDirectory = "BACKUP/";
+    l.h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"ABC2026X"}));
+    BudgetFileImage image;
+    image.header.fileName = "ABC2026X.BGT";
+    image.header.state = kStateSavedEmpty;
+    image.header.year = 2026;
+    l.h.WriteBytes("BUDGETS/ABC2026X.BGT", BudgetFileBytes(image));
+    std::filesystem::create_directories(l.h.File("BACKUP"));
+    ASSERT_TRUE(ReadRegistryHeader());
+    configuration.firstDisplay = false;
+
+    // SELECT, the name; SEE RESULTS; SEE INCOME REQUIREMENTS (no items: the notice and
+    // a key); GO TO THE INPUT MENU; EXIT. Then Esc and QUIT in the fresh main menu.
+    l.h.Press("Enter Enter Enter Enter x Enter Up Up Enter Esc Up Enter");
+    ASSERT_EQ(l.h.Run([] { MainMenuLoop(); }), test::RunEnd::Returned);
+    const auto& pages = l.h.pagesAtWaits;
+    ASSERT_EQ(pages.size(), 12u);
+    EXPECT_NE(pages[0].find("MAIN MENU"), std::string::npos);
+    EXPECT_NE(pages[2].find("DELETE THIS BUDGET."), std::string::npos) << "intermediate menu";
+    EXPECT_NE(pages[3].find("RESULTS MENU"), std::string::npos);
+    EXPECT_NE(pages[4].find("THERE ARE NO EXPENSE ITEMS TO PROCESS."), std::string::npos);
+    EXPECT_EQ(l.highlights[5], 13) << "GO TO THE INPUT MENU";
+    EXPECT_NE(pages[6].find("INPUT MENU"), std::string::npos);
+    EXPECT_EQ(pages[6].find("MAIN MENU"), std::string::npos) << "the action runs without the main menu";
+    EXPECT_NE(pages[9].find("MAIN MENU"), std::string::npos);
+    EXPECT_EQ(l.highlights[9], 8) << "the main menu shows the row chosen last";
+    EXPECT_EQ(l.highlights[10], 12) << "Esc with a saved budget open: SAVE NEW INFORMATION";
+    EXPECT_EQ(budget.fileName, "ABC2026X.BGT");
 }
 
 TEST(IntermediateMenu, RowsBecomeActions) {
