@@ -389,5 +389,35 @@ TEST_F(BudgetFileTest, ResetOffersTheSaveThenClosesAndForgetsTheLoadedName) {
     EXPECT_EQ(budget.state, 3);
 }
 
+TEST_F(BudgetFileTest, TheShippedSampleLoadsWhole) {
+    const std::string templates = std::string(ZB_BINARY_DIR) + "/templates/";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadWholeFile(templates + "BUDGETS/EXAMPLE.BGT", bytes), kFileOk);
+    ParsedBudgetFile parsed = ParseBudgetFile(bytes);
+    EXPECT_EQ(parsed.skipped, 0);
+    EXPECT_EQ(parsed.image.header.year, 2027);
+    EXPECT_EQ(TrimRight(parsed.image.header.fileName), "EXAMPLE.BGT");
+    Load(bytes);
+    EXPECT_EQ(budget.state, 7);
+    EXPECT_GE(LiveCount(RECUR), 18);
+    EXPECT_GE(LiveCount(TERM), 6);
+    EXPECT_TRUE(bottomLines.empty());
+    EXPECT_NE(TrimRight(StoredIdentification().lastName), "");
+    EXPECT_NE(TrimRight(StoredIdentification().firstName), "");
+    // A save of the loaded sample writes the same bytes back: it is in the program's order.
+    budget.state = 15 + kStateSaveWithoutAsking;
+    h.Run([] { SaveBudget(); });
+    EXPECT_EQ(h.ReadBytes("ABC2027A.BGT"), bytes);
+
+    std::vector<uint8_t> registryBytes, backupBytes;
+    ASSERT_EQ(ReadWholeFile(templates + "REGISTRY.BGT", registryBytes), kFileOk);
+    ASSERT_EQ(ReadWholeFile(templates + "BACKUP/REGISTRY.BAK", backupBytes), kFileOk);
+    EXPECT_EQ(registryBytes, backupBytes);
+    ASSERT_EQ(registryBytes.size(), 25u);
+    EXPECT_LT(registryBytes[3], 128);
+    EXPECT_EQ(registryBytes[12], 1);
+    EXPECT_EQ(std::string(registryBytes.begin() + 17, registryBytes.end()), "EXAMPLE ");
+}
+
 }  // namespace
 }  // namespace zb
