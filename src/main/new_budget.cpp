@@ -6,6 +6,7 @@
 #include "calc/model.h"
 #include "dates/basis.h"
 #include "edit/editor.h"
+#include "main/select_budget.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
 #include "user/identification_form.h"
@@ -141,6 +142,7 @@ NewBudgetResult NewBudget() {
         // A unique name: the identification form decides.
         ScreenStack("GET");
         ResetBudget();
+        selection.sampleOpen = false;  // the open budget is the new one from here on
         budget.fileName = name;
         ApplyColourCode("01000900");
         WriteAt(1, 1, "A new budget.");

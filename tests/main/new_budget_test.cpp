@@ -10,6 +10,7 @@
 #include "dates/system_date.h"
 #include "edit/editor.h"
 #include "main/run_state.h"
+#include "main/select_budget.h"
 #include "menus/menu.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -37,6 +38,7 @@ struct NewBudgetTest : ::testing::Test {
         identification = IdentificationState{};
         fieldEditor = FieldEditorState{};
         fileFaults = FileFaults{};
+        selection = SelectionState{};
         systemDateState.dateConfirmed = true;
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
@@ -82,6 +84,7 @@ struct NewBudgetTest : ::testing::Test {
 
 TEST_F(NewBudgetTest, RefusesIncompleteAndDuplicateNamesThenFilesTheNewBudget) {
     Install({"ZZZ1990Z", "ABC2027D"});  // ABC2027D has no file: still a duplicate
+    selection.sampleOpen = true;         // the sample was open before
     h.Type("2027");
     h.Press("Enter");
     h.Type("abc1");  // the digit is refused by the letter mask
@@ -102,6 +105,7 @@ TEST_F(NewBudgetTest, RefusesIncompleteAndDuplicateNamesThenFilesTheNewBudget) {
     EXPECT_TRUE(Contains(rows10, "Is this OK? (Y/N):"));
 
     EXPECT_EQ(budget.fileName, "ABC2027E.BGT");
+    EXPECT_FALSE(selection.sampleOpen);
     EXPECT_EQ(budget.state, kStateSavedEmpty);
     EXPECT_EQ(budget.year, 2027);
     EXPECT_EQ(budget.weeks, 52);
