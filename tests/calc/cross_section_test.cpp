@@ -1,0 +1,264 @@
+#include "calc/cross_section.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/model.h"
+#include "dates/basis.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+using test::RunEnd;
+
+struct Item {
+    int kind;
+    std::string purpose;
+    int quantity;
+    int firstWeek;
+    int lastWeek;
+    float amount;
+};
+
+// The screen as the user sees it: cells drawn in their background colour show as blanks.
+std::string VisibleText(int row, int column, int length) {
+    std::string bytes;
+    for (int c = column; c < column + length; ++c) {
+        const int attribute = ScreenCharAt(row, c, CellPart::Attribute);
+        const bool hidden = (attribute & 15) == ((attribute >> 4) & 7);
+        bytes += hidden ? ' ' : static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
+    }
+    return Utf8FromCp437(bytes);
+}
+
+std::string VisiblePage() {
+    std::string page;
+    for (int row = 1; row <= kScreenRows; ++row) page += VisibleText(row, 1, kScreenColumns) + "\n";
+    return page;
+}
+
+// A saved budget of the year holding the items, computed, on a cleared screen.
+void OpenComputedBudget(int year, const std::vector<Item>& items) {
+    budget = Budget{};
+    budget.yearText = std::to_string(year);
+    BudgetBasis("show");
+    BudgetBasis("getbasis");
+    BeginItemLoad();
+    for (const Item& i : items) {
+        ExpenseItem item;
+        item.purpose = i.purpose;
+        item.quantity = static_cast<int16_t>(i.quantity);
+        item.firstWeek = static_cast<int16_t>(i.firstWeek);
+        item.lastWeek = static_cast<int16_t>(i.lastWeek);
+        item.amount = i.amount;
+        LoadItem(i.kind, item);
+    }
+    budget.state = kStateSavedWithItems;
+    EndItemLoad();
+    budget.fileName = "TEST.BGT";
+    ComputeBudget();
+    SetColours(7, 0);
+    ClearScreen();
+}
+
+// The screen at every key wait, to read back by row and column.
+struct Snapshots {
+    std::vector<std::array<uint8_t, kPageBytes>> pages;
+    explicit Snapshots(Headless& h) {
+        h.atKeyWait = [this] { pages.push_back(platform.page); };
+    }
+    std::string Text(size_t wait, int row, int column, int length) const {
+        std::string bytes;
+        for (int c = column; c < column + length; ++c) {
+            bytes += static_cast<char>(pages.at(wait)[static_cast<size_t>(((row - 1) * kScreenColumns + c - 1) * 2)]);
+        }
+        return Utf8FromCp437(bytes);
+    }
+};
+
+std::vector<std::string> ListedPurposes() {
+    std::vector<std::string> purposes;
+    for (const CrossSectionEntry& e : budget.crossSectionList) {
+        purposes.push_back(budget.items[e.kind][e.slot].purpose);
+    }
+    return purposes;
+}
+
+TEST(CrossSection, RentWeekListsRentWithTheWeeksFigures) {
+    Headless h;
+    OpenComputedBudget(2027, {{RECUR, "Rent", 12, 3, 0, 10000.0f}});
+    h.Press("x F5");
+    std::vector<std::string> pages;
+    h.atKeyWait = [&] { pages.push_back(VisiblePage()); };
+    ASSERT_EQ(h.Run([] { CrossSectionView(3); }), RunEnd::Returned);
+    ASSERT_EQ(pages.size(), 2u);
+    test::ExpectPageMatchesGolden(pages[0], "cross_section_rent.txt");
+    EXPECT_EQ(h.Text(4, 5, 13), "Rent         ");
+    EXPECT_EQ(h.Text(4, 50, 9), "   100.00");
+    EXPECT_TRUE(budget.crossSectionList.empty());  // emptied when the view ends
+
+    EXPECT_EQ(FindItemsDueInWeek(4, 52), 0);
+    EXPECT_EQ(FindItemsDueInWeek(50, 52), 1);
+}
+
+TEST(CrossSection, FindsEveryPaymentOfRecurringAndTermItems) {
+    Headless h;
+    OpenComputedBudget(2027, {
+                                 {RECUR, "Wrap", 2, 40, 0, 500.0f},      // weeks 40 and 14
+                                 {TERM, "Both", 4, 10, 40, 30000.0f},    // 10, 20, 30, 40
+                                 {TERM, "Begin", 12, 40, 0, 5000.0f},    // 40, 44, 48 (53 spills)
+                                 {TERM, "End", 12, 0, 20, 5000.0f},      // 3, 7, 11, 15, 20
+                             });
+    struct Case {
+        int week;
+        std::vector<std::string> purposes;
+    };
+    const std::vector<Case> cases = {
+        {14, {"Wrap         "}},
+        {40, {"Wrap         ", "Both         ", "Begin        "}},
+        {20, {"Both         ", "End          "}},
+        {3, {"End          "}},
+        {48, {"Begin        "}},
+        {52, {}},
+        {1, {}},
+    };
+    for (const Case& c : cases) {
+        const int n = FindItemsDueInWeek(c.week, 52);
+        EXPECT_EQ(n, static_cast<int>(c.purposes.size())) << "week " << c.week;
+        EXPECT_EQ(ListedPurposes(), c.purposes) << "week " << c.week;
+    }
+    // The sort orders the list by name and blanks the search's progress area.
+    FindItemsDueInWeek(40, 52);
+    SortCrossSection(3);
+    EXPECT_EQ(ListedPurposes(), (std::vector<std::string>{"Begin        ", "Both         ", "Wrap         "}));
+    for (int row = 5; row <= 10; ++row) {
+        for (int column = 19; column <= 34; ++column) EXPECT_EQ(h.Attribute(row, column), 0) << row << "," << column;
+    }
+}
+
+// Items as item entry lets them be: every case of term item, quantities up to the weeks.
+std::vector<Item> RandomItems(std::mt19937& random, int weeks) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<Item> items;
+    const int count = pick(1, 40);
+    for (int i = 0; i < count; ++i) {
+        const float amount = static_cast<float>(pick(1, 9999999));
+        const std::string purpose = "I" + std::to_string(i);
+        switch (pick(0, 3)) {
+            case 0: items.push_back({RECUR, purpose, pick(1, weeks), pick(1, weeks), 0, amount}); break;
+            case 1: items.push_back({TERM, purpose, pick(1, weeks), 0, pick(1, weeks), amount}); break;
+            case 2: items.push_back({TERM, purpose, pick(1, weeks), pick(1, weeks), 0, amount}); break;
+            default: {
+                const int first = pick(1, weeks - 1);
+                const int last = pick(first + 1, weeks);
+                items.push_back({TERM, purpose, pick(2, last - first + 1), first, last, amount});
+                break;
+            }
+        }
+    }
+    return items;
+}
+
+TEST(CrossSection, ListedAmountsMakeUpEveryWeeksExpenses) {
+    Headless h;
+    std::mt19937 random(20271);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int year = trial % 2 ? 2025 : 2027;  // 53 and 52 weeks
+        const int weeks = year == 2025 ? 53 : 52;
+        OpenComputedBudget(year, RandomItems(random, weeks));
+        ASSERT_EQ(budget.weeks, weeks);
+        for (int w = 1; w <= weeks; ++w) {
+            const int n = FindItemsDueInWeek(w, weeks);
+            ASSERT_EQ(n, static_cast<int>(budget.crossSectionList.size()));
+            // Summed in the order the computation adds them, the amounts give its total exactly.
+            float sum = 0.0f;
+            for (const CrossSectionEntry& e : budget.crossSectionList) {
+                sum = static_cast<float>(static_cast<double>(sum) + budget.items[e.kind][e.slot].amount);
+            }
+            ASSERT_EQ(sum, budget.weekTable[w].expenses) << "trial " << trial << " week " << w;
+        }
+    }
+}
+
+TEST(CrossSection, WeekWithoutExpensesChirpsBeforeEveryKey) {
+    Headless h;
+    OpenComputedBudget(2027, {{RECUR, "Rent", 12, 3, 0, 10000.0f}});
+    h.Press("x Down Enter Esc");
+    ASSERT_EQ(h.Run([] { CrossSectionView(4); }), RunEnd::Returned);
+    EXPECT_EQ(platform.tuneCount, 4);
+    EXPECT_EQ(h.Text(6, 20, 24), " NO EXPENSES THIS WEEK! ");
+    EXPECT_EQ(h.Text(5, 67, 10), " F5: EXIT ");
+}
+
+TEST(CrossSection, TwentyOneItemsPageByTwenty) {
+    Headless h;
+    std::vector<Item> items;
+    for (int i = 0; i < 21; ++i) {
+        items.push_back({RECUR, "Item " + std::string(1, static_cast<char>('A' + i)), 1, 9, 0, static_cast<float>(100 * (i + 1))});
+    }
+    OpenComputedBudget(2027, items);
+    Snapshots shots(h);
+    h.Press("x F2 F2 F5");
+    ASSERT_EQ(h.Run([] { CrossSectionView(9); }), RunEnd::Returned);
+    ASSERT_EQ(shots.pages.size(), 4u);
+    EXPECT_EQ(shots.Text(0, 4, 5, 13), "Item A       ");
+    EXPECT_EQ(shots.Text(0, 23, 5, 13), "Item T       ");
+    EXPECT_EQ(shots.Text(0, 3, 67, 10), " F2: MORE ");
+    EXPECT_EQ(shots.Text(1, 3, 67, 10), " F2: MORE ");  // a refused key shows the label again
+    EXPECT_EQ(shots.Text(2, 4, 5, 13), "Item U       ");
+    for (int r = 5; r <= 23; ++r) EXPECT_EQ(shots.Text(2, r, 4, 55), std::string(55, ' ')) << r;
+    EXPECT_EQ(shots.Text(2, 3, 67, 10), " F2:AGAIN ");
+    EXPECT_EQ(shots.Text(3, 4, 5, 13), "Item A       ");
+    EXPECT_EQ(shots.Text(3, 5, 67, 10), " F5: EXIT ");
+    EXPECT_EQ(platform.tuneCount, 1);
+}
+
+TEST(CrossSection, HeadingIsCentredAndKeepsLargeTotalsInside) {
+    Headless h;
+    std::vector<Item> items;
+    for (int i = 0; i < 11; ++i) items.push_back({RECUR, "Big " + std::to_string(i), 1, 12, 0, 9999984.0f});
+    items.push_back({RECUR, "Small", 1, 1, 0, 2500.0f});
+    OpenComputedBudget(2027, items);
+    struct Case {
+        int week;
+        std::string heading;  // columns 1 to 61 of row 2
+    };
+    const std::vector<Case> cases = {
+        // Week 1 begins JAN 3: the day's second blank is dropped.
+        {1, "║    A CROSS-SECTION OF WEEK 1, JAN 3, EXPENSES OF $25.00   ║"},
+        // $1,099,998.24 does not fit the usual wording: the shorter one keeps it inside.
+        {12, "║  CROSS-SECTION OF WEEK 12, MAR 21, EXPENSES $1,099,998.24 ║"},
+    };
+    for (const Case& c : cases) {
+        h.Press("F5");
+        ASSERT_EQ(h.Run([&] { CrossSectionView(c.week); }), RunEnd::Returned);
+        EXPECT_EQ(h.Text(2, 1, 61), c.heading) << c.week;
+        EXPECT_EQ(h.Text(1, 61, 1), "╗");
+    }
+    // The date stands out in its own colours.
+    EXPECT_EQ(h.Foreground(2, 30), 14);
+    EXPECT_EQ(h.Background(2, 30), 6);
+    EXPECT_EQ(h.Foreground(2, 29), 10);
+}
+
+TEST(CrossSection, MoneyTextsBeyondThirtyTwoBits) {
+    EXPECT_EQ(WideMoneyText(0), "0.00");
+    EXPECT_EQ(WideMoneyText(123456789), "1,234,567.89");
+    EXPECT_EQ(WideMoneyText(5999999400LL), "59,999,994.00");
+    EXPECT_EQ(WideMoneyText(-1250), "-12.50");
+    EXPECT_EQ(RoundedCents(2.5), 2);  // ties to even
+    EXPECT_EQ(RoundedCents(3.5), 4);
+}
+
+}  // namespace
+}  // namespace zb
