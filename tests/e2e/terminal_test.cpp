@@ -1,0 +1,115 @@
+// The program in a real terminal: what it shows, and that the terminal is left as it
+// was found on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace zb::test {
+namespace {
+
+std::string Binary() {
+    const char* binary = std::getenv("ZB_BINARY");
+    return binary ? binary : ZB_BINARY_DIR "/zbudget";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+    void SetUp() override {
+        if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        char pattern[] = "/tmp/zbe2e.XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // A shell line that records the terminal settings before and after the program.
+    std::string Wrapped(const std::string& programArguments) const {
+        std::string d = ShellQuote(dir.string());
+        return "sh -c " + ShellQuote("stty -g > " + d + "/before; " + ShellQuote(Binary()) + " " +
+                                     programArguments + " </dev/tty & echo $! > " + d +
+                                     "/pid; wait; stty -g > " + d + "/after");
+    }
+    bool TerminalRestored() const {
+        std::string before = ReadFile(dir / "before"), after = ReadFile(dir / "after");
+        return !before.empty() && before == after;
+    }
+    pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(ReadFile(dir / "pid").c_str())); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Terminal, IllegalCommandLineShowsTheNoticeAndEndsOnAKey) {
+    TmuxSession session(Wrapped("\"$(printf 'ONLY\\377ONE')\""));
+    ASSERT_TRUE(session.WaitFor("Illegal command line.")) << session.Screen();
+    EXPECT_EQ(session.Row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
+    EXPECT_EQ(session.Row(12).substr(13, 54), "This program must be started by program BUDGET.BAT and");
+    EXPECT_EQ(session.Row(13).substr(13, 55), "BUDGET.BAT must be created by using program VSETUP.EXE.");
+    session.SendKeys("x");
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_TRUE(TerminalRestored());
+}
+
+// A first run as a new user has it: the title, the configuration display, the main
+// menu, the program's description, and the way out.
+TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
+    TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    EXPECT_NE(session.Screen().find("CURRENT PROGRAM CONFIGURATION"), std::string::npos);
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    EXPECT_NE(session.Screen().find("The author makes no representations"), std::string::npos);
+
+    session.SendKeys("Enter");  // the first menu of a run starts on the program's description
+    ASSERT_TRUE(session.WaitFor("FEATURES AND LIMITATIONS")) << session.Screen();
+    // The program discards keys typed while it was busy, so each key waits for the
+    // screen the one before it brought.
+    session.SendKeys("PgDn");
+    Pause();
+    session.SendKeys("Escape");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Escape");  // Esc moves the highlight to QUIT
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Quit for sure? (Y/N):")) << session.Screen();
+    Pause();  // the question chirps before it listens
+    session.SendKeys("y");
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_TRUE(TerminalRestored());
+}
+
+TEST_F(Terminal, SignalsLeaveTheTerminalSane) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
+        ASSERT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
+        ::kill(ProgramPid(), signalNumber);
+        ASSERT_TRUE(session.WaitForExit()) << "signal " << signalNumber;
+        EXPECT_TRUE(TerminalRestored()) << "signal " << signalNumber;
+        std::filesystem::remove(dir / "after");
+    }
+}
+
+TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
+    TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())), 60, 20);
+    ASSERT_TRUE(session.WaitFor("enlarge")) << session.Screen();
+    session.Resize(80, 25);
+    EXPECT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
+}
+
+}  // namespace
+}  // namespace zb::test
