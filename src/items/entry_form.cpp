@@ -24,18 +24,19 @@ constexpr int kPurposeField = 1, kQuantityField = 2, kFirstWeekField = 3, kLastW
               kAmountField = 5;
 
 // The form's lines from row 3 on. The gaps between the words of a prompt are the
-// character 255, which looks like a blank but is not one: the only true blank of a field
-// line is the one just before the field, so a line's label ends there.
+// character 255 (written here as U+00A0, a no-break space), which looks like a blank but
+// is not one: the only true blank of a field line is the one just before the field, so a
+// line's label ends there.
 std::vector<std::string> FormLines(int kind) {
     std::vector<std::string> lines;
     if (kind == RECUR) {
         lines = {" ENTER A RECURRING EXPENSE ", "PURPOSE∙∙∙∙∙∙ _____________",
-                 "QUANTITY/YEAR (1 to 52)∙ __", "WEEK of FIRST OCCURANCE∙ __",
+                 "QUANTITY/YEAR (1 to 52)∙ __", "WEEK of FIRST OCCURANCE∙ __",
                  "AMOUNT/OCCURANCE $______.__"};
     } else {
         lines = {"   ENTER A TERM EXPENSE:   ", "PURPOSE∙∙∙∙∙∙ _____________",
-                 "QUANTITY PMTS (1 to 52)∙ __", "BEGINS ON WEEK∙∙∙∙∙∙∙∙∙∙ __",
-                 "ENDS ON WEEK∙∙∙∙∙∙∙∙∙∙∙∙ __", "AMOUNT/OCCURANCE $______.__"};
+                 "QUANTITY PMTS (1 to 52)∙ __", "BEGINS ON WEEK∙∙∙∙∙∙∙∙∙∙ __",
+                 "ENDS ON WEEK∙∙∙∙∙∙∙∙∙∙∙∙ __", "AMOUNT/OCCURANCE $______.__"};
     }
     for (std::string& line : lines) line = Cp437(line);
     if (budget.weeks == 53) lines[2].replace(lines[2].find("52"), 2, "53");
