@@ -76,6 +76,17 @@ void PutCell(int row, int column, uint8_t character, uint8_t attribute) {
 // scrolls, so on the last row the write position stays on row 25.
 void WriteText(std::string_view text, bool endLine) {
     uint8_t attribute = CurrentAttribute();
+    const bool onPage = platform.row >= 1 && platform.row <= kScreenRows && platform.column >= 1;
+    if (onPage && platform.column + static_cast<int>(text.size()) <= kScreenColumns + 1) {
+        // The whole text fits on the cursor's row: no wrap to look out for.
+        uint8_t* cell = platform.page.data() + CellOffset(platform.row, platform.column);
+        for (char c : text) {
+            *cell++ = static_cast<uint8_t>(c);
+            *cell++ = attribute;
+        }
+        platform.column += static_cast<int>(text.size());
+        text = {};
+    }
     for (char c : text) {
         if (platform.column > kScreenColumns) {
             platform.column = 1;

@@ -1,5 +1,6 @@
 #include "util/format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,21 @@ NumberField ParseRun(std::string_view pattern, size_t& at) {
     return field;
 }
 
-std::string GroupThousands(const std::string& digits) {
+// Appends the digits of a whole number, with a comma between groups of three when asked.
+void AppendWhole(std::string& out, uint64_t whole, bool commas) {
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    for (int i = count - 1; i >= 0; --i) {
+        out += digits[i];
+        if (commas && i > 0 && i % 3 == 0) out += ',';
+    }
+}
+
+std::string GroupThousands(std::string_view digits) {
     std::string out;
     size_t n = digits.size();
     for (size_t i = 0; i < n; ++i) {
@@ -70,7 +85,54 @@ std::string GroupThousands(const std::string& digits) {
     return out;
 }
 
-std::string FormatNumber(const NumberField& field, double value) {
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+constexpr uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625};
+constexpr uint64_t kLargestScaled = 1000000000000000000ULL;  // 10^18
+
+// |value| x 10^decimals rounded to a whole number, to nearest with exact halves to the even
+// neighbour, worked out exactly from the binary value (so it agrees with printf's "%.*f").
+// False when the decimals or the size are beyond what 64 bits hold exactly.
+bool ScaledMagnitude(double value, int decimals, uint64_t& scaled) {
+    if (decimals < 0 || decimals > 4) return false;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const auto exponentField = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (exponentField != 0) {
+        mantissa |= uint64_t{1} << 52;
+        exponent = exponentField - 1075;
+    }
+    // value = mantissa x 2^exponent, and 10^d = 5^d x 2^d; 2^53 x 5^4 stays below 2^63.
+    const uint64_t product = mantissa * kPowersOfFive[decimals];
+    const int shift = exponent + decimals;
+    if (shift >= 0) {
+        if (shift >= 63 || (product >> (63 - shift)) != 0) return false;
+        scaled = product << shift;
+    } else if (shift <= -64) {
+        scaled = 0;  // below 2^63 / 2^64: less than a half
+    } else {
+        const int drop = -shift;
+        const uint64_t quotient = product >> drop;
+        const uint64_t remainder = product & ((uint64_t{1} << drop) - 1);
+        const uint64_t half = uint64_t{1} << (drop - 1);
+        scaled = quotient + ((remainder > half || (remainder == half && (quotient & 1) != 0)) ? 1 : 0);
+    }
+    return scaled < kLargestScaled;
+}
+
+// Appends the field's text: right-justified in its width, or "%" and the whole text.
+void AppendField(std::string& out, const NumberField& field, bool negative, std::string_view body) {
+    const size_t length = (negative ? 1 : 0) + (field.dollar ? 1 : 0) + body.size();
+    const auto width = static_cast<size_t>(field.width);
+    if (length > width) out += '%';
+    else out.append(width - length, ' ');
+    if (negative) out += '-';
+    if (field.dollar) out += '$';
+    out += body;
+}
+
+// Digits of a value too large or too finely divided for the whole-number path.
+void AppendNumberByPrintf(std::string& out, const NumberField& field, double value) {
     std::string body;
     bool negative = false;
     if (!std::isfinite(value)) {
@@ -96,17 +158,43 @@ std::string FormatNumber(const NumberField& field, double value) {
         body = whole;
         if (field.hasPoint) body += "." + fraction;
     }
-    std::string text = std::string(negative ? "-" : "") + (field.dollar ? "$" : "") + body;
-    if (static_cast<int>(text.size()) > field.width) return "%" + text;
-    return std::string(static_cast<size_t>(field.width) - text.size(), ' ') + text;
+    AppendField(out, field, negative, body);
 }
 
-std::string TextOf(const FormatValue* value) {
-    if (!value) return {};
-    if (const auto* text = std::get_if<std::string>(value)) return *text;
+void AppendNumber(std::string& out, const NumberField& field, double value) {
+    uint64_t scaled = 0;
+    if (!std::isfinite(value) || !ScaledMagnitude(value, field.decimals, scaled)) {
+        AppendNumberByPrintf(out, field, value);
+        return;
+    }
+    const uint64_t unit = kPowersOfTen[field.decimals];
+    const uint64_t whole = scaled / unit;
+    uint64_t fraction = scaled % unit;
+    char text[4];      // the decimals, at most 4
+    std::string body;  // stays within the short-text buffer for the program's fields
+    if (whole != 0 || field.hasLeft) AppendWhole(body, whole, field.commas);
+    if (field.hasPoint) {
+        body += '.';
+        char* end = text + field.decimals;
+        for (char* at = end; at != text;) {
+            *--at = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        body.append(text, end);
+    }
+    AppendField(out, field, value < 0 && scaled != 0, body);
+}
+
+// A number given to a text field is written in its shortest form.
+void AppendText(std::string& out, const FormatValue* value) {
+    if (!value) return;
+    if (const auto* text = std::get_if<std::string>(value)) {
+        out += *text;
+        return;
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", std::get<double>(*value));
-    return buffer;
+    out += buffer;
 }
 
 double NumberOf(const FormatValue* value) {
@@ -129,15 +217,15 @@ std::string FormatText(std::string_view pattern, const std::vector<FormatValue>&
     while (at < pattern.size()) {
         char c = pattern[at];
         if (c == '&') {
-            out += TextOf(take());
+            AppendText(out, take());
             ++at;
         } else if (c == '\\') {
             size_t close = pattern.find_first_not_of(' ', at + 1);
             if (close != std::string_view::npos && pattern[close] == '\\') {
-                size_t width = close - at + 1;
-                std::string text = TextOf(take());
-                text.resize(width, ' ');
-                out += text;
+                const size_t width = close - at + 1;
+                const size_t before = out.size();
+                AppendText(out, take());
+                out.resize(before + width, ' ');
                 at = close + 1;
             } else {
                 out += c;
@@ -145,7 +233,7 @@ std::string FormatText(std::string_view pattern, const std::vector<FormatValue>&
             }
         } else if (RunStartsAt(pattern, at)) {
             NumberField field = ParseRun(pattern, at);
-            out += FormatNumber(field, NumberOf(take()));
+            AppendNumber(out, field, NumberOf(take()));
         } else {
             out += c;
             ++at;
@@ -168,8 +256,8 @@ std::string MoneyText(int32_t cents) {
     }
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    std::string whole = digits.substr(0, digits.size() - 2);
-    return sign + GroupThousands(whole) + "." + digits.substr(digits.size() - 2);
+    std::string_view all = digits;
+    return sign + GroupThousands(all.substr(0, all.size() - 2)) + "." + std::string(all.substr(all.size() - 2));
 }
 
 std::string ZeroPaddedText(int width, int32_t number) {

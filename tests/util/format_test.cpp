@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "support/headless.h"
@@ -41,6 +42,36 @@ TEST(FormatText, MoneyFieldsRoundPadAndOverflow) {
         {".##", {0.5}, ".50"},
         {".##", {1.5}, "%1.50"},
     });
+}
+
+// The whole-number path must round exactly as printf does on the binary value: a sweep of
+// thousandths, binary halves (0.125, 0.375 ...), float money values and large numbers.
+TEST(FormatText, RoundingAgreesWithPrintfOverASweep) {
+    struct Shape {
+        const char* pattern;
+        int width;
+        int decimals;
+    };
+    const Shape shapes[] = {{"####", 4, 0}, {"#######.#", 9, 1}, {"#######.##", 10, 2},
+                            {"####.####", 9, 4}};
+    std::vector<double> values;
+    for (int i = -3000; i <= 3000; ++i) values.push_back(i / 1000.0);
+    for (int i = -400; i <= 400; ++i) values.push_back(i / 8.0);
+    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<float>(static_cast<float>(i) * 1.005f + 0.015f));
+    values.insert(values.end(), {2.5, 3.5, 1234567.25, 9999999.5, 1e15, 1.5e17, 2.0e18, 1e-300, 5e-324});
+    for (const Shape& shape : shapes) {
+        for (double value : values) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%*.*f", shape.width, shape.decimals, value);
+            std::string text = expected;
+            if (text.find_first_of("123456789") == std::string::npos) {  // no sign on a zero
+                std::snprintf(expected, sizeof expected, "%*.*f", shape.width, shape.decimals, 0.0);
+                text = expected;
+            }
+            if (static_cast<int>(text.size()) > shape.width) text = "%" + text;
+            ASSERT_EQ(FormatText(shape.pattern, {value}), text) << shape.pattern << " " << value;
+        }
+    }
 }
 
 TEST(FormatText, WholeNumberFields) {
