@@ -153,6 +153,7 @@ void StartUpPass() {
 
 void ProgramEntry(std::string_view commandTail) {
     program.commandTail = UpperCase(TrimLeft(commandTail));
+    StartWithSettingsOff();
     TitleAnimation();
     MainLoop();
 }

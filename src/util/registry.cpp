@@ -89,12 +89,22 @@ void WriteLineAt(int column, std::string_view text) {
 std::string RegistryPath() { return Path(run.registryDirectory, "REGISTRY.BGT"); }
 std::string RegistryBackupPath() { return Path(run.backupDirectory, "REGISTRY.BAK"); }
 
+// The three on/off settings are taken only from their set bits: a set bit 6 turns the
+// first display off, a set bit 5 the chirp on, a set bit 4 screen graphics on. A clear
+// bit leaves the setting as it stands, so a change made during the run that could not
+// be stored stays in force when a later start-up pass reads the registry again.
 void DecodeSettingsByte(uint8_t value) {
     if (value < 128) value = 149;
-    configuration.firstDisplay = (value & 64) == 0;
-    configuration.alertChirp = (value & 32) != 0;
-    configuration.screenGraphics = (value & 16) != 0;
+    if ((value & 64) != 0) configuration.firstDisplay = false;
+    if ((value & 32) != 0) configuration.alertChirp = true;
+    if ((value & 16) != 0) configuration.screenGraphics = true;
     configuration.cursorStartLine = value & 15;
+}
+
+void StartWithSettingsOff() {
+    configuration.firstDisplay = true;
+    configuration.alertChirp = false;
+    configuration.screenGraphics = false;
 }
 
 void DecodeDisplayByte(uint8_t value) {

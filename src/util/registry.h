@@ -35,7 +35,12 @@ std::string RegistryPath();        // registryDirectory + "REGISTRY.BGT"
 std::string RegistryBackupPath();  // backupDirectory + "REGISTRY.BAK"
 
 // Byte rules, usable on their own.
-void DecodeSettingsByte(uint8_t value);  // into configuration (below 128 read as 149)
+// Into configuration (below 128 read as 149): the cursor line always; first display,
+// chirp and screen graphics only where their bit is set (a clear bit keeps the setting).
+void DecodeSettingsByte(uint8_t value);
+// The three on/off settings as the program starts, before any registry is read:
+// first display on, chirp off, screen graphics off.
+void StartWithSettingsOff();
 void DecodeDisplayByte(uint8_t value);   // fieldBackground (+ ApplyDisplayMode), printers
 uint8_t ComposeSettingsByte();           // from the current configuration
 // The display-and-printer byte to write over `stored`; consumes a pending printer change.

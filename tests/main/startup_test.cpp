@@ -167,6 +167,25 @@ TEST(StartUp, DeclinedQuitRepeatsTheRegistrySearchOnly) {
         << "no sample was opened: nothing to restore";
 }
 
+TEST(StartUp, SettingsStartOffAndClearBitsKeepThemOverANewPass) {
+    Program p;  // the registry's settings byte has the chirp bit clear
+    configuration.alertChirp = true;
+    configuration.screenGraphics = false;
+    // First pass: QUIT, N; second pass: QUIT, Y.
+    p.h.Press("Down Down Down Enter n Down Down Down Enter y");
+    std::vector<bool> chirpAtWaits;
+    p.h.atKeyWait = [&] {
+        chirpAtWaits.push_back(configuration.alertChirp);
+        // Turned on during the run and never stored.
+        if (p.h.Text(17, 29, 22) == "Quit for sure? (Y/N): ") configuration.alertChirp = true;
+    };
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    ASSERT_EQ(chirpAtWaits.size(), 10u);
+    EXPECT_FALSE(chirpAtWaits[0]) << "the program starts with the chirp off";
+    EXPECT_TRUE(chirpAtWaits[5]) << "the second pass keeps the chirp that was turned on";
+    EXPECT_TRUE(configuration.screenGraphics) << "its bit is set";
+}
+
 TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
     Program p;
     // StartUpPass alone, twice: the command tail is checked only the first time.

@@ -73,9 +73,9 @@ TEST_F(RegistryTest, SettingsByteDecodesAndComposesBack) {
         {0xA3, true, true, false, 3, 0xA3},
     };
     for (const auto& c : cases) {
-        configuration.firstDisplay = !c.firstDisplay;  // every setting comes from the byte
-        configuration.alertChirp = !c.chirp;
-        configuration.screenGraphics = !c.graphics;
+        configuration.alertChirp = true;
+        configuration.cursorStartLine = 9;
+        StartWithSettingsOff();  // as at program start
         DecodeSettingsByte(c.stored);
         EXPECT_EQ(configuration.firstDisplay, c.firstDisplay) << int(c.stored);
         EXPECT_EQ(configuration.alertChirp, c.chirp) << int(c.stored);
@@ -83,6 +83,29 @@ TEST_F(RegistryTest, SettingsByteDecodesAndComposesBack) {
         EXPECT_EQ(configuration.cursorStartLine, c.cursorLine) << int(c.stored);
         EXPECT_EQ(ComposeSettingsByte(), c.writtenBack) << int(c.stored);
     }
+}
+
+TEST_F(RegistryTest, ClearSettingsBitsKeepTheSettingsInForce) {
+    // Settings changed during the run and not stored: a later pass reads a byte with
+    // every on/off bit clear and leaves them as they are.
+    configuration.firstDisplay = false;
+    configuration.alertChirp = true;
+    configuration.screenGraphics = true;
+    DecodeSettingsByte(0x80);
+    EXPECT_FALSE(configuration.firstDisplay);
+    EXPECT_TRUE(configuration.alertChirp);
+    EXPECT_TRUE(configuration.screenGraphics);
+    EXPECT_EQ(configuration.cursorStartLine, 0);
+
+    // Set bits always give their setting.
+    configuration.firstDisplay = true;
+    configuration.alertChirp = false;
+    configuration.screenGraphics = false;
+    DecodeSettingsByte(0xF7);
+    EXPECT_FALSE(configuration.firstDisplay);
+    EXPECT_TRUE(configuration.alertChirp);
+    EXPECT_TRUE(configuration.screenGraphics);
+    EXPECT_EQ(configuration.cursorStartLine, 7);
 }
 
 TEST_F(RegistryTest, DisplayByteDecodes) {
