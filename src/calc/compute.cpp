@@ -47,9 +47,12 @@ void ShowCount(int row, int column, int value, int width) {
 // compute (the table has rows up to 54, and week + 1 must fit).
 int YearWeeks() { return budget.weeks >= 1 && budget.weeks <= 53 ? budget.weeks : 0; }
 
+// Numbers item entry could never give (a damaged file) that would divide by zero, put a
+// payment outside the table or turn every balance into NaN. More payments than weeks is
+// no such case: they are computed as they stand, several to a week.
 bool NumbersFit(int kind, const ExpenseItem& item, int weeks) {
     if (weeks < 1 || weeks > 53 || !std::isfinite(item.amount)) return false;
-    if (item.quantity < 1 || item.quantity > weeks) return false;
+    if (item.quantity < 1) return false;
     if (kind == RECUR) return item.firstWeek >= 1 && item.firstWeek <= weeks;
     if (kind != TERM) return false;
     return item.firstWeek >= 0 && item.firstWeek <= weeks && item.lastWeek >= 0 && item.lastWeek <= weeks;
@@ -153,8 +156,9 @@ bool ApportionTermItem(Sink& sink, const ExpenseItem& item, int weeks) {
     }
     if (item.firstWeek > 0 && item.lastWeek > 0) {
         const int o = RoundWeek(static_cast<double>(e) - work.paymentWeek);
-        // More payments than weeks in the term would put several in one week and pay the
-        // item more often than it says; item entry refuses such items.
+        // With more payments than weeks in the term the interval falls below one week and
+        // the spread, which runs on to the end week, makes more payments than the quantity
+        // (4 payments in weeks 10 to 12 would make 5). Item entry refuses such items.
         if (o <= 0 || item.quantity < 2 || item.quantity > o + 1) return false;
         work.interval = Single(static_cast<double>(o) / (item.quantity - 1));
         share = Single(amount / work.interval);
@@ -202,14 +206,15 @@ bool ItemPaymentWeeks(int kind, const ExpenseItem& item, int weeks, std::vector<
 }
 
 void SpreadPayments(float amount, int lastWeek) {
-    // The passes always come with an interval of at least one week and a payment week
-    // within the year; a caller's stray values must not run away or leave the table.
+    // An item's numbers give an interval of at least 52/32767 weeks and a payment week
+    // within the year; a caller's stray values must not run away or leave the table. The
+    // last row a payment may take is the spill row after a 53-week year.
     const ComputeWork& work = computeWork;
-    if (!(work.interval >= 1.0f / kWeekRows) || !(work.paymentWeek >= 0.0f) ||
+    if (!(work.interval >= 1.0f / 1024) || !(work.paymentWeek >= 0.0f) ||
         !(work.paymentWeek < kWeekRows)) {
         return;
     }
-    if (lastWeek > kWeekRows - 2) lastWeek = kWeekRows - 2;
+    if (lastWeek > kWeekRows - 1) lastWeek = kWeekRows - 1;
     BudgetSink sink;
     Spread(sink, amount, lastWeek);
 }
@@ -232,7 +237,9 @@ void ApportionRecurring() {
             continue;
         }
         computeWork.interval = Single(static_cast<double>(weeks) / item.quantity);
-        sink.BaseRate(Single(static_cast<double>(item.amount) / computeWork.interval));
+        // The weekly share of a recurring item is no stored value of its own: it is added
+        // to the base rate straight from the wider quotient.
+        budget.baseRate = Single(budget.baseRate + static_cast<double>(item.amount) / computeWork.interval);
         ShowCount(7, 20, c, 3);
         Show(8, 20, " #####,.##", item.amount / 100.0);
         PaysRecurring(sink, item, weeks);

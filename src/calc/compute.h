@@ -37,10 +37,10 @@ void SpreadPayments(float amount, int lastWeek);
 // The weekTable rows an item's payments are recorded in, by the same rules and the same
 // arithmetic as the computation, in the order they are recorded (a term item that runs
 // past the year may end with the spill row weeks + 1). False, with no rows, for an item
-// the computation skips: numbers outside what item entry allows (quantity 1 to weeks,
-// weeks 0 to weeks, a recurring first week from 1, a finite amount), a term item without
-// weeks, or one with both weeks whose span is not positive, whose quantity is below 2 or
-// above the weeks of its term. A first payment that would fall in row 0 (before week 1)
+// the computation skips: numbers item entry never gives (a quantity below 1, weeks
+// outside 0 to weeks, a recurring first week of 0, an amount that is not finite), a term
+// item without weeks, or one with both weeks whose span is not positive, whose quantity is
+// below 2 or above the weeks of its term (the payments would outrun the quantity). A first payment that would fall in row 0 (before week 1)
 // is recorded in week 1. The cross-section's search can use this to find the same weeks.
 bool ItemPaymentWeeks(int kind, const ExpenseItem& item, int weeks, std::vector<int>& rows);
 

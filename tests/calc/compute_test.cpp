@@ -13,6 +13,7 @@
 #include "dates/calendar.h"
 #include "platform/platform.h"
 #include "support/headless.h"
+#include "util/format.h"
 
 namespace zb {
 namespace {
@@ -83,6 +84,7 @@ TEST_F(Compute, RecurringItemOfTwelvePayments) {
     EXPECT_EQ(PaidWeeks(), (std::vector<int>{3, 7, 11, 16, 20, 24, 29, 33, 37, 42, 46, 50}));
     EXPECT_EQ(budget.baseRate, 2307.692138671875f);
     EXPECT_EQ(budget.bringForward, 4615.392578125f);
+    EXPECT_EQ(MoneyText(static_cast<int32_t>(std::nearbyint(budget.bringForward))), "46.15");
     EXPECT_EQ(budget.carryForward, 4615.384765625f);
     EXPECT_EQ(budget.advance, 0.0f);
     for (int w : {11, 24, 37, 50}) EXPECT_NEAR(budget.weekTable[w].endBalance, 0.0, 0.01) << w;
@@ -104,12 +106,23 @@ TEST_F(Compute, RecurringPaymentWeeksFollowTheSingleInterval) {
     for (const Case& c : std::vector<Case>{{36, 1, 13, 14}, {44, 1, 13, 14}, {46, 1, 26, 27}, {50, 1, 26, 27}}) {
         OpenBudget(52, {{RECUR, c.quantity, c.firstWeek, 0, 100.0f}});
         Run();
+        if (c.quantity == 36) {
+            EXPECT_EQ(computeWork.interval, 1.4444444179534912f);
+        }
         EXPECT_EQ(budget.weekTable[c.paidWeek].expenses, 100.0f) << c.quantity;
         EXPECT_EQ(budget.weekTable[c.emptyWeek].expenses, 0.0f) << c.quantity;
     }
     OpenBudget(52, {{RECUR, 2, 40, 0, 100.0f}});
     Run();
     EXPECT_EQ(PaidWeeks(), (std::vector<int>{14, 40}));
+}
+
+// A recurring item's weekly share goes into the base rate unrounded: rounding it to single
+// first gives 476.73074 here.
+TEST_F(Compute, RecurringSharesAddToTheBaseRateUnrounded) {
+    OpenBudget(52, {{RECUR, 1, 1, 0, 100.0f}, {RECUR, 2, 1, 0, 12345.0f}});
+    Run();
+    EXPECT_EQ(budget.baseRate, 476.73077392578125f);
 }
 
 TEST_F(Compute, TermItemWithBothWeeks) {
@@ -229,12 +242,12 @@ TEST_F(Compute, SkipsItemsThatCannotBeComputed) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Item> bad = {
-        {RECUR, 0, 1, 0, 100.0f},   {RECUR, 53, 1, 0, 100.0f},   {RECUR, 4, 0, 0, 100.0f},
+        {RECUR, 0, 1, 0, 100.0f},   {RECUR, 4, 0, 0, 100.0f},
         {RECUR, 4, 53, 0, 100.0f},  {RECUR, -3, 1, 0, 100.0f},   {RECUR, 4, 1, 0, nan},
         {TERM, 4, 0, 0, 100.0f},    {TERM, 4, 20, 20, 100.0f},   {TERM, 4, 30, 20, 100.0f},
         {TERM, 1, 10, 20, 100.0f},  {TERM, 4, 10, 12, 100.0f},   {TERM, 4, -1, 20, 100.0f},
         {TERM, 4, 10, 60, 100.0f},  {TERM, 4, 32000, 0, 100.0f}, {TERM, 4, 0, 20, inf},
-        {TERM, 0, 0, 20, 100.0f},   {TERM, 60, 10, 0, 100.0f},
+        {TERM, 0, 0, 20, 100.0f},
     };
     for (const Item& b : bad) {
         OpenBudget(52, {{RECUR, 1, 1, 0, 5200.0f}, b, {TERM, 4, 10, 40, 30000.0f}});
@@ -248,6 +261,37 @@ TEST_F(Compute, SkipsItemsThatCannotBeComputed) {
         EXPECT_FALSE(ItemPaymentWeeks(b.kind, ItemAt(b.kind, 2 - b.kind), 52, rows));
         EXPECT_TRUE(rows.empty());
     }
+}
+
+// A damaged file may hold more payments than the year has weeks: they are computed as
+// they stand, several to a week, every one of them in the balances.
+TEST_F(Compute, MorePaymentsThanWeeksAreComputed) {
+    OpenBudget(52, {{RECUR, 60, 1, 0, 100.0f}, {TERM, 60, 10, 0, 100.0f}, {TERM, 60, 0, 30, 100.0f}});
+    const int beepsBefore = platform.beepCount;
+    Run();
+    EXPECT_EQ(platform.beepCount, beepsBefore);
+    std::vector<double> expenses(kWeekRows, 0.0);
+    std::vector<int> rows;
+    ASSERT_TRUE(ItemPaymentWeeks(RECUR, ItemAt(RECUR, 1), 52, rows));
+    EXPECT_EQ(rows.size(), 60u);
+    for (int r : rows) expenses[r] += 100.0;
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(ItemPaymentWeeks(TERM, ItemAt(TERM, p), 52, rows));
+        for (int r : rows) expenses[r] += 100.0;
+    }
+    for (int w = 0; w < kWeekRows; ++w) EXPECT_EQ(budget.weekTable[w].expenses, expenses[w]) << w;
+    EXPECT_GT(budget.weekTable[10].expenses, 100.0f);  // more than one payment in a week
+    EXPECT_NEAR(LowestEndBalance(), 0.0, 0.01);
+}
+
+// Called on its own, the spread reaches the spill row after a 53-week year and no further.
+TEST_F(Compute, SpreadPaymentsReachesTheLastSpillRow) {
+    budget = Budget{};
+    headless.Run([] {
+        computeWork = {1.0f, 52.0f};
+        SpreadPayments(100.0f, 60);
+    });
+    EXPECT_EQ(PaidWeeks(), (std::vector<int>{52, 53, 54}));
 }
 
 // The largest budget: sums far beyond 16 and 32-bit integers stay right.

@@ -64,6 +64,7 @@ TEST(SortItems, OrdersKeysAndMarksDuplicatePairs) {
         {{"X", "X", "X"}, {"X", "X", "X"}, {1, 1, 0}, 1},
         {{"X", "X", kDel, "X"}, {"X", "X", "X", kDel}, {1, 2, 2, 0}, 2},
         {{"B", "A"}, {"A", "B"}, {0, 0}, 0},
+        {{"A"}, {"A"}, {0}, 0},  // a lone item is compared with nothing, not with itself
         {{kDel, kDel, "A"}, {"A", kDel, kDel}, {0, 0, 0}, 0},
         {{"", "", "CAR"}, {"", "", "CAR"}, {1, 1, 0}, 1},  // purposes of punctuation only
     };
