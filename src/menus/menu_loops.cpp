@@ -210,7 +210,8 @@ void ResultsMenu() {
         }
         RunMenu("results");
         const int first = menu.menuFirstRow;
-        int chosen = menu.menuSelection;
+        const int chosenRow = menu.menuSelection;
+        int chosen = chosenRow;
         const bool graphics = configuration.screenGraphics;
         if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
         if (screen.lastKeyCode == kEsc || chosen == first + 5) {
@@ -242,6 +243,9 @@ void ResultsMenu() {
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
         if (chosen == first + 2) RunPrintoutsMenu();
+        // The menu comes back on the row chosen, whatever menus the action ran; after
+        // the graphs it comes back on its first item.
+        menu.menuSelection = chosenRow;
         if (chosen == first + 4) {
             RunGraphics();
             menu.menuSelection = first;

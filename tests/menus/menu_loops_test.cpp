@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/model.h"
+#include "dates/basis.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
 #include "support/headless.h"
@@ -179,6 +180,36 @@ TEST(ResultsMenu, NoItemsNoticeThenGoToTheInputMenu) {
         EXPECT_EQ(menu.menuSelection, kActionInputMenu);
         EXPECT_EQ(TrimRight(l.h.Row(25)), "");
     }
+}
+
+TEST(ResultsMenu, ComesBackOnTheRowChosen) {
+    Loops l;
+    budget = Budget{};
+    budget.yearText = "2026";
+    BudgetBasis("getbasis");
+    BeginItemLoad();
+    ExpenseItem rent;
+    rent.purpose = "Rent";
+    rent.quantity = 12;
+    rent.firstWeek = 1;
+    rent.amount = 90000.0f;
+    LoadItem(RECUR, rent);
+    budget.state = kStateSavedWithItems;
+    EndItemLoad();
+    budget.fileName = "TEST.BGT";
+    menu.stayInMainMenu = true;
+    // SEE QUARTERLY BUDGETS; a menu run inside the view leaves its own row in the
+    // engine state; the view ends with F5; then EXIT.
+    l.h.Press("Down Enter F5 Down Down Down Down Enter");
+    int waits = 0;
+    l.h.atKeyWait = [&] {
+        if (++waits == 3) menu.menuSelection = 12;
+        l.highlights.push_back(HighlightedRow(l.h));
+    };
+    l.h.Run([] { ResultsMenu(); });
+    ASSERT_GE(l.highlights.size(), 4u);
+    EXPECT_EQ(l.highlights[3], 8) << "SEE QUARTERLY BUDGETS again";
+    EXPECT_FALSE(menu.stayInMainMenu);
 }
 
 TEST(InputMenu, ExitAndGoToResults) {
