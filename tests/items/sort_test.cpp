@@ -9,6 +9,7 @@
 
 #include "calc/model.h"
 #include "support/headless.h"
+#include "util/config.h"
 #include "util/screen.h"
 
 namespace zb {
@@ -118,6 +119,8 @@ TEST(SortItems, ShowsProgressAndDoesNothingOnceSorted) {
         SortItems(true);
         EXPECT_EQ(SortedKeys(RECUR), (std::vector<std::string>{"A", "B"}));
         EXPECT_EQ(headless.Text(8, 47, 20), std::string(20, ' '));
+        EXPECT_EQ(headless.Attribute(8, 47), configuration.fieldBackground == 0 ? 0x00 : 0x11);
+        EXPECT_EQ(headless.Attribute(8, 66), headless.Attribute(8, 47));
         // Sorted already: the order stays as it is even when it is not sorted any more.
         std::swap(budget.itemOrder[RECUR][1], budget.itemOrder[RECUR][2]);
         WriteAt(8, 47, "untouched");
