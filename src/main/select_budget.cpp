@@ -89,7 +89,9 @@ bool MoveForKey(int code, int fileCount) {
             if (position <= kPageNames - kListRows) {
                 if (index + kListRows <= fileCount) index += kListRows;
             } else if (column < lastColumn) {
-                if (index + kListRows <= fileCount) index += kListRows;
+                // From the page's last column the page scrolls in any case; the
+                // highlight moves on only while that stays below the last name.
+                if (index + kListRows < fileCount) index += kListRows;
                 ++column;
             }
             return true;

@@ -152,7 +152,9 @@ ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {
         parsed.truncated = true;
         return parsed;
     }
-    if (parsed.image.header.state <= 3) return parsed;
+    // Files written by the program hold records only when the header says 7. Records
+    // behind any other header value are read all the same: the header is damaged, and
+    // leaving them out would lose them at the next save.
 
     const int year = parsed.image.header.year;
     const int weeks = year >= kFirstCalendarYear ? BasisOfYear(year).weeks : 53;
@@ -367,7 +369,7 @@ void LoadBudget(std::string_view fileName) {
         budget.identification.assign(parsed.image.identification.begin(), parsed.image.identification.end());
     }
 
-    if (budget.state > 3) {
+    if (budget.state > 3 || !parsed.image.items.empty()) {
         DrawFrame(4, 33, 7, 48);
         int counts[2] = {0, 0};
         for (const ItemRecord& record : parsed.image.items) {

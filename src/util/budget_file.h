@@ -65,7 +65,9 @@ ItemRecord UnpackItemRecord(const uint8_t* bytes);  // 24 bytes
 std::vector<uint8_t> BudgetFileBytes(const BudgetFileImage& image);
 
 // What a read of a budget file's bytes found. Damaged files are read as far as they
-// are sound: a file shorter than the header and identification, a trailing partial
+// are sound: item records are read whatever the header's state says (the program
+// writes them only behind a 7, so records behind another value mean a damaged
+// header). A file shorter than the header and identification, a trailing partial
 // record, records beyond the 300th of a kind and records whose numbers are out of
 // range for the year are left out and counted in `skipped`. Records of an unknown
 // kind and records whose purpose yields an empty sort key are left out silently, as

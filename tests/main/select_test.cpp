@@ -224,6 +224,36 @@ TEST_F(SelectTest, MoreThanOnePageScrollsByColumnsAndShowsTheStatusLine) {
     EXPECT_EQ(At(112, 4, 69, 10), std::string(10, ' '));
 }
 
+TEST_F(SelectTest, RightFromThePagesLastColumnScrollsAndMovesOnlyBelowTheLastName) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 128; ++i) {
+        std::string number = std::to_string(i);
+        names.push_back("N" + std::string(3 - number.size(), '0') + number + "1990");
+    }
+    Install(names, false);
+    std::vector<std::pair<int, int>> seen;  // listIndex, firstColumn at each wait
+    auto snapshot = h.atKeyWait;
+    h.atKeyWait = [&] {
+        snapshot();
+        seen.emplace_back(selection.listIndex, selection.firstColumn);
+    };
+    std::string keys;
+    for (int i = 0; i < 110; ++i) keys += "Down ";
+    // Name 111 + 16 = 127 stays below the last name 128: the highlight moves and the
+    // page scrolls. From name 112, 112 + 16 reaches the last name: only the page scrolls.
+    keys += "Right Home ";
+    for (int i = 0; i < 111; ++i) keys += "Down ";
+    h.Press(keys + "Right Esc");
+    EXPECT_FALSE(Select());
+    ASSERT_EQ(seen.size(), 225u);
+    EXPECT_EQ(seen[110], std::make_pair(111, 0));
+    EXPECT_EQ(seen[111], std::make_pair(127, 1));
+    EXPECT_EQ(seen[223], std::make_pair(112, 0));
+    EXPECT_EQ(seen[224], std::make_pair(112, 1));
+    EXPECT_EQ(At(224, 3, 4, 8), "N0171990") << "the page moved by one column";
+    EXPECT_EQ(At(224, 18, 59, 8), "N1121990");
+}
+
 TEST_F(SelectTest, ArrowAndPageKeysOnOnePage) {
     std::vector<std::string> names;
     for (int i = 1; i <= 40; ++i) names.push_back("B" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "19900");

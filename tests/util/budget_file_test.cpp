@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -203,6 +204,29 @@ TEST_F(BudgetFileTest, FilesWithoutItemsLoadUnactivatedOrDropToThree) {
     Load(File(7));  // says it holds items but holds none
     EXPECT_EQ(budget.state, 3);
     EXPECT_EQ(h.Text(1, 1, 17), " AN ACTIVE FILE. ");
+}
+
+TEST_F(BudgetFileTest, RecordsBehindADamagedHeaderStateAreLoadedAndSavedAgain) {
+    // The program writes records only behind a 7; any other value there is damage, and
+    // dropping the records would lose them at the next save.
+    for (int state : {3, 0, 1, -1, 99}) {
+        SCOPED_TRACE(state);
+        ResetBudget();
+        Bytes b = File(state);
+        Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
+        Record(b, "Tuition", 4, 0, 20, 90000.0f, 'T');
+        Load(b);
+        EXPECT_EQ(budget.state, 7);
+        EXPECT_EQ(budget.itemCount, 2);
+        EXPECT_TRUE(bottomLines.empty());
+
+        budget.state = 15 + kStateSaveWithoutAsking;
+        h.Run([] { SaveBudget(); });
+        Bytes saved = h.ReadBytes("ABC2027A.BGT");
+        ASSERT_EQ(saved.size(), 120u + 2 * 24u);
+        EXPECT_EQ(saved[12], 7);
+        EXPECT_TRUE(std::equal(b.begin() + 14, b.end(), saved.begin() + 14));
+    }
 }
 
 TEST_F(BudgetFileTest, DamagedFilesLoadAsFarAsSoundAndSaySoOnce) {
