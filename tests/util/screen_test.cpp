@@ -102,5 +102,30 @@ TEST(ClearBottomLine, BlanksSeventyNineColumnsInGreyOnBlack) {
     EXPECT_EQ(CursorRow(), 25);
 }
 
+// A write that reaches column 80 stays on its row; one that passes it goes on at column 1
+// of the next row, except on row 25, where the page never scrolls.
+TEST(WriteText, WrapsPastColumnEightyAndNeverScrolls) {
+    struct Case {
+        int row, column, length;
+        int endRow, endColumn;
+        std::string nextRowStart;  // the first 3 cells of the following row
+    } cases[] = {
+        {3, 71, 10, 3, 80, "   "},
+        {3, 72, 10, 4, 2, "x  "},
+        {3, 1, 83, 4, 4, "xxx"},
+        {25, 75, 8, 25, 3, ""},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        SetCursor(c.row, c.column);
+        WriteText(std::string(static_cast<size_t>(c.length), 'x'), false);
+        EXPECT_EQ(CursorRow(), c.endRow) << c.column << "+" << c.length;
+        EXPECT_EQ(CursorColumn(), c.endColumn) << c.column << "+" << c.length;
+        if (c.row < 25) EXPECT_EQ(h.Text(c.row + 1, 1, 3), c.nextRowStart);
+        else EXPECT_EQ(h.Text(25, 1, 3), "xx ");  // the rest went over the start of row 25
+        EXPECT_EQ(h.Text(c.row, 80, 1), "x");
+    }
+}
+
 }  // namespace
 }  // namespace zb
