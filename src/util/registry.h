@@ -81,11 +81,16 @@ bool BudgetNameIsSafe(std::string_view name);
 // The notice for an unsafe name at row 25, waiting for a key.
 void ShowUnsafeNameNotice(std::string_view name);
 
+// The display-and-printer byte of a new registry: colour, with input fields in blue on
+// white (a field background of 1 would draw them blue on blue, unreadable), and the
+// first choice of every printer parameter.
+constexpr uint8_t kNewRegistryDisplayByte = 0xF0;
+
 // A brand-new registry for the data-directory templates: settings byte below 128
 // (read as the defaults), the given display-and-printer byte and names.
 std::vector<uint8_t> NewRegistryBytes(const std::vector<std::string>& names,
-                                      uint8_t displayByte = 0x90);
+                                      uint8_t displayByte = kNewRegistryDisplayByte);
 int WriteNewRegistry(const std::string& path, const std::vector<std::string>& names,
-                     uint8_t displayByte = 0x90);
+                     uint8_t displayByte = kNewRegistryDisplayByte);
 
 }  // namespace zb

@@ -376,7 +376,7 @@ TEST_F(RegistryTest, NewRegistryLayout) {
     Bytes bytes = NewRegistryBytes({"EXAMPLE", "ABC1990A"});
     ASSERT_EQ(bytes.size(), 17u + 16u);
     EXPECT_LT(bytes[3], 128);
-    EXPECT_EQ(bytes[11], 0x90);
+    EXPECT_EQ(bytes[11], 0xF0);
     EXPECT_EQ(bytes[12], 2);
     EXPECT_EQ(bytes[13], 0);
     EXPECT_EQ(std::string(bytes.begin() + 17, bytes.end()), "EXAMPLE ABC1990A");
@@ -385,6 +385,8 @@ TEST_F(RegistryTest, NewRegistryLayout) {
     ASSERT_TRUE(ReadRegistryHeader());
     EXPECT_TRUE(configuration.firstDisplay);
     EXPECT_EQ(configuration.cursorStartLine, 5);
+    EXPECT_EQ(configuration.fieldBackground, 7) << "input fields readable: blue on white";
+    EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{1, 1, 1, 1}));
     EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"EXAMPLE "}));
 }
 
