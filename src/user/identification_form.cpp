@@ -207,8 +207,11 @@ void EditIdentification() {
                     Chirp();
                 }
             } else if (key == scan::kF3) {
+                // Withdrawn: nothing is filed. A new budget is not created; a filed
+                // budget keeps its state, so changes made to its items before the
+                // form was opened are still offered for saving.
                 fieldEditor.fieldsEdited = false;
-                budget.state = kStateNone;
+                if (budget.state % 8 == kStateNew) budget.state = kStateNone;
                 ended = true;
             } else {
                 Chirp();  // F1, F2, F4: the same field again

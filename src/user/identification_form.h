@@ -1,7 +1,8 @@
 // The identification form: shows, and if wanted edits, the working identification of
 // the open budget in twelve fields (names, address, zip code, two telephones). The first
 // and last names are required; F5 files the form into the stored identification only
-// when both are given, F3 withdraws. The caller saves the screen ("PUT") first; on
+// when both are given, F3 withdraws (a new budget's state becomes 0, a filed budget's
+// state is kept). The caller saves the screen ("PUT") first; on
 // return screen.lastKeyCode tells how the form ended (63 filed, 61 withdrawn, or the
 // key of the "Y" that accepted the shown data).
 #pragma once

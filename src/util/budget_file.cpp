@@ -137,7 +137,8 @@ std::vector<uint8_t> BudgetFileBytes(const BudgetFileImage& image) {
 bool ItemRecordIsSound(const ItemRecord& item, int weeks) {
     return item.quantity >= 1 && item.quantity <= weeks && item.firstWeek >= 0 &&
            item.firstWeek <= weeks && item.lastWeek >= 0 && item.lastWeek <= weeks &&
-           std::isfinite(item.amount) && item.amount != 0.0f;
+           std::isfinite(item.amount) && item.amount != 0.0f &&
+           std::fabs(item.amount) <= kLargestItemAmount;
 }
 
 ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {

@@ -80,8 +80,12 @@ struct ParsedBudgetFile {
 };
 ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes);
 
+// The largest amount of one payment the item form takes, in cents ($99,999.99).
+constexpr float kLargestItemAmount = 9999999.0f;
+
 // True when the numbers of a record can be held for a year of `weeks` weeks: quantity
-// 1 to weeks, both weeks 0 to weeks, an amount that is finite and not 0.
+// 1 to weeks, both weeks 0 to weeks, an amount that is not 0 and whose size is at most
+// kLargestItemAmount.
 bool ItemRecordIsSound(const ItemRecord& item, int weeks);
 
 // What this module keeps beside the open budget.

@@ -122,17 +122,26 @@ TEST_F(FormTest, ErasingANameTakesBackFileItAndF3AlwaysWithdraws) {
     EXPECT_EQ(budget.state, kStateNone);
     EXPECT_EQ(StoredIdentification().lastName, std::string(12, ' ')) << "nothing filed";
 
-    // F3 while only F5 is offered withdraws too.
+    // F3 while only F5 is offered withdraws too: the edit is not filed, and a filed
+    // budget keeps its state, so item changes made before are still saved later.
     Identification named;
     named.lastName = "Smith       ";
     named.firstName = "Ann         ";
     StoreIdentification(named);
-    budget.state = 3;
-    waits.clear();
-    h.Press("n F3");
-    ASSERT_EQ(Form(), RunEnd::Returned);
-    EXPECT_TRUE(waits[1].fileIt);
-    EXPECT_EQ(budget.state, kStateNone);
+    for (int16_t state : {int16_t{3}, int16_t{15}}) {
+        SCOPED_TRACE(state);
+        budget.state = state;
+        waits.clear();
+        h.Press("n");
+        h.Type("Jones");
+        h.Press("F3");
+        ASSERT_EQ(Form(), RunEnd::Returned);
+        EXPECT_TRUE(waits[1].fileIt);
+        EXPECT_EQ(screen.lastKeyCode, scan::kF3);
+        EXPECT_EQ(budget.state, state);
+        EXPECT_FALSE(fieldEditor.fieldsEdited);
+        EXPECT_EQ(StoredIdentification().lastName, "Smith       ");
+    }
 }
 
 TEST_F(FormTest, AFiledBudgetIsShownFirstAndNumbersShowZeroPadded) {

@@ -148,15 +148,19 @@ TEST(BudgetFileLayout, DamagedRecordsAreCountedAndLeftOut) {
     Record(b, "Amount 0", 2, 1, 5, 0.0f, 'T');
     Record(b, "Amount NaN", 2, 1, 5, nan, 'T');
     Record(b, "Amount inf", 2, 1, 5, inf, 'R');
+    Record(b, "Amount 1e30", 2, 1, 5, 1e30f, 'R');           // beyond $99,999.99
+    Record(b, "Amount -1e7", 2, 1, 5, -10000000.0f, 'T');
+    Record(b, "Largest", 2, 1, 5, 9999999.0f, 'T');          // $99,999.99 is sound
     Record(b, "Unknown kind", 2, 1, 5, 100.0f, 'X');  // silently left out
     Record(b, "---", 2, 1, 5, 100.0f, 'T');           // silently left out
     Record(b, "Also good", 52, 52, 0, 100.0f, 'R');
     b.insert(b.end(), {'P', 'a', 'r', 't'});          // a partial record
     ParsedBudgetFile parsed = ParseBudgetFile(b);
-    EXPECT_EQ(parsed.skipped, 8);
-    ASSERT_EQ(parsed.image.items.size(), 2u);
+    EXPECT_EQ(parsed.skipped, 10);
+    ASSERT_EQ(parsed.image.items.size(), 3u);
     EXPECT_EQ(TrimRight(parsed.image.items[0].purpose), "Good");
-    EXPECT_EQ(TrimRight(parsed.image.items[1].purpose), "Also good");
+    EXPECT_EQ(TrimRight(parsed.image.items[1].purpose), "Largest");
+    EXPECT_EQ(TrimRight(parsed.image.items[2].purpose), "Also good");
 
     // In a 53-week year week 53 and quantity 53 are sound (2025 has 53 weeks).
     Bytes b53 = File(7, 2025);
