@@ -65,8 +65,11 @@ bool DeleteBudget() {
     Identification id = StoredIdentification();
     std::string firstName = PrintableText(id.firstName);
     std::string lastName = PrintableText(id.lastName);
-    const std::string question = "Do you want to delete " + firstName + " " + lastName + "'s" + budget.yearText +
-                                 " budget? (Y/N): ";
+    // The year text of a selected budget begins with a blank; that of a budget opened
+    // new in this run holds the digits as typed.
+    const std::string yearText = TrimLeft(budget.yearText);
+    const std::string question =
+        "Do you want to delete " + firstName + " " + lastName + "'s " + yearText + " budget? (Y/N): ";
     const int column = 41 - static_cast<int>(question.size()) / 2;
     SetColours(11, 0);
     WriteAt(10, column, question);

@@ -116,10 +116,17 @@ TEST_F(DeleteTest, TheQuestionCentresOnRowTen) {
     id.firstName = "Al          ";
     id.lastName = "Bo          ";
     StoreIdentification(id);
-    h.Press("n");
-    Delete();
-    // 50 characters start at column 16.
-    EXPECT_EQ(RowOf(pages[0], 10), std::string(15, ' ') + "Do you want to delete Al Bo's 2027 budget? (Y/N):");
+    // A selected budget's year text begins with a blank; a budget opened new in this
+    // run holds the digits as typed. Both ask the same question.
+    for (const char* yearText : {" 2027", "2027"}) {
+        SCOPED_TRACE(yearText);
+        budget.yearText = yearText;
+        pages.clear();
+        h.Press("n");
+        Delete();
+        // 50 characters start at column 16.
+        EXPECT_EQ(RowOf(pages[0], 10), std::string(15, ' ') + "Do you want to delete Al Bo's 2027 budget? (Y/N):");
+    }
 }
 
 }  // namespace
