@@ -308,8 +308,15 @@ bool SelectExistingBudget() {
     WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
     LoadBudget(budget.fileName);
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
+    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+        // A damaged file whose year has no calendar: the refusal has been shown, and a
+        // budget without weeks is never opened.
+        CloseBudget();
+        budget.fileName.clear();
+        selection.sampleOpen = false;
+        menu.stayInMainMenu = false;
+        return false;
+    }
     if (configuration.fieldBackground != 0) ApplyColourCode("01000900");
     WriteAt(1, 64, "File " + budget.fileName);
     Chirp();

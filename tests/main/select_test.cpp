@@ -158,6 +158,18 @@ TEST_F(SelectTest, AnOrdinaryBudgetIsBackedUpAndOpened) {
     EXPECT_EQ(TrimRight(h.Text(1, 64, 17)), "File ZED1990A.BGT");
 }
 
+TEST_F(SelectTest, AStoredYearWithoutACalendarIsRefusedOnceAndNothingOpens) {
+    Install({"ABC1990B"});
+    h.WriteBytes("BUDGETS/ABC1990B.BGT", BudgetBytes("ABC1990B.BGT", 1200));
+    h.Press("Enter x");
+    EXPECT_FALSE(Select());
+    EXPECT_EQ(TrimRight(At(1, 25, 4)), " 1200 is too early. Must be later than 1582. Press a key to continue.");
+    EXPECT_EQ(snaps.size(), 2u) << "the refusal is shown once";
+    EXPECT_TRUE(budget.fileName.empty());
+    EXPECT_EQ(budget.state, 0);
+    EXPECT_FALSE(menu.stayInMainMenu);
+}
+
 TEST_F(SelectTest, EscAndF5LeaveWithoutOpeningAnything) {
     Install({"ABC1990B"});
     for (const char* key : {"Esc", "F5"}) {
