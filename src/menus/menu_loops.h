@@ -1,4 +1,4 @@
-// The menu loops: the main menu loop that Part of the program's main loop runs until
+// The menu loops: the main menu loop, which the program's main loop runs until
 // QUIT, and the intermediate, input and results menus, which turn the chosen rows into
 // the program's actions. Sub-menus hand their choice to the main menu loop as an action
 // code in menuSelection (see menu.h) with pendingAction set.
