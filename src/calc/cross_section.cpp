@@ -126,9 +126,10 @@ void WriteHeading(int week, int64_t total) {
     ApplyColourCode("09001006");
     WriteFormattedAt(2, 2, "&" + opening + "&, &" + closing,
                      {std::string(left, ' '), c, std::string(d.size(), ' ')});
+    // The total follows in the colours of the date, so on a colour display it stands out
+    // as well.
     if (ColourDisplay()) SetColours(14, 6);
     WriteAt(2, 2 + left + static_cast<int>(opening.size() + c.size()) + 2, d);
-    ApplyColourCode("09001006");
     WriteFormattedAt(2, 60 - right - static_cast<int>(g.size()), "$&&", {g, std::string(right, ' ')});
 }
 
@@ -204,7 +205,7 @@ std::string WideMoneyText(int64_t cents) {
 
 void ShowExpectedIncome(int64_t cents) {
     std::string text = "$" + WideMoneyText(cents);
-    if (text.size() < 13) text.resize(13, ' ');
+    if (text.size() < 14) text.resize(14, ' ');
     SetColours(15, 0);
     WriteAt(9, 67, text.substr(0, 14));
 }

@@ -245,10 +245,23 @@ TEST(CrossSection, HeadingIsCentredAndKeepsLargeTotalsInside) {
         EXPECT_EQ(h.Text(2, 1, 61), c.heading) << c.week;
         EXPECT_EQ(h.Text(1, 61, 1), "╗");
     }
-    // The date stands out in its own colours.
-    EXPECT_EQ(h.Foreground(2, 30), 14);
-    EXPECT_EQ(h.Background(2, 30), 6);
-    EXPECT_EQ(h.Foreground(2, 29), 10);
+    // The date stands out in its own colours, and the total after it in the same ones.
+    struct Cell {
+        int column, foreground, background;
+    };
+    for (const Cell& cell : {Cell{29, 10, 6}, Cell{30, 14, 6}, Cell{46, 10, 6}, Cell{47, 14, 6}, Cell{60, 14, 6}}) {
+        EXPECT_EQ(h.Foreground(2, cell.column), cell.foreground) << cell.column;
+        EXPECT_EQ(h.Background(2, cell.column), cell.background) << cell.column;
+    }
+}
+
+TEST(CrossSection, ExpectedIncomeLeavesNothingOfALongerFigure) {
+    Headless h;
+    ShowExpectedIncome(1234567890LL);  // "$12,345,678.90" fills columns 67 to 80
+    EXPECT_EQ(h.Text(9, 67, 14), "$12,345,678.90");
+    ShowExpectedIncome(2308);
+    EXPECT_EQ(h.Text(9, 67, 14), "$23.08        ");
+    EXPECT_EQ(h.Foreground(9, 80), 15);
 }
 
 TEST(CrossSection, MoneyTextsBeyondThirtyTwoBits) {
