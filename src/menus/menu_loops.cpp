@@ -2,6 +2,7 @@
 
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
+#include "edit/editor.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "main/new_budget.h"
@@ -180,7 +181,10 @@ void InputMenu() {
             ScreenStack("PUT");
             if (chosen == first) RecurrentExpenses();
             if (chosen == first + 1) TermExpenses();
-            if (chosen == first + 2) IdentificationForm();
+            if (chosen == first + 2) {
+                fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
+                IdentificationForm();
+            }
             const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
             ScreenStack("GET");
             saved = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/model.h"
+#include "edit/editor.h"
 #include "dates/basis.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
@@ -210,6 +211,17 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     ASSERT_GE(l.highlights.size(), 4u);
     EXPECT_EQ(l.highlights[3], 8) << "SEE QUARTERLY BUDGETS again";
     EXPECT_FALSE(menu.stayInMainMenu);
+}
+
+TEST(InputMenu, TheIdentificationFormStartsWithNoEditsCounted) {
+    Loops l;
+    menu.stayInMainMenu = true;
+    budget.state = kStateSavedWithItems;
+    fieldEditor.fieldsEdited = true;  // left over from an earlier form
+    // ENTER USER IDENTIFICATION, Y to "IS THIS OK", then EXIT.
+    l.h.Press("Down Down Enter y Down Down Enter");
+    l.h.Run([] { InputMenu(); });
+    EXPECT_EQ(budget.state, kStateSavedWithItems) << "looking at the form changes nothing";
 }
 
 TEST(InputMenu, ExitAndGoToResults) {
