@@ -11,6 +11,7 @@
 #include "calc/model.h"
 #include "dates/basis.h"
 #include "platform/platform.h"
+#include "support/budget_fixture.h"
 #include "support/headless.h"
 #include "util/screen.h"
 #include "util/text.h"
@@ -19,53 +20,15 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::VisiblePage;
+using test::VisibleText;
 using test::RunEnd;
 
-struct Item {
-    int kind;
-    std::string purpose;
-    int quantity;
-    int firstWeek;
-    int lastWeek;
-    float amount;
-};
-
-// The screen as the user sees it: cells drawn in their background colour show as blanks.
-std::string VisibleText(int row, int column, int length) {
-    std::string bytes;
-    for (int c = column; c < column + length; ++c) {
-        const int attribute = ScreenCharAt(row, c, CellPart::Attribute);
-        const bool hidden = (attribute & 15) == ((attribute >> 4) & 7);
-        bytes += hidden ? ' ' : static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
-    }
-    return Utf8FromCp437(bytes);
-}
-
-std::string VisiblePage() {
-    std::string page;
-    for (int row = 1; row <= kScreenRows; ++row) page += VisibleText(row, 1, kScreenColumns) + "\n";
-    return page;
-}
+using test::TestItem;
 
 // A saved budget of the year holding the items, computed, on a cleared screen.
-void OpenComputedBudget(int year, const std::vector<Item>& items) {
-    budget = Budget{};
-    budget.yearText = std::to_string(year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
-    BeginItemLoad();
-    for (const Item& i : items) {
-        ExpenseItem item;
-        item.purpose = i.purpose;
-        item.quantity = static_cast<int16_t>(i.quantity);
-        item.firstWeek = static_cast<int16_t>(i.firstWeek);
-        item.lastWeek = static_cast<int16_t>(i.lastWeek);
-        item.amount = i.amount;
-        LoadItem(i.kind, item);
-    }
-    budget.state = kStateSavedWithItems;
-    EndItemLoad();
-    budget.fileName = "TEST.BGT";
+void OpenComputedBudget(int year, const std::vector<TestItem>& items) {
+    test::OpenTestBudget(year, items);
     ComputeBudget();
     SetColours(7, 0);
     ClearScreen();
@@ -147,9 +110,9 @@ TEST(CrossSection, FindsEveryPaymentOfRecurringAndTermItems) {
 }
 
 // Items as item entry lets them be: every case of term item, quantities up to the weeks.
-std::vector<Item> RandomItems(std::mt19937& random, int weeks) {
+std::vector<TestItem> RandomItems(std::mt19937& random, int weeks) {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::vector<Item> items;
+    std::vector<TestItem> items;
     const int count = pick(1, 40);
     for (int i = 0; i < count; ++i) {
         const float amount = static_cast<float>(pick(1, 9999999));
@@ -202,7 +165,7 @@ TEST(CrossSection, WeekWithoutExpensesChirpsBeforeEveryKey) {
 
 TEST(CrossSection, TwentyOneItemsPageByTwenty) {
     Headless h;
-    std::vector<Item> items;
+    std::vector<TestItem> items;
     for (int i = 0; i < 21; ++i) {
         items.push_back({RECUR, "Item " + std::string(1, static_cast<char>('A' + i)), 1, 9, 0, static_cast<float>(100 * (i + 1))});
     }
@@ -225,7 +188,7 @@ TEST(CrossSection, TwentyOneItemsPageByTwenty) {
 
 TEST(CrossSection, HeadingIsCentredAndKeepsLargeTotalsInside) {
     Headless h;
-    std::vector<Item> items;
+    std::vector<TestItem> items;
     for (int i = 0; i < 11; ++i) items.push_back({RECUR, "Big " + std::to_string(i), 1, 12, 0, 9999984.0f});
     items.push_back({RECUR, "Small", 1, 1, 0, 2500.0f});
     OpenComputedBudget(2027, items);

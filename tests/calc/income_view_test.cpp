@@ -8,6 +8,7 @@
 #include "calc/model.h"
 #include "dates/basis.h"
 #include "platform/platform.h"
+#include "support/budget_fixture.h"
 #include "support/headless.h"
 #include "util/screen.h"
 #include "util/text.h"
@@ -16,54 +17,13 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::VisiblePage;
+using test::VisibleText;
 using test::RunEnd;
 
-struct Item {
-    int kind;
-    int quantity;
-    int firstWeek;
-    int lastWeek;
-    float amount;
-};
+using test::TestItem;
 
-// The screen as the user sees it: cells drawn in their background colour show as blanks.
-std::string VisibleText(int row, int column, int length) {
-    std::string bytes;
-    for (int c = column; c < column + length; ++c) {
-        const int attribute = ScreenCharAt(row, c, CellPart::Attribute);
-        const bool hidden = (attribute & 15) == ((attribute >> 4) & 7);
-        bytes += hidden ? ' ' : static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
-    }
-    return Utf8FromCp437(bytes);
-}
-
-std::string VisiblePage() {
-    std::string page;
-    for (int row = 1; row <= kScreenRows; ++row) page += VisibleText(row, 1, kScreenColumns) + "\n";
-    return page;
-}
-
-void OpenBudget(int year, const std::vector<Item>& items) {
-    budget = Budget{};
-    budget.yearText = std::to_string(year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
-    BeginItemLoad();
-    for (const Item& i : items) {
-        ExpenseItem item;
-        item.purpose = "Item";
-        item.quantity = static_cast<int16_t>(i.quantity);
-        item.firstWeek = static_cast<int16_t>(i.firstWeek);
-        item.lastWeek = static_cast<int16_t>(i.lastWeek);
-        item.amount = i.amount;
-        LoadItem(i.kind, item);
-    }
-    budget.state = kStateSavedWithItems;
-    EndItemLoad();
-    budget.fileName = "TEST.BGT";
-    SetColours(7, 0);
-    ClearScreen();
-}
+void OpenBudget(int year, const std::vector<TestItem>& items) { test::OpenTestBudget(year, items); }
 
 // Rows 3 to 6 (the four figures) and the table rows 10 to 23, columns 3 to 53.
 std::vector<std::string> Figures() {
@@ -83,7 +43,7 @@ std::vector<std::string> TableRows() {
 
 TEST(IncomeView, RecurringOnlyBudgetHasNoTableAndLeavesAtOnce) {
     Headless h;
-    OpenBudget(2027, {{RECUR, 12, 3, 0, 10000.0f}});
+    OpenBudget(2027, {{RECUR, "Item", 12, 3, 0, 10000.0f}});
     h.Press("x F5");
     std::vector<std::string> pages;
     h.atKeyWait = [&] { pages.push_back(VisiblePage()); };
@@ -101,20 +61,20 @@ TEST(IncomeView, RecurringOnlyBudgetHasNoTableAndLeavesAtOnce) {
 
 TEST(IncomeView, TermItemsGiveTheirRatesAndChanges) {
     struct Case {
-        Item item;
+        TestItem item;
         std::vector<std::string> figures;
         std::vector<std::string> table;
     };
     const std::vector<Case> cases = {
         // Both weeks, 20 to 50: saving from week 11 to the last payment in week 50.
-        {{TERM, 4, 20, 50, 30000.0f},
+        {{TERM, "Item", 4, 20, 50, 30000.0f},
          {"BRING FORWARD INTO CURRENT YEAR 2027:- $      0.00",
           "BASIS: ASSUMED WEEKLY RATE OF INCOME:-        0.00",
           "EQUIVALENT MONTHLY RATE OF INCOME: - -        0.00",
           "CARRY FORWARD INTO THE YEAR 2028:- - -        0.00"},
          {"      11   MAR 14        130.00        30.00       ", "      51   DEC 19          0.00         0.00       "}},
         // Only a begin week: saving starts in week 36 and goes on into the next year.
-        {{TERM, 12, 40, 0, 5000.0f},
+        {{TERM, "Item", 12, 40, 0, 5000.0f},
          {"BRING FORWARD INTO CURRENT YEAR 2027:- $      0.00",
           "BASIS: ASSUMED WEEKLY RATE OF INCOME:-        0.00",
           "EQUIVALENT MONTHLY RATE OF INCOME: - -        0.00",
@@ -123,7 +83,7 @@ TEST(IncomeView, TermItemsGiveTheirRatesAndChanges) {
         // Only an end week: saving from week 1 with an advance of 19.23, stopping after
         // week 20. The payments of weeks 11 and 15 would take the balance 7.69 below
         // zero, so that much more is brought forward and is left over at the end.
-        {{TERM, 12, 0, 20, 5000.0f},
+        {{TERM, "Item", 12, 0, 20, 5000.0f},
          {"BRING FORWARD INTO CURRENT YEAR 2027:- $     26.92",
           "BASIS: ASSUMED WEEKLY RATE OF INCOME:-       11.54",
           "EQUIVALENT MONTHLY RATE OF INCOME: - -       50.00",
@@ -147,7 +107,7 @@ TEST(IncomeView, TermItemsGiveTheirRatesAndChanges) {
 
 TEST(IncomeView, ChangeAfterTheLastWeekShowsTheNextYearsWeekOne) {
     Headless h;
-    OpenBudget(1990, {{TERM, 2, 50, 52, 10000.0f}});  // saving stops in week 53 = next year's week 1
+    OpenBudget(1990, {{TERM, "Item", 2, 50, 52, 10000.0f}});  // saving stops in week 53 = next year's week 1
     h.Press("F5");
     std::vector<std::string> table;
     h.atKeyWait = [&] { table = TableRows(); };
@@ -164,8 +124,8 @@ TEST(IncomeView, ChangeAfterTheLastWeekShowsTheNextYearsWeekOne) {
 
 TEST(IncomeView, PagesThroughManyChangesAndLeavesOnlyAfterTheEnd) {
     Headless h;
-    std::vector<Item> items;
-    for (int end = 2; end <= 16; ++end) items.push_back({TERM, 52, 0, end, 100.0f});  // changes in weeks 3 to 17
+    std::vector<TestItem> items;
+    for (int end = 2; end <= 16; ++end) items.push_back({TERM, "Item", 52, 0, end, 100.0f});  // changes in weeks 3 to 17
     OpenBudget(2027, items);
     struct Seen {
         std::string first, last, more, menu;

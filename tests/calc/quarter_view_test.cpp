@@ -10,6 +10,7 @@
 #include "calc/model.h"
 #include "dates/basis.h"
 #include "platform/platform.h"
+#include "support/budget_fixture.h"
 #include "support/headless.h"
 #include "util/screen.h"
 #include "util/text.h"
@@ -18,44 +19,13 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::TestItem;
+using test::VisiblePage;
+using test::VisibleText;
 using test::RunEnd;
 
-// The screen as the user sees it: cells drawn in their background colour show as blanks.
-std::string VisibleText(int row, int column, int length) {
-    std::string bytes;
-    for (int c = column; c < column + length; ++c) {
-        const int attribute = ScreenCharAt(row, c, CellPart::Attribute);
-        const bool hidden = (attribute & 15) == ((attribute >> 4) & 7);
-        bytes += hidden ? ' ' : static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
-    }
-    return Utf8FromCp437(bytes);
-}
-
-std::string VisiblePage() {
-    std::string page;
-    for (int row = 1; row <= kScreenRows; ++row) page += VisibleText(row, 1, kScreenColumns) + "\n";
-    return page;
-}
-
 // A saved budget of the year with one recurring item, computed on first view.
-void OpenRentBudget(int year) {
-    budget = Budget{};
-    budget.yearText = std::to_string(year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
-    BeginItemLoad();
-    ExpenseItem rent;
-    rent.purpose = "Rent";
-    rent.quantity = 12;
-    rent.firstWeek = 3;
-    rent.amount = 10000.0f;
-    LoadItem(RECUR, rent);
-    budget.state = kStateSavedWithItems;
-    EndItemLoad();
-    budget.fileName = "TEST.BGT";
-    SetColours(7, 0);
-    ClearScreen();
-}
+void OpenRentBudget(int year) { test::OpenTestBudget(year, {{RECUR, "Rent", 12, 3, 0, 10000.0f}}); }
 
 // The highlighted week and the quarter's ordinal at every key wait.
 struct Cursor {

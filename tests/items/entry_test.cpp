@@ -8,6 +8,7 @@
 #include "calc/model.h"
 #include "dates/basis.h"
 #include "platform/platform.h"
+#include "support/budget_fixture.h"
 #include "support/headless.h"
 #include "util/screen.h"
 #include "util/text.h"
@@ -18,41 +19,16 @@ namespace {
 using test::Headless;
 using test::RunEnd;
 
-struct Item {
-    int kind;
-    std::string purpose;
-    int quantity;
-    int firstWeek;
-    int lastWeek;
-    float amount;
-};
+using test::TestItem;
 
 // A budget of the year holding the items (a new budget when there are none).
-void OpenBudget(int year, const std::vector<Item>& items) {
-    budget = Budget{};
-    budget.yearText = std::to_string(year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
-    BeginItemLoad();
-    for (const Item& i : items) {
-        ExpenseItem item;
-        item.purpose = i.purpose;
-        item.quantity = static_cast<int16_t>(i.quantity);
-        item.firstWeek = static_cast<int16_t>(i.firstWeek);
-        item.lastWeek = static_cast<int16_t>(i.lastWeek);
-        item.amount = i.amount;
-        LoadItem(i.kind, item);
-    }
-    budget.state = items.empty() ? kStateNew : kStateSavedWithItems;
-    EndItemLoad();
-    budget.fileName = "TEST.BGT";
+void OpenBudget(int year, const std::vector<TestItem>& items) {
+    test::OpenTestBudget(year, items);
     budget.computedFor = "TEST.BGT";
-    SetColours(7, 0);
-    ClearScreen();
 }
 
-std::vector<Item> Numbered(int count) {
-    std::vector<Item> items;
+std::vector<TestItem> Numbered(int count) {
+    std::vector<TestItem> items;
     for (int i = 1; i <= count; ++i) {
         items.push_back({RECUR, "Item " + std::string(i < 10 ? "0" : "") + std::to_string(i), 1, 1, 0, 100.0f});
     }

@@ -118,6 +118,22 @@ std::string Headless::Page() const {
     return page;
 }
 
+std::string VisibleText(int row, int column, int length) {
+    std::string bytes;
+    for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+        const int attribute = ScreenCharAt(row, c, CellPart::Attribute);
+        const bool hidden = (attribute & 15) == ((attribute >> 4) & 7);
+        bytes += hidden ? ' ' : static_cast<char>(ScreenCharAt(row, c, CellPart::Character));
+    }
+    return Utf8FromCp437(bytes);
+}
+
+std::string VisiblePage() {
+    std::string page;
+    for (int r = 1; r <= kScreenRows; ++r) page += VisibleText(r, 1, kScreenColumns) + "\n";
+    return page;
+}
+
 int Headless::Attribute(int row, int column) const {
     return ScreenCharAt(row, column, CellPart::Attribute);
 }

@@ -57,6 +57,11 @@ private:
     std::filesystem::path previousDirectory_;
 };
 
+// The screen as the user sees it: a cell drawn in its own background colour (as the
+// program erases its progress boxes) counts as blank.
+std::string VisibleText(int row, int column, int length);
+std::string VisiblePage();
+
 // Compares a page with a golden file under tests/golden (created when missing and
 // ZB_UPDATE_GOLDEN is set).
 void ExpectPageMatchesGolden(const std::string& page, const std::string& goldenName);

@@ -1,0 +1,31 @@
+#include "support/budget_fixture.h"
+
+#include "calc/model.h"
+#include "dates/basis.h"
+#include "platform/platform.h"
+
+namespace zb::test {
+
+void OpenTestBudget(int year, const std::vector<TestItem>& items) {
+    budget = Budget{};
+    budget.yearText = std::to_string(year);
+    BudgetBasis("show");
+    BudgetBasis("getbasis");
+    BeginItemLoad();
+    for (const TestItem& i : items) {
+        ExpenseItem item;
+        item.purpose = i.purpose;
+        item.quantity = static_cast<int16_t>(i.quantity);
+        item.firstWeek = static_cast<int16_t>(i.firstWeek);
+        item.lastWeek = static_cast<int16_t>(i.lastWeek);
+        item.amount = i.amount;
+        LoadItem(i.kind, item);
+    }
+    budget.state = items.empty() ? kStateNew : kStateSavedWithItems;
+    EndItemLoad();
+    budget.fileName = "TEST.BGT";
+    SetColours(7, 0);
+    ClearScreen();
+}
+
+}  // namespace zb::test
