@@ -122,6 +122,7 @@ void PrepareHelp() {
             table->assign(static_cast<size_t>(count > 0 ? count : 0), std::string(static_cast<size_t>(width), ' '));
         }
         if (!ReadTopicLines(bytes, count, first, row, table, width) && table) table->clear();
+        FlushScreen();  // the progress is the only sign of the work: let the terminal show it
     }
 }
 
