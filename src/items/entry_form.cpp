@@ -88,34 +88,34 @@ struct Working {
 };
 
 FieldSpec SpecFor(int kind, int field, const Working& item) {
-    FieldSpec spec;
-    spec.row = FieldRow(kind, field);
-    spec.startMode = StartMode::Overtype;
-    spec.kind = field == kPurposeField ? 25 : 3;
+    FieldSpec fieldSpec;
+    fieldSpec.row = FieldRow(kind, field);
+    fieldSpec.startMode = StartMode::Overtype;
+    fieldSpec.kind = field == kPurposeField ? 25 : 3;
     switch (field) {
         case kPurposeField:
-            spec.width = 13;
-            spec.column = 17;
-            spec.text = TrimRight(item.purpose);
+            fieldSpec.width = 13;
+            fieldSpec.column = 17;
+            fieldSpec.text = TrimRight(item.purpose);
             break;
         case kQuantityField:
         case kFirstWeekField:
         case kLastWeekField:
-            spec.width = 2;
-            spec.column = 28;
-            spec.mask = "##";
-            spec.text = NumberText(field == kQuantityField ? item.quantity
+            fieldSpec.width = 2;
+            fieldSpec.column = 28;
+            fieldSpec.mask = "##";
+            fieldSpec.text = NumberText(field == kQuantityField ? item.quantity
                                    : field == kFirstWeekField ? item.firstWeek
                                                               : item.lastWeek);
             break;
         default:
-            spec.width = 7;
-            spec.column = 20;
-            spec.mask = "$#####,.##";
-            spec.text = NumberText(std::lrint(item.amount));
+            fieldSpec.width = 7;
+            fieldSpec.column = 20;
+            fieldSpec.mask = "$#####,.##";
+            fieldSpec.text = NumberText(std::lrint(item.amount));
             break;
     }
-    return spec;
+    return fieldSpec;
 }
 
 int NumberValue(const std::string& text) {
@@ -204,10 +204,10 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
     int checkedQuantity = -1;   // quantity the week check last saw
     for (;;) {
         WriteLabel(kind, field, 11);
-        FieldSpec spec = SpecFor(kind, field, item);
-        const std::string padded = EditField(spec, field);
+        FieldSpec fieldSpec = SpecFor(kind, field, item);
+        const std::string padded = EditField(fieldSpec, field);
         const int code = screen.lastKeyCode;
-        const int value = NumberValue(spec.text);
+        const int value = NumberValue(fieldSpec.text);
         switch (field) {
             case kPurposeField:
                 item.purpose = padded;
@@ -279,9 +279,9 @@ void ShowFields(int kind, const Working& item) {
     ApplyColourCode("00070701");
     for (int field = kPurposeField; field <= kAmountField; ++field) {
         if (kind == RECUR && field == kLastWeekField) continue;
-        FieldSpec spec = SpecFor(kind, field, item);
-        spec.startMode = StartMode::Display;
-        EditField(spec, field);
+        FieldSpec fieldSpec = SpecFor(kind, field, item);
+        fieldSpec.startMode = StartMode::Display;
+        EditField(fieldSpec, field);
     }
 }
 

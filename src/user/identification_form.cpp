@@ -146,17 +146,17 @@ void EditIdentification() {
     while (!ended) {
         ShowStatusArea();
         const int n = form.field;
-        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
-        const std::string label = spec.label;
+        const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
+        const std::string label = fieldSpec.label;
         SetColours(11, 0);
-        WriteAt(spec.row, 43, Cp437("←") + "ENTER " + label);
-        WriteAt(spec.row, 3, Caption(spec.row));
+        WriteAt(fieldSpec.row, 43, Cp437("←") + "ENTER " + label);
+        WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
         if (n <= 2) {
             SetColours(14, 0);
-            WriteAt(spec.row - 1, 44, "Required:-");
+            WriteAt(fieldSpec.row - 1, 44, "Required:-");
         } else {
             SetColours(7, 0);
-            WriteAt(spec.row - 1, 44, "Optional:-");
+            WriteAt(fieldSpec.row - 1, 44, "Optional:-");
         }
 
         bool again = true;
@@ -220,9 +220,9 @@ void EditIdentification() {
         }
 
         SetColours(7, 0);
-        WriteAt(spec.row, 3, Caption(spec.row));
-        WriteAt(spec.row - 1, 44, std::string(10, ' '));
-        WriteAt(spec.row, 43, std::string(label.size() + 7, ' '));
+        WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
+        WriteAt(fieldSpec.row - 1, 44, std::string(10, ' '));
+        WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
     }
     ScreenStack("GET");
 }
@@ -230,20 +230,20 @@ void EditIdentification() {
 }  // namespace
 
 void EditIdentificationField(int n, bool display) {
-    const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+    const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
     FieldSpec field;
-    field.row = spec.row;
-    field.column = spec.column;
-    field.width = spec.width;
-    field.kind = spec.kind;
-    field.mask = TrimRight(Cp437(spec.mask));
+    field.row = fieldSpec.row;
+    field.column = fieldSpec.column;
+    field.width = fieldSpec.width;
+    field.kind = fieldSpec.kind;
+    field.mask = TrimRight(Cp437(fieldSpec.mask));
     field.startMode = display ? StartMode::Display : StartMode::Overtype;
     Identification& id = identification.working;
     if (std::string* text = TextField(id, n)) {
         field.text = *text;
         *text = EditField(field, 0);
     } else {
-        field.text = ZeroPaddedText(spec.width, NumberField(id, n));
+        field.text = ZeroPaddedText(fieldSpec.width, NumberField(id, n));
         EditField(field, 0);
         SetNumberField(id, n, DigitsValue(field.text));
     }
