@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "main/program.h"
 #include "platform/files.h"
@@ -159,11 +157,8 @@ int LauncherMain(int argc, char** argv) {
         }
     }
     if (!directory.empty()) {
-        std::error_code error;
-        std::filesystem::current_path(directory, error);
-        if (error) {
-            std::fprintf(stderr, "zbudget: cannot change into %s: %s\n", directory.c_str(),
-                         error.message().c_str());
+        if (int code = ChangeDirectory(directory); code != kFileOk) {
+            std::fprintf(stderr, "zbudget: cannot change into %s (error %d)\n", directory.c_str(), code);
             return 1;
         }
     }

@@ -290,6 +290,11 @@ int MakeDirectory(const std::string& path) {
     return ResultForPath(errno, path);
 }
 
+int ChangeDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) == 0) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
 int ListDirectory(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     DIR* directory = ::opendir(path.empty() ? "." : path.c_str());

@@ -64,6 +64,7 @@ int RenameEntry(const std::string& from, const std::string& to);
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
 int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+int ChangeDirectory(const std::string& path);  // the current directory for the rest of the run
 // The names in a directory, without "." and "..", sorted.
 int ListDirectory(const std::string& path, std::vector<std::string>& names);
 
