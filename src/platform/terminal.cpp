@@ -176,6 +176,31 @@ std::string ReadKey(bool block, bool& gotSomething) {
     return DecodeCharacter(key);
 }
 
+// Terminals and multiplexers do not all send the sequences their terminal type
+// describes (an xterm type inside a multiplexer sends ESC [ 1 ~ for Home); without
+// these, such a key would arrive as Esc followed by stray characters.
+void DefineOtherKeySequences() {
+    struct Sequence {
+        const char* text;
+        int key;
+    };
+    static const Sequence kSequences[] = {
+        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},
+        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},   {"\033OF", KEY_END},
+        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
+        {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},
+        {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[2~", KEY_IC}, {"\033[3~", KEY_DC},
+        {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+        {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
+        {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+    };
+    for (const Sequence& sequence : kSequences) {
+        // A sequence the terminal type already names keeps its own meaning.
+        if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.key);
+    }
+}
+
 }  // namespace
 
 void StartTerminal() {
@@ -197,6 +222,7 @@ void StartTerminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    DefineOtherKeySequences();
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     SetUpColours();

@@ -93,6 +93,28 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     EXPECT_TRUE(TerminalRestored());
 }
 
+// Home and End as a multiplexer sends them (ESC [ 1 ~ and ESC [ 4 ~) for an xterm
+// terminal type are keys, not an Esc that abandons the list followed by stray text.
+TEST_F(Terminal, HomeAndEndInTheFileListAreKeysNotEsc) {
+    TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Up");
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Select from the following file names")) << session.Screen();
+    for (const char* key : {"Home", "End"}) {
+        Pause();
+        session.SendKeys(key);
+    }
+    Pause();
+    EXPECT_NE(session.Screen().find("Select from the following file names"), std::string::npos)
+        << session.Screen();
+    EXPECT_NE(session.Row(25).find("<Esc>:Abandon"), std::string::npos) << session.Screen();
+}
+
 TEST_F(Terminal, SignalsLeaveTheTerminalSane) {
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
