@@ -128,7 +128,10 @@ int NumberValue(const std::string& text) {
 
 // The check on F2: the message for an item that cannot be accepted, or empty.
 std::string ItemProblem(int kind, const Working& item) {
-    const bool blankPurpose = TrimRight(item.purpose).empty();
+    // A purpose without a letter, digit, "#" or "," has an empty sort key, and a budget
+    // file's item of that kind is passed over when the budget is next loaded: taking it
+    // here would lose it at the next selection.
+    const bool blankPurpose = TrimRight(ItemSortKey(item.purpose)).empty();
     if (blankPurpose || item.quantity == 0 || item.amount == 0 ||
         (item.firstWeek == 0 && (kind == RECUR || item.lastWeek == 0))) {
         return "  DATA IS INCOMPLETE:";

@@ -125,6 +125,20 @@ TEST(ItemEntry, TermItemsAreCheckedOnAccept) {
     }
 }
 
+// A purpose of punctuation only would be dropped when the saved budget is loaded again.
+TEST(ItemEntry, PurposeWithoutALetterOrDigitIsIncomplete) {
+    Headless h;
+    OpenBudget(2027, {});
+    h.Type("---");
+    h.Press("Enter 2 Enter 1 0 Enter 2 0 Enter 1 0 0 F2 x F5");
+    std::vector<std::string> messages;
+    h.atKeyWait = [&] { messages.push_back(h.Text(11, 5, 24)); };
+    ASSERT_EQ(h.Run(TermExpenses), RunEnd::Returned);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(TrimRight(messages[messages.size() - 2]), "  DATA IS INCOMPLETE:");
+    EXPECT_EQ(LiveCount(TERM), 0);
+}
+
 TEST(ItemEntry, TermItemWithValidWeeksIsAccepted) {
     Headless h;
     OpenBudget(2027, {});
