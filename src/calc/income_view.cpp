@@ -71,7 +71,12 @@ void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) 
 
 // The rows for a change at the start of the next year: its year line, then its week 1
 // with the date on which that week begins. The budget's own basis is put back after.
+// On a later page the two rows still hold an earlier page's figures, which the year line
+// and the lone "1" would not cover, so both are blanked first.
 void WriteNextYearRows(int& row, const std::string& nextYearText) {
+    SetColours(7, 0);
+    WriteAt(row, 2, std::string(52, ' '));
+    WriteAt(row + 1, 2, std::string(52, ' '));
     const std::string yearText = budget.yearText;
     budget.yearText = nextYearText;
     ApplyColourCode("01000006");

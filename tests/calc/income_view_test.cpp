@@ -152,5 +152,26 @@ TEST(IncomeView, PagesThroughManyChangesAndLeavesOnlyAfterTheEnd) {
     EXPECT_EQ(platform.tuneCount, 3);
 }
 
+// The next year's pair of rows on a later page covers what the first page left there:
+// no figures beside the year line, no tens digit before its week 1.
+TEST(IncomeView, NextYearRowsOnALaterPageCoverTheRowsBeneath) {
+    Headless h;
+    std::vector<TestItem> items;
+    for (int end = 8; end <= 20; ++end) items.push_back({TERM, "Item", 52, 0, end, 100.0f});  // weeks 9 to 21
+    items.push_back({TERM, "Last", 2, 50, 52, 10000.0f});  // weeks 49 and 53
+    OpenBudget(1990, items);
+    std::vector<std::vector<std::string>> pages;
+    h.atKeyWait = [&] { pages.push_back(TableRows()); };
+    h.Press("F2 F5");
+    ASSERT_EQ(h.Run(IncomeRequirementsView), RunEnd::Returned);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 13u);
+    EXPECT_EQ(pages[0][2].substr(0, 8), "      11");
+    ASSERT_EQ(pages[1].size(), 3u);
+    EXPECT_EQ(pages[1][0].substr(0, 8), "      49");
+    EXPECT_EQ(pages[1][1], "       YEAR 1991:                                  ");
+    EXPECT_EQ(pages[1][2].substr(0, 14), "       1   DEC");
+}
+
 }  // namespace
 }  // namespace zb
