@@ -69,14 +69,16 @@ void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) 
                      {Trimmed(nextYearText), Num(budget.carryForward / 100.0)});
 }
 
-// The rows for a change at the start of the next year: its year line, then its week 1
-// with the date on which that week begins. The budget's own basis is put back after.
-// On a later page the two rows still hold an earlier page's figures, which the year line
-// and the lone "1" would not cover, so both are blanked first.
-void WriteNextYearRows(int& row, const std::string& nextYearText) {
+// A later page or pass writes its rows over an earlier page's, whose year line and
+// two-digit week numbers the next row's texts would not all cover.
+void BlankTableRow(int row) {
     SetColours(7, 0);
     WriteAt(row, 2, std::string(52, ' '));
-    WriteAt(row + 1, 2, std::string(52, ' '));
+}
+
+// The rows for a change at the start of the next year: its year line, then its week 1
+// with the date on which that week begins. The budget's own basis is put back after.
+void WriteNextYearRows(int& row, const std::string& nextYearText) {
     const std::string yearText = budget.yearText;
     budget.yearText = nextYearText;
     ApplyColourCode("01000006");
@@ -84,7 +86,7 @@ void WriteNextYearRows(int& row, const std::string& nextYearText) {
     ++row;
     BudgetBasis("getbasis");
     const int day = budget.week1Day;
-    SetColours(7, 0);
+    BlankTableRow(row);
     WriteAt(row, 10, "1");
     ApplyColourCode("15000200");
     WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
@@ -150,8 +152,8 @@ void IncomeRequirementsView() {
             rate = static_cast<float>(static_cast<double>(rate) + table[s].rateChange);
             const float monthly = static_cast<float>(budget.weeks * static_cast<double>(rate) / 1200.0);
             const float weekly = static_cast<float>(rate / 100.0);
+            BlankTableRow(row);
             if (s <= budget.weeks) {
-                SetColours(7, 0);
                 WriteFormattedAt(row, 9, "##", {Num(s)});
                 ApplyColourCode("15000200");
                 WriteAt(row, 14, WeekLabelOf(s));

@@ -152,8 +152,9 @@ TEST(IncomeView, PagesThroughManyChangesAndLeavesOnlyAfterTheEnd) {
     EXPECT_EQ(platform.tuneCount, 3);
 }
 
-// The next year's pair of rows on a later page covers what the first page left there:
-// no figures beside the year line, no tens digit before its week 1.
+// Rows on a later page or pass cover what an earlier page left there: no figures
+// beside the next year's line, no tens digit before its week 1, nothing of the year
+// line beside a week when the table starts again.
 TEST(IncomeView, NextYearRowsOnALaterPageCoverTheRowsBeneath) {
     Headless h;
     std::vector<TestItem> items;
@@ -162,15 +163,16 @@ TEST(IncomeView, NextYearRowsOnALaterPageCoverTheRowsBeneath) {
     OpenBudget(1990, items);
     std::vector<std::vector<std::string>> pages;
     h.atKeyWait = [&] { pages.push_back(TableRows()); };
-    h.Press("F2 F5");
+    h.Press("F2 F2 F5");
     ASSERT_EQ(h.Run(IncomeRequirementsView), RunEnd::Returned);
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u);
     ASSERT_EQ(pages[0].size(), 13u);
     EXPECT_EQ(pages[0][2].substr(0, 8), "      11");
     ASSERT_EQ(pages[1].size(), 3u);
     EXPECT_EQ(pages[1][0].substr(0, 8), "      49");
     EXPECT_EQ(pages[1][1], "       YEAR 1991:                                  ");
     EXPECT_EQ(pages[1][2].substr(0, 14), "       1   DEC");
+    EXPECT_EQ(pages[2], pages[0]);
 }
 
 }  // namespace
