@@ -28,7 +28,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class Terminal : public ::testing::Test {
 protected:
-    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+    // Longer than the chirps (0.2 s each, two before a yes/no question) that come
+    // between a screen appearing and the program listening, with room for a busy machine.
+    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
     void SetUp() override {
         if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         char pattern[] = "/tmp/zbe2e.XXXXXX";
@@ -70,12 +72,14 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
     ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
     EXPECT_NE(session.Screen().find("CURRENT PROGRAM CONFIGURATION"), std::string::npos);
+    Pause();
     session.SendKeys("Space");
     ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
     EXPECT_NE(session.Screen().find("The author makes no representations"), std::string::npos);
-
+    Pause();
     session.SendKeys("Enter");  // the first menu of a run starts on the program's description
     ASSERT_TRUE(session.WaitFor("FEATURES AND LIMITATIONS")) << session.Screen();
+    Pause();
     // The program discards keys typed while it was busy, so each key waits for the
     // screen the one before it brought.
     session.SendKeys("PgDn");
@@ -87,7 +91,8 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     Pause();
     session.SendKeys("Enter");
     ASSERT_TRUE(session.WaitFor("Quit for sure? (Y/N):")) << session.Screen();
-    Pause();  // the question chirps before it listens
+    Pause();  // the question chirps twice before it listens
+    Pause();
     session.SendKeys("y");
     ASSERT_TRUE(session.WaitForExit()) << session.Screen();
     EXPECT_TRUE(TerminalRestored());
@@ -98,6 +103,7 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
 TEST_F(Terminal, HomeAndEndInTheFileListAreKeysNotEsc) {
     TmuxSession session(Wrapped("--data " + ShellQuote((dir / "data").string())));
     ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pause();
     session.SendKeys("Space");
     ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
     Pause();
