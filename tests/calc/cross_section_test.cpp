@@ -20,11 +20,10 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::RunEnd;
+using test::TestItem;
 using test::VisiblePage;
 using test::VisibleText;
-using test::RunEnd;
-
-using test::TestItem;
 
 // A saved budget of the year holding the items, computed, on a cleared screen.
 void OpenComputedBudget(int year, const std::vector<TestItem>& items) {

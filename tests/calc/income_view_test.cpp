@@ -17,11 +17,10 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::RunEnd;
+using test::TestItem;
 using test::VisiblePage;
 using test::VisibleText;
-using test::RunEnd;
-
-using test::TestItem;
 
 void OpenBudget(int year, const std::vector<TestItem>& items) { test::OpenTestBudget(year, items); }
 

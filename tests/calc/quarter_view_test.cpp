@@ -19,10 +19,10 @@ namespace zb {
 namespace {
 
 using test::Headless;
+using test::RunEnd;
 using test::TestItem;
 using test::VisiblePage;
 using test::VisibleText;
-using test::RunEnd;
 
 // A saved budget of the year with one recurring item, computed on first view.
 void OpenRentBudget(int year) { test::OpenTestBudget(year, {{RECUR, "Rent", 12, 3, 0, 10000.0f}}); }

@@ -18,7 +18,6 @@ namespace {
 
 using test::Headless;
 using test::RunEnd;
-
 using test::TestItem;
 
 // A budget of the year holding the items (a new budget when there are none).

@@ -30,15 +30,6 @@ struct NewBudgetTest : ::testing::Test {
     Headless h;
     std::vector<std::string> rows10, rows12, bottom;
     NewBudgetTest() {
-        run = RunState{};
-        menu = MenuState{};
-        registry = Registry{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
-        identification = IdentificationState{};
-        fieldEditor = FieldEditorState{};
-        fileFaults = FileFaults{};
-        selection = SelectionState{};
         systemDateState.dateConfirmed = true;
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
@@ -49,15 +40,6 @@ struct NewBudgetTest : ::testing::Test {
             rows12.push_back(TrimRight(h.Row(12)));
             bottom.push_back(TrimRight(h.Row(25)));
         };
-    }
-    ~NewBudgetTest() override {
-        fileFaults = FileFaults{};
-        systemDateState = SystemDateState{};
-        run = RunState{};
-        menu = MenuState{};
-        registry = Registry{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
     }
     void Install(const std::vector<std::string>& names) {
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes(names));

@@ -69,25 +69,10 @@ struct SelectTest : ::testing::Test {
             }
             snaps.push_back(rows);
         };
-        run = RunState{};
-        menu = MenuState{};
-        registry = Registry{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
-        selection = SelectionState{};
-        fileFaults = FileFaults{};
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
         std::filesystem::create_directories(h.File("BUDGETS"));
         std::filesystem::create_directories(h.File("BACKUP"));
-    }
-    ~SelectTest() override {
-        run = RunState{};
-        menu = MenuState{};
-        registry = Registry{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
-        selection = SelectionState{};
     }
     // A registry listing the names (each with its budget file unless told otherwise).
     void Install(const std::vector<std::string>& names, bool withFiles = true) {

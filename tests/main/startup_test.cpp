@@ -37,10 +37,6 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 struct Program {
     Headless h;
     Program() {
-        run = RunState{};
-        menu = MenuState{};
-        program = ProgramState{};
-        help = HelpState{};
         auto registryBytes = NewRegistryBytes({"EXAMPLE"}, 0x90);
         registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;  // first display off
         h.WriteBytes("REGISTRY.BGT", registryBytes);

@@ -7,6 +7,7 @@
 #include "dates/basis.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
+#include "highlight.h"
 #include "support/headless.h"
 #include "util/config.h"
 #include "main/run_state.h"
@@ -21,19 +22,13 @@ namespace {
 
 using test::Headless;
 
-int HighlightedRow(const Headless& h) {
-    for (int row = 2; row <= 24; ++row) {
-        if (h.Attribute(row, 25) == 0x5E) return row;
-    }
-    return 0;
-}
+using test::HighlightedRow;
 
 // A fresh run: no budget open, menus as at program start.
 struct Loops {
     Headless h;
     std::vector<int> highlights;  // the highlighted row at every key wait in a menu
     Loops() {
-        menu = MenuState{};
         CloseBudget();
         budget.fileName.clear();
         h.atKeyWait = [this] { highlights.push_back(HighlightedRow(h)); };

@@ -4,6 +4,7 @@
 
 #include "menus/menu_loops.h"
 #include "platform/platform.h"
+#include "highlight.h"
 #include "support/headless.h"
 #include "util/config.h"
 #include "util/screen.h"
@@ -13,13 +14,7 @@ namespace {
 
 using test::Headless;
 
-// The row whose item is drawn in the highlight colours (14 on 5), or 0.
-int HighlightedRow(const Headless& h) {
-    for (int row = 2; row <= 24; ++row) {
-        if (h.Attribute(row, 25) == 0x5E) return row;
-    }
-    return 0;
-}
+using test::HighlightedRow;
 
 void FreshMenus() { menu = MenuState{}; }
 

@@ -8,12 +8,22 @@
 #include <map>
 #include <sstream>
 
+#include "calc/compute.h"
 #include "calc/model.h"
+#include "dates/basis.h"
+#include "dates/system_date.h"
 #include "edit/editor.h"
+#include "help/help.h"
+#include "items/entry.h"
+#include "main/program.h"
 #include "main/run_state.h"
+#include "main/select_budget.h"
 #include "menus/menu.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "user/identification.h"
+#include "user/identification_form.h"
+#include "util/budget_file.h"
 #include "util/registry.h"
 #include "util/config.h"
 #include "util/screen.h"
@@ -28,18 +38,33 @@ const std::string kEnter = "\r", kEsc = "\x1b", kBackspace = "\x08", kTab = "\t"
                   kHome = Key(71), kEnd = Key(79), kPgUp = Key(73), kPgDn = Key(81),
                   kIns = Key(82), kDel = Key(83), kShiftTab = Key(15);
 
+// Every module's process-wide state as it is when the program starts, so no test
+// sees what an earlier one left.
+void ResetModuleStates() {
+    run = RunState{};
+    program = ProgramState{};
+    registry = Registry{};
+    fileFaults = FileFaults{};
+    budget = Budget{};
+    budgetFile = BudgetFileState{};
+    computeWork = ComputeWork{};
+    basisState = BasisState{};
+    systemDateState = SystemDateState{};
+    fieldEditor = FieldEditorState{};
+    menu = MenuState{};
+    selection = SelectionState{};
+    itemEntry = ItemEntryState{};
+    identification = IdentificationState{};
+    identificationForm = IdentificationFormState{};
+    help = HelpState{};
+}
+
 Headless::Headless() {
     StartHeadless();
     configuration = Configuration{};
     ApplyDisplayMode();
     screen = ScreenServices{};
-    // Every module's process-wide state starts as it does when the program starts.
-    run = RunState{};
-    registry = Registry{};
-    fileFaults = FileFaults{};
-    budget = Budget{};
-    fieldEditor = FieldEditorState{};
-    menu = MenuState{};
+    ResetModuleStates();
     char pattern[] = "/tmp/zbtest.XXXXXX";
     char* made = mkdtemp(pattern);
     if (!made) throw std::runtime_error("mkdtemp failed");
@@ -53,6 +78,7 @@ Headless::Headless() {
 }
 
 Headless::~Headless() {
+    ResetModuleStates();
     platform.onKeyWait = nullptr;
     std::error_code ignored;
     std::filesystem::current_path(previousDirectory_, ignored);

@@ -16,6 +16,10 @@ std::string FKey(int n);        // F1 to F10
 extern const std::string kEnter, kEsc, kBackspace, kTab, kUp, kDown, kLeft, kRight, kHome, kEnd,
     kPgUp, kPgDn, kIns, kDel, kShiftTab;
 
+// Puts every module's process-wide state back to its state at program start; the
+// driver does it when it starts and when it ends.
+void ResetModuleStates();
+
 enum class RunEnd { Returned, ScriptEnded, ProgramEnded };
 
 class Headless {

@@ -33,20 +33,12 @@ struct FormTest : ::testing::Test {
     Headless h;
     std::vector<Wait> waits;
     FormTest() {
-        budget = Budget{};
-        identification = IdentificationState{};
-        fieldEditor = FieldEditorState{};
         budget.year = 2027;
         h.atKeyWait = [this] {
             waits.push_back({identificationForm.field, h.Text(13, 14, 14) == " F5:FILE IT   ",
                              h.Text(12, 14, 14) == " F3:WITHDRAW  ", h.Text(11, 55, 8) == "NOTICE !",
                              platform.beepCount, platform.tuneCount});
         };
-    }
-    ~FormTest() override {
-        budget = Budget{};
-        identification = IdentificationState{};
-        fieldEditor = FieldEditorState{};
     }
     RunEnd Form() {
         return h.Run([] {

@@ -73,20 +73,8 @@ struct BudgetFileTest : ::testing::Test {
     Headless h;
     std::vector<std::string> bottomLines;
     BudgetFileTest() {
-        run = RunState{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
-        identification = IdentificationState{};
-        fileFaults = FileFaults{};
         systemDateState.dateConfirmed = true;
         h.atKeyWait = [this] { bottomLines.push_back(TrimRight(h.Row(25))); };
-    }
-    ~BudgetFileTest() override {
-        fileFaults = FileFaults{};
-        systemDateState = SystemDateState{};
-        budget = Budget{};
-        budgetFile = BudgetFileState{};
-        run = RunState{};
     }
     void Load(const Bytes& bytes) {
         h.WriteBytes("ABC2027A.BGT", bytes);

@@ -25,10 +25,6 @@ struct DeleteTest : ::testing::Test {
     Headless h;
     std::vector<std::string> pages;
     DeleteTest() {
-        run = RunState{};
-        registry = Registry{};
-        budget = Budget{};
-        fileFaults = FileFaults{};
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"AAA1990A", "ABC2027A", "ZZZ1990Z"}));
@@ -43,11 +39,6 @@ struct DeleteTest : ::testing::Test {
         id.lastName = "Smith       ";
         StoreIdentification(id);
         h.atKeyWait = [this] { pages.push_back(h.Page()); };
-    }
-    ~DeleteTest() override {
-        run = RunState{};
-        registry = Registry{};
-        budget = Budget{};
     }
     bool Delete() {
         bool deleted = false;

@@ -38,17 +38,9 @@ struct RegistryTest : ::testing::Test {
     Headless h;
     std::vector<std::string> bottomLines;
     RegistryTest() {
-        run = RunState{};
-        registry = Registry{};
-        fileFaults = FileFaults{};
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
         fs::create_directory("BACKUP");
         h.atKeyWait = [this] { bottomLines.push_back(TrimRight(h.Row(25))); };
-    }
-    ~RegistryTest() override {
-        fileFaults = FileFaults{};
-        run = RunState{};
-        registry = Registry{};
     }
     void Install(const Bytes& bytes) {
         h.WriteBytes("REGISTRY.BGT", bytes);
