@@ -64,6 +64,8 @@ struct PlatformState {
 
 extern PlatformState platform;
 
+inline bool IsHeadless() { return platform.mode == PlatformMode::Headless; }
+
 // Mode selection. StartTerminal takes over the terminal (restored at every way out);
 // StartHeadless resets the page, the script and the clock for a test.
 void StartTerminal();
