@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics_frame.h"
 #include "platform/terminal.h"
 
 namespace zb {
@@ -19,6 +20,7 @@ int CellOffset(int row, int column) { return ((row - 1) * kScreenColumns + (colu
 void StartHeadless() {
     StopTerminal();
     platform = PlatformState{};
+    graphicsFrame = GraphicsFrame{};
     platform.mode = PlatformMode::Headless;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
         platform.page[static_cast<size_t>(i) * 2] = ' ';

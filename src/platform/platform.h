@@ -36,6 +36,16 @@ struct ProgramEnded : std::runtime_error {
     ProgramEnded() : std::runtime_error("program ended") {}
 };
 
+// What a printer port received in headless mode, and a fault to inject: after
+// failAfter more characters the port refuses the next one with failStatus (once; -1: never).
+struct HeadlessPort {
+    std::string bytes;
+    int jobsBegun = 0;
+    int jobsEnded = 0;
+    long failAfter = -1;
+    int failStatus = 0;
+};
+
 struct PlatformState {
     PlatformMode mode = PlatformMode::Headless;
     std::array<uint8_t, kPageBytes> page{};  // the text display memory
@@ -56,6 +66,7 @@ struct PlatformState {
     int beepCount = 0;
     int tuneCount = 0;
     std::string lastTune;
+    std::array<HeadlessPort, 2> ports;  // LPT1, LPT2
 
     // The date the program sees, as a shift from the real (or, headless, fixed) date.
     long dateShiftDays = 0;
