@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/model.h"
 #include "dates/calendar.h"
+#include "model/model.h"
 #include "platform/platform.h"
 
 namespace {

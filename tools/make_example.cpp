@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
 #include "dates/calendar.h"
+#include "model/model.h"
 #include "platform/files.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "user/identification.h"
-#include "util/budget_file.h"
-#include "util/registry.h"
 #include "util/text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "calc/model.h"
+#include "model/model.h"
 
 namespace zb {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/model.h"
 #include "items/sort.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/config.h"
 #include "util/format.h"

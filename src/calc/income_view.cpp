@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/model.h"
 #include "dates/basis.h"
 #include "help/help.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/prompts.h"

@@ -6,8 +6,8 @@
 
 #include "calc/compute.h"
 #include "calc/cross_section.h"
-#include "calc/model.h"
 #include "help/help.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/prompts.h"

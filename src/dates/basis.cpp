@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "calc/model.h"
 #include "dates/calendar.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/screen.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "help/help.h"
-#include "main/run_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "util/fileutil.h"
 #include "util/format.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
 #include "edit/editor.h"
 #include "items/sort.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/prompts.h"

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/model.h"
 #include "edit/editor.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "items/sort.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/prompts.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "calc/model.h"
+#include "model/model.h"
 
 namespace zb {
 

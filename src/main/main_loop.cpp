@@ -1,14 +1,14 @@
 #include "main/main_loop.h"
 
 #include "main/program.h"
-#include "main/run_state.h"
 #include "menus/menu.h"
 #include "menus/menu_loops.h"
 #include "platform/platform.h"
-#include "util/budget_file.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 

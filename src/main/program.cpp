@@ -4,15 +4,15 @@
 
 #include "help/help.h"
 #include "main/main_loop.h"
-#include "main/run_state.h"
 #include "main/title.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
+#include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 

@@ -1,11 +1,10 @@
 #include "menus/budget_link.h"
 
-#include "calc/model.h"
-#include "main/select_budget.h"
+#include "model/model.h"
 
 namespace zb {
 
-bool SampleBudgetOpen() { return selection.sampleOpen; }
+bool SampleBudgetOpen() { return budget.isSample; }
 int OpenBudgetState() { return budget.state; }
 void RequestSaveWithoutAsking() { budget.state = static_cast<int16_t>(budget.state | kStateSaveWithoutAsking); }
 bool BudgetHasItemsToProcess() {

@@ -1,22 +1,22 @@
 #include "menus/menu_loops.h"
 
+#include "budgets/new_budget.h"
+#include "budgets/select_budget.h"
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
+#include "config/config_display.h"
 #include "edit/editor.h"
 #include "help/help.h"
 #include "items/entry.h"
-#include "main/new_budget.h"
-#include "main/select_budget.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
-#include "util/budget_file.h"
+#include "store/budget_file.h"
+#include "store/delete_budget.h"
+#include "user/identification_form.h"
 #include "util/config.h"
-#include "util/config_display.h"
-#include "util/delete_budget.h"
 #include "util/prompts.h"
 #include "util/screen.h"
-#include "user/identification_form.h"
 
 namespace zb {
 
@@ -103,9 +103,13 @@ void MainMenuLoop() {
                     menu.stayInMainMenu = false;
                 }
             } else if (choice == first) {
-                SelectExistingBudget();
+                const bool opened = SelectExistingBudget();
                 menu.menuSelection = 0;
-                IntermediateMenu();
+                if (opened) {
+                    IntermediateMenu();
+                } else {
+                    menu.stayInMainMenu = false;
+                }
             } else if (choice == first + 1) {
                 ScreenStack("PUT");
                 ShowHelp("MAIN");
@@ -121,7 +125,11 @@ void MainMenuLoop() {
                 SaveBudget();
                 returnRow = first + 3;
             } else if (choice == first + 5) {
-                NewBudget();
+                if (NewBudget() == NewBudgetResult::Opened) {
+                    SetAction(kActionInputMenu);
+                } else {
+                    menu.stayInMainMenu = false;
+                }
             } else {
                 Chirp();
             }

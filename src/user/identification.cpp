@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "calc/model.h"
-#include "util/budget_file.h"
+#include "model/model.h"
+#include "util/bytes.h"
 
 namespace zb {
 

@@ -33,7 +33,7 @@ struct Identification {
 };
 
 // The working identification: what the form edits. The stored identification is the
-// open budget's own 96 bytes (budget.identification of calc/model.h), read and written
+// open budget's own 96 bytes (budget.identification of model/model.h), read and written
 // through StoredIdentification and StoreIdentification.
 struct IdentificationState {
     Identification working;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/model.h"
 #include "edit/editor.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "user/identification.h"
 #include "util/format.h"

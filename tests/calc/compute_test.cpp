@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
 #include "dates/calendar.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/format.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/model.h"
 #include "dates/basis.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "support/budget_fixture.h"
 #include "support/headless.h"

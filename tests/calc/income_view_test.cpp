@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
 #include "dates/basis.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "support/budget_fixture.h"
 #include "support/headless.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/model.h"
+#include "model/model.h"
 #include "support/headless.h"
 #include "util/screen.h"
 

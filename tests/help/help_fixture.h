@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "help/help.h"
-#include "main/run_state.h"
 #include "support/headless.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
+#include "model/model.h"
 #include "support/headless.h"
 #include "util/config.h"
 #include "util/screen.h"

@@ -13,13 +13,13 @@
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/program.h"
-#include "main/run_state.h"
 #include "main/title.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {

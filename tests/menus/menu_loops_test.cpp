@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/model.h"
-#include "edit/editor.h"
+#include "config/config_display.h"
 #include "dates/basis.h"
-#include "menus/menu.h"
-#include "platform/platform.h"
+#include "edit/editor.h"
 #include "highlight.h"
+#include "menus/menu.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
-#include "main/run_state.h"
-#include "util/budget_file.h"
-#include "util/config_display.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "highlight.h"
 #include "menus/menu_loops.h"
 #include "platform/platform.h"
-#include "highlight.h"
 #include "support/headless.h"
 #include "util/config.h"
 #include "util/screen.h"

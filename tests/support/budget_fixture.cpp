@@ -1,7 +1,7 @@
 #include "support/budget_fixture.h"
 
-#include "calc/model.h"
 #include "dates/basis.h"
+#include "model/model.h"
 #include "platform/platform.h"
 
 namespace zb::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
 #include "edit/editor.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "user/identification.h"

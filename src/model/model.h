@@ -79,6 +79,7 @@ struct Budget {
     int16_t daysInYear = 365;
     int16_t week1Day = 1;
     int16_t state = kStateNone;
+    bool isSample = false;  // the open budget is the sample (a file name holding "AMPL")
     bool itemsChanged = false;
     int16_t itemCount = 0;  // live items of both kinds
     std::string computedFor;  // budget the week table was computed for; empty = recompute

@@ -1,4 +1,4 @@
-#include "calc/model.h"
+#include "model/model.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 namespace zb {
 
 struct SelectionState {
-    bool sampleOpen = false;    // the open budget is the sample (a name holding "AMPL")
     bool sampleCopied = false;  // the sample's temporary copy was made in this run
     // The list position: the highlighted name (1-based), the leftmost list column shown
     // and the largest value that column can take.
@@ -22,7 +21,7 @@ struct SelectionState {
 extern SelectionState selection;
 
 // Lets the user pick a budget, backs it up and opens it. True when a budget was opened
-// (budget.fileName set, loaded, basis shown); otherwise menu.stayInMainMenu is cleared.
+// (budget.fileName set, loaded, basis shown); false when nothing was opened.
 bool SelectExistingBudget();
 
 // Sorts entries 1 to n of the table (entry 0 unused) by their first 8 characters,

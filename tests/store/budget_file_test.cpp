@@ -1,4 +1,4 @@
-#include "util/budget_file.h"
+#include "store/budget_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "calc/model.h"
 #include "dates/system_date.h"
-#include "main/run_state.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "support/headless.h"
 #include "user/identification.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {

@@ -1,4 +1,4 @@
-#include "main/new_budget.h"
+#include "budgets/new_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
+#include "budgets/select_budget.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
-#include "main/run_state.h"
-#include "main/select_budget.h"
-#include "menus/menu.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "user/identification.h"
-#include "util/budget_file.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {
@@ -47,7 +46,6 @@ struct NewBudgetTest : ::testing::Test {
     }
     NewBudgetResult Run() {
         NewBudgetResult result = NewBudgetResult::Opened;
-        menu.stayInMainMenu = true;
         EXPECT_EQ(h.Run([&] { result = NewBudget(); }), RunEnd::Returned);
         return result;
     }
@@ -66,7 +64,7 @@ struct NewBudgetTest : ::testing::Test {
 
 TEST_F(NewBudgetTest, RefusesIncompleteAndDuplicateNamesThenFilesTheNewBudget) {
     Install({"ZZZ1990Z", "ABC2027D"});  // ABC2027D has no file: still a duplicate
-    selection.sampleOpen = true;         // the sample was open before
+    budget.isSample = true;         // the sample was open before
     h.Type("2027");
     h.Press("Enter");
     h.Type("abc1");  // the digit is refused by the letter mask
@@ -87,13 +85,10 @@ TEST_F(NewBudgetTest, RefusesIncompleteAndDuplicateNamesThenFilesTheNewBudget) {
     EXPECT_TRUE(Contains(rows10, "Is this OK? (Y/N):"));
 
     EXPECT_EQ(budget.fileName, "ABC2027E.BGT");
-    EXPECT_FALSE(selection.sampleOpen);
+    EXPECT_FALSE(budget.isSample);
     EXPECT_EQ(budget.state, kStateSavedEmpty);
     EXPECT_EQ(budget.year, 2027);
     EXPECT_EQ(budget.weeks, 52);
-    EXPECT_EQ(menu.menuSelection, kActionInputMenu);
-    EXPECT_TRUE(menu.pendingAction);
-    EXPECT_TRUE(menu.stayInMainMenu);
     const auto bytes = h.ReadBytes("BUDGETS/ABC2027E.BGT");
     ASSERT_EQ(bytes.size(), 120u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 12), "ABC2027E.BGT");
@@ -118,7 +113,6 @@ TEST_F(NewBudgetTest, WithdrawingLeavesNothingBehind) {
         SCOPED_TRACE(c.name);
         h.Press(c.keys);
         EXPECT_EQ(Run(), NewBudgetResult::Withdrawn);
-        EXPECT_FALSE(menu.stayInMainMenu);
         EXPECT_TRUE(budget.fileName.empty());
         EXPECT_TRUE(std::filesystem::is_empty(h.File("BUDGETS")));
         EXPECT_EQ(Names(), std::vector<std::string>{"ZZZ1990Z"});

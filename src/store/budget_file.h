@@ -24,17 +24,6 @@ constexpr int kPurposeBytes = 13;
 constexpr int kMaxItemsPerKind = 300;
 inline constexpr std::string_view kVersionTag = "VELv3.03";
 
-// Little-endian fields in a byte buffer, packed one byte at a time. Reads past the
-// end of the buffer give zero bytes (texts: blanks); writes grow the buffer.
-void PutInt16(std::vector<uint8_t>& bytes, size_t at, int16_t value);
-void PutInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value);
-void PutFloat(std::vector<uint8_t>& bytes, size_t at, float value);
-void PutText(std::vector<uint8_t>& bytes, size_t at, size_t width, std::string_view text);
-int16_t GetInt16(const uint8_t* bytes, size_t size, size_t at);
-int32_t GetInt32(const uint8_t* bytes, size_t size, size_t at);
-float GetFloat(const uint8_t* bytes, size_t size, size_t at);
-std::string GetText(const uint8_t* bytes, size_t size, size_t at, size_t width);
-
 struct BudgetFileHeader {
     std::string fileName;  // 12 bytes
     int16_t state = 3;

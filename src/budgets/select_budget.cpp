@@ -1,16 +1,15 @@
-#include "main/select_budget.h"
+#include "budgets/select_budget.h"
 
-#include "calc/model.h"
 #include "dates/basis.h"
-#include "main/run_state.h"
-#include "menus/menu.h"
+#include "model/model.h"
 #include "platform/platform.h"
-#include "util/budget_file.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/format.h"
 #include "util/prompts.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 
@@ -196,7 +195,6 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         if (ended) break;
         if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
     }
-    menu.menuSelection = 0;
 }
 
 bool SelectExistingBudget() {
@@ -264,7 +262,6 @@ bool SelectExistingBudget() {
         chosen.clear();
     }
     if (chosen.empty()) {
-        menu.stayInMainMenu = false;
         return false;
     }
 
@@ -277,12 +274,12 @@ bool SelectExistingBudget() {
     const std::string path = BudgetFilePath(budget.fileName);
     bool opened = true;
     if (!IsSampleName(name)) {
-        selection.sampleOpen = false;
+        budget.isSample = false;
         std::string source = path;
         CopyWithRetry(source, BudgetBackupPath(budget.fileName));
         opened = !source.empty();
     } else {
-        selection.sampleOpen = true;
+        budget.isSample = true;
         if (!selection.sampleCopied) {
             run.sampleTempName = name + ".B@T";
             run.samplePath = path;
@@ -299,8 +296,7 @@ bool SelectExistingBudget() {
     if (!opened) {
         // Nothing was opened: no budget may look open.
         budget.fileName.clear();
-        selection.sampleOpen = false;
-        menu.stayInMainMenu = false;
+        budget.isSample = false;
         return false;
     }
 
@@ -313,8 +309,7 @@ bool SelectExistingBudget() {
         // budget without weeks is never opened.
         CloseBudget();
         budget.fileName.clear();
-        selection.sampleOpen = false;
-        menu.stayInMainMenu = false;
+        budget.isSample = false;
         return false;
     }
     if (configuration.fieldBackground != 0) ApplyColourCode("01000900");

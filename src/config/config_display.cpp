@@ -1,12 +1,12 @@
-#include "util/config_display.h"
+#include "config/config_display.h"
 
 #include <string>
 
 #include "platform/platform.h"
 #include "print/printer_table.h"
 #include "util/config.h"
-#include "util/screen.h"
 #include "util/prompts.h"
+#include "util/screen.h"
 
 namespace zb {
 

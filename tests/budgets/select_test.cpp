@@ -1,4 +1,4 @@
-#include "main/select_budget.h"
+#include "budgets/select_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
-#include "main/run_state.h"
-#include "menus/menu.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "user/identification.h"
-#include "util/budget_file.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {
@@ -86,7 +85,6 @@ struct SelectTest : ::testing::Test {
     }
     bool Select() {
         bool opened = false;
-        menu.stayInMainMenu = true;
         EXPECT_EQ(h.Run([&] { opened = SelectExistingBudget(); }), RunEnd::Returned);
         return opened;
     }
@@ -111,7 +109,7 @@ TEST_F(SelectTest, TheSampleComesFirstWithItsNoticeAndIsCopiedOncePerRun) {
     EXPECT_EQ(At(0, 20), "║ The sample budget is processed like any other budget, with one exception: it ║");
     EXPECT_EQ(At(0, 19, 1, 3), "╟──");
 
-    EXPECT_TRUE(selection.sampleOpen);
+    EXPECT_TRUE(budget.isSample);
     EXPECT_EQ(budget.fileName, "EXAMPLE.BGT");
     EXPECT_EQ(run.sampleTempName, "EXAMPLE.B@T");
     EXPECT_EQ(run.samplePath, "BUDGETS/EXAMPLE.BGT");
@@ -134,7 +132,7 @@ TEST_F(SelectTest, AnOrdinaryBudgetIsBackedUpAndOpened) {
     h.Press("Down Enter");
     ASSERT_TRUE(Select());
     EXPECT_EQ(TrimRight(At(0, 20)), "") << "no sample, no notice";
-    EXPECT_FALSE(selection.sampleOpen);
+    EXPECT_FALSE(budget.isSample);
     EXPECT_TRUE(run.sampleTempName.empty());
     EXPECT_EQ(budget.fileName, "ZED1990A.BGT");
     EXPECT_EQ(h.ReadBytes("BACKUP/ZED1990A.BAK"), h.ReadBytes("BUDGETS/ZED1990A.BGT"));
@@ -152,7 +150,6 @@ TEST_F(SelectTest, AStoredYearWithoutACalendarIsRefusedOnceAndNothingOpens) {
     EXPECT_EQ(snaps.size(), 2u) << "the refusal is shown once";
     EXPECT_TRUE(budget.fileName.empty());
     EXPECT_EQ(budget.state, 0);
-    EXPECT_FALSE(menu.stayInMainMenu);
 }
 
 TEST_F(SelectTest, EscAndF5LeaveWithoutOpeningAnything) {
@@ -161,7 +158,6 @@ TEST_F(SelectTest, EscAndF5LeaveWithoutOpeningAnything) {
         SCOPED_TRACE(key);
         h.Press(key);
         EXPECT_FALSE(Select());
-        EXPECT_FALSE(menu.stayInMainMenu);
         EXPECT_TRUE(budget.fileName.empty());
         EXPECT_FALSE(std::filesystem::exists(h.File("BACKUP/ABC1990B.BAK")));
     }

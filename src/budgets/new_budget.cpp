@@ -1,20 +1,19 @@
-#include "main/new_budget.h"
+#include "budgets/new_budget.h"
 
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
+#include "budgets/select_budget.h"
 #include "dates/basis.h"
 #include "edit/editor.h"
-#include "main/select_budget.h"
-#include "menus/menu.h"
+#include "model/model.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "user/identification_form.h"
-#include "util/budget_file.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
-#include "util/registry.h"
 #include "util/screen.h"
 #include "util/text.h"
 
@@ -22,10 +21,7 @@ namespace zb {
 
 namespace {
 
-NewBudgetResult Withdraw() {
-    menu.stayInMainMenu = false;
-    return NewBudgetResult::Withdrawn;
-}
+NewBudgetResult Withdraw() { return NewBudgetResult::Withdrawn; }
 
 // Waits while the registry is missing; false when the user withdraws.
 bool RegistryAvailable() {
@@ -142,7 +138,7 @@ NewBudgetResult NewBudget() {
         // A unique name: the identification form decides.
         ScreenStack("GET");
         ResetBudget();
-        selection.sampleOpen = false;  // the open budget is the new one from here on
+        budget.isSample = false;  // the open budget is the new one from here on
         budget.fileName = name;
         ApplyColourCode("01000900");
         WriteAt(1, 1, "A new budget.");
@@ -164,8 +160,6 @@ NewBudgetResult NewBudget() {
             }
             AppendRegistryEntry(name.substr(0, 8));
             LoadBudget(budget.fileName);
-            menu.menuSelection = kActionInputMenu;
-            menu.pendingAction = true;
             return NewBudgetResult::Opened;
         }
         // Withdrawn in the form: nothing was written and no budget is open.

@@ -1,16 +1,16 @@
-#include "util/delete_budget.h"
+#include "store/delete_budget.h"
 
 #include <string>
 
-#include "calc/model.h"
-#include "main/run_state.h"
+#include "model/model.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
+#include "store/registry.h"
 #include "user/identification.h"
-#include "util/budget_file.h"
 #include "util/fileutil.h"
 #include "util/format.h"
 #include "util/prompts.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 

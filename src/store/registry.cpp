@@ -1,13 +1,13 @@
-#include "util/registry.h"
+#include "store/registry.h"
 
 #include <algorithm>
 
-#include "main/run_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 
 namespace zb {

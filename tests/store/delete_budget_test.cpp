@@ -1,4 +1,4 @@
-#include "util/delete_budget.h"
+#include "store/delete_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/model.h"
-#include "main/run_state.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "user/identification.h"
-#include "util/registry.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {

@@ -1,14 +1,14 @@
-#include "util/registry.h"
+#include "store/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "main/run_state.h"
-#include "util/fileutil.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/config.h"
+#include "util/fileutil.h"
+#include "util/run_state.h"
 #include "util/text.h"
 
 namespace zb {

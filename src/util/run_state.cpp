@@ -1,4 +1,4 @@
-#include "main/run_state.h"
+#include "util/run_state.h"
 
 #include "util/text.h"
 

@@ -7,8 +7,8 @@
 namespace zb {
 
 enum class NewBudgetResult {
-    Withdrawn,  // nothing was created; menu.stayInMainMenu is cleared
-    Opened,     // the new budget is open; menu.menuSelection holds the input-menu action
+    Withdrawn,  // nothing was created, no budget is open
+    Opened,     // the new budget is filed and open; its input menu comes next
 };
 
 NewBudgetResult NewBudget();

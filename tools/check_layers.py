@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Checks the floors of the source tree: a folder may include only from its own floor
+and the floors below it, and only src/platform may include the terminal, operating
+system and rendering libraries. Prints every offending include and exits 1 on any."""
+import pathlib
+import re
+import sys
+
+# Lowest first. A folder sees the folders on its own line and every line above it.
+FLOORS = [
+    ["platform"],
+    ["util"],                 # the toolkit every part stands on
+    ["edit", "help"],
+    ["model"],
+    ["dates"],
+    ["items", "user"],
+    ["store"],                # registry, budget files, deletion of a budget
+    ["calc"],                 # the computation and its views
+    ["print", "graf"],
+    ["config"],
+    ["budgets"],              # selecting and opening budgets
+    ["menus"],
+    ["main"],
+]
+LEVEL = {folder: i for i, floor in enumerate(FLOORS) for folder in floor}
+
+# Headers of the platform's libraries and of the operating system.
+PLATFORM_ONLY = re.compile(
+    r"<(n?curses\w*\.h|term\.h|unistd\.h|fcntl\.h|termios\.h|poll\.h|dirent\.h|"
+    r"signal\.h|csignal|langinfo\.h|pthread\.h|spawn\.h|pwd\.h|sys/[\w/]+\.h|"
+    r"cairo[\w/-]*\.h|png\.h|cups/[\w/]+\.h|ft2build\.h|fontconfig/\w+\.h)>")
+INCLUDE = re.compile(r'^\s*#\s*include\s+(["<][^">]+[">])', re.M)
+
+
+def main(root: pathlib.Path) -> int:
+    src = root / "src"
+    problems = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        folder = path.relative_to(src).parts[0]
+        if folder not in LEVEL:
+            problems.append(f"{path.relative_to(root)}: folder {folder} has no floor")
+            continue
+        for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            where = f"{path.relative_to(root)}: includes {target}"
+            if target.startswith("<"):
+                if folder != "platform" and PLATFORM_ONLY.match(target):
+                    problems.append(where + " (only src/platform may)")
+                continue
+            other = target.strip('"').split("/")[0]
+            if other not in LEVEL:
+                continue
+            if LEVEL[other] > LEVEL[folder]:
+                problems.append(where + f" (floor {other} is above {folder})")
+            elif LEVEL[other] == LEVEL[folder] and other != folder:
+                problems.append(where + f" ({other} and {folder} share a floor)")
+    for line in problems:
+        print(line)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
