@@ -20,6 +20,7 @@ FLOORS = [
     ["config"],
     ["budgets"],              # selecting and opening budgets
     ["menus"],
+    ["cli"],                  # the launcher's subcommands for scripts
     ["main"],
 ]
 LEVEL = {folder: i for i, floor in enumerate(FLOORS) for folder in floor}

@@ -8,6 +8,7 @@
 #include "edit/editor.h"
 #include "help/help.h"
 #include "items/entry.h"
+#include "items/item_rules.h"
 #include "items/sort.h"
 #include "model/model.h"
 #include "platform/platform.h"
@@ -79,13 +80,7 @@ void Blank(int row, int column, int count) {
 std::string NumberText(long value) { return value == 0 ? std::string() : std::to_string(value); }
 
 // The values being edited: the item's fields (a new item: blank purpose, zeros).
-struct Working {
-    std::string purpose = std::string(kPurposeLength, ' ');
-    int quantity = 0;
-    int firstWeek = 0;
-    int lastWeek = 0;
-    float amount = 0.0f;
-};
+using Working = ItemValues;
 
 FieldSpec SpecFor(int kind, int field, const Working& item) {
     FieldSpec fieldSpec;
@@ -124,25 +119,6 @@ int NumberValue(const std::string& text) {
         if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
     }
     return value;
-}
-
-// The check on F2: the message for an item that cannot be accepted, or empty.
-std::string ItemProblem(int kind, const Working& item) {
-    // A purpose without a letter, digit, "#" or "," has an empty sort key, and a budget
-    // file's item of that kind is passed over when the budget is next loaded: taking it
-    // here would lose it at the next selection.
-    const bool blankPurpose = TrimRight(ItemSortKey(item.purpose)).empty();
-    if (blankPurpose || item.quantity == 0 || item.amount == 0 ||
-        (item.firstWeek == 0 && (kind == RECUR || item.lastWeek == 0))) {
-        return "  DATA IS INCOMPLETE:";
-    }
-    if (kind == TERM && item.firstWeek > 0 && item.lastWeek > 0) {
-        if (item.lastWeek < item.firstWeek) return "WEEKS ARE OUT OF ORDER:";
-        if (item.lastWeek == item.firstWeek) return "BEGIN & END ON SAME WK !";
-        if (item.lastWeek - item.firstWeek + 1 < item.quantity) return "   TOO MANY PAYMENTS";
-        if (item.quantity < 2) return "MINIMUM IS TWO PAYMENTS";
-    }
-    return {};
 }
 
 void ShowProblem(const std::string& message) {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "cli/subcommands.h"
 #include "main/program.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -18,7 +20,18 @@ const char* const kHelpFile = "PROGRAM/VELHELP.TXT";
 
 const char* const kUsage =
     "Usage: zbudget [--data DIR]\n"
+    "       zbudget [--data DIR] SUBCOMMAND [ARGUMENTS]\n"
     "A 52-week zero-base budget planner for the household.\n"
+    "\n"
+    "Subcommands, for scripts and spreadsheets (never the full screen; results on\n"
+    "standard output, errors on standard error; 'zbudget SUBCOMMAND --help' tells more):\n"
+    "  list                      the budgets: name, year, owner, items, last change\n"
+    "  show NAME                 the zero-base results as text, CSV or JSON\n"
+    "  export NAME               the items as CSV or JSON, payments as a calendar (ics),\n"
+    "                            the plan as a journal for hledger or ledger\n"
+    "  import NAME FILE          items from CSV or JSON into a new or existing budget\n"
+    "  print NAME                the printed budget as PDF (not available in this build yet)\n"
+    "  graph NAME -o FILE.png    the graphs as pictures (not available in this build yet)\n"
     "\n"
     "  --data DIR   keep the budgets, the registry and the help file in DIR\n"
     "               (default: $XDG_DATA_HOME/zbudget, else ~/.local/share/zbudget)\n"
@@ -44,6 +57,14 @@ std::string Describe(const std::string& what, const std::string& path, int code)
     return what + " " + path + " (error " + std::to_string(code) + ")";
 }
 
+// A plan of one kind with nothing else to it but, for an error, its message.
+LaunchPlan Only(LaunchKind kind, std::string message) {
+    LaunchPlan plan;
+    plan.kind = kind;
+    plan.message = std::move(message);
+    return plan;
+}
+
 }  // namespace
 
 LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
@@ -52,28 +73,33 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     bool tailGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument.find('\xff') != std::string::npos) {
+        if (plan.kind == LaunchKind::Subcommand && argument != "--data" && !argument.starts_with("--data=")) {
+            plan.subcommandWords.push_back(argument);
+        } else if (argument.find('\xff') != std::string::npos) {
             tail += (tailGiven ? " " : "") + argument;
             tailGiven = true;
         } else if (argument == "--help" || argument == "-h") {
-            return {LaunchKind::Help, "", "", ""};
+            return Only(LaunchKind::Help, "");
         } else if (argument == "--version") {
-            return {LaunchKind::Version, "", "", ""};
+            return Only(LaunchKind::Version, "");
         } else if (argument == "--data" || argument.starts_with("--data=")) {
             std::string value;
             if (argument == "--data") {
-                if (i + 1 >= arguments.size()) return {LaunchKind::Error, "", "", "--data needs a directory"};
+                if (i + 1 >= arguments.size()) return Only(LaunchKind::Error, "--data needs a directory");
                 value = arguments[++i];
             } else {
                 value = argument.substr(7);
             }
-            if (value.empty()) return {LaunchKind::Error, "", "", "--data needs a directory"};
+            if (value.empty()) return Only(LaunchKind::Error, "--data needs a directory");
             plan.dataDirectory = value;
+        } else if (!tailGiven && IsSubcommandName(argument)) {
+            plan.kind = LaunchKind::Subcommand;
+            plan.subcommand = argument;
         } else {
-            return {LaunchKind::Error, "", "", "unknown argument " + argument};
+            return Only(LaunchKind::Error, "unknown argument " + argument);
         }
     }
-    if (tailGiven) {
+    if (tailGiven && plan.kind != LaunchKind::Subcommand) {
         plan.kind = LaunchKind::Tail;
         plan.tail = tail;
     }
@@ -138,13 +164,16 @@ int LauncherMain(int argc, char** argv) {
         case LaunchKind::Error:
             std::fprintf(stderr, "zbudget: %s\nTry 'zbudget --help'.\n", plan.message.c_str());
             return 2;
+        case LaunchKind::Subcommand:
+            if (AsksForHelp(plan.subcommandWords)) return RunSubcommand(plan.subcommand, plan.subcommandWords);
+            break;
         case LaunchKind::Program:
         case LaunchKind::Tail:
             break;
     }
 
     std::string directory = plan.dataDirectory;
-    if (plan.kind == LaunchKind::Program) {
+    if (plan.kind != LaunchKind::Tail) {
         if (directory.empty()) directory = DefaultDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (directory.empty()) {
             std::fputs("zbudget: no data directory: set HOME or give --data DIR\n", stderr);
@@ -156,12 +185,15 @@ int LauncherMain(int argc, char** argv) {
             return 1;
         }
     }
+    std::string callerDirectory;
+    if (plan.kind == LaunchKind::Subcommand) CurrentDirectory(callerDirectory);
     if (!directory.empty()) {
         if (int code = ChangeDirectory(directory); code != kFileOk) {
             std::fprintf(stderr, "zbudget: cannot change into %s (error %d)\n", directory.c_str(), code);
             return 1;
         }
     }
+    if (plan.kind == LaunchKind::Subcommand) return RunSubcommand(plan.subcommand, plan.subcommandWords, callerDirectory);
     StartTerminal();
     ProgramEntry(plan.kind == LaunchKind::Tail ? plan.tail : StandardCommandTail());
     StopTerminal();

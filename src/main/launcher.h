@@ -4,6 +4,8 @@
 // changes into it and enters the program with the four-field command tail
 // "", "BUDGETS/", "BACKUP/", "PROGRAM/" (each ended by byte 255). An argument holding
 // byte 255 is a command tail of its own and goes straight to the program proper.
+// A subcommand (list, show, export, import, print, graph) serves scripts on the same
+// data directory without the full screen.
 #pragma once
 
 #include <string>
@@ -11,13 +13,15 @@
 
 namespace zb {
 
-enum class LaunchKind { Program, Tail, Help, Version, Error };
+enum class LaunchKind { Program, Tail, Subcommand, Help, Version, Error };
 
 struct LaunchPlan {
     LaunchKind kind = LaunchKind::Program;
     std::string dataDirectory;  // from --data; empty when not given
     std::string tail;           // LaunchKind::Tail: the command tail as given
     std::string message;        // LaunchKind::Error: what was wrong
+    std::string subcommand;     // LaunchKind::Subcommand: its name ("list", "show", ...)
+    std::vector<std::string> subcommandWords;  // the words after it, --data DIR taken out
 };
 
 // What the command-line arguments (without the program name) ask for.

@@ -295,6 +295,19 @@ int ChangeDirectory(const std::string& path) {
     return ResultForPath(errno, path);
 }
 
+int CurrentDirectory(std::string& path) {
+    path.clear();
+    std::vector<char> buffer(256);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            path = buffer.data();
+            return kFileOk;
+        }
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return ResultFromErrno(errno);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 int ListDirectory(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     DIR* directory = ::opendir(path.empty() ? "." : path.c_str());

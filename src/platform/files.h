@@ -65,6 +65,7 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
 
 int MakeDirectory(const std::string& path);  // 0 also when the directory exists
 int ChangeDirectory(const std::string& path);  // the current directory for the rest of the run
+int CurrentDirectory(std::string& path);       // the absolute path of the current directory
 // The names in a directory, without "." and "..", sorted.
 int ListDirectory(const std::string& path, std::vector<std::string>& names);
 

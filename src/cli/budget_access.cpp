@@ -1,0 +1,191 @@
+#include "cli/budget_access.h"
+
+#include <cmath>
+
+#include "calc/compute.h"
+#include "dates/basis.h"
+#include "dates/calendar.h"
+#include "model/model.h"
+#include "platform/files.h"
+#include "store/registry.h"
+#include "util/run_state.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+std::string Field21(const std::string& text) {
+    std::string field = text;
+    field.resize(21, ' ');
+    return field;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+int64_t DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+CivilDate CivilFromDays(int64_t days) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
+    return {year, month, day};
+}
+
+std::string Digits(int value, int width) {
+    std::string text = std::to_string(value);
+    while (static_cast<int>(text.size()) < width) text.insert(text.begin(), '0');
+    return text;
+}
+
+}  // namespace
+
+void UseDataDirectoryLayout() {
+    run.registryDirectory = Field21("");
+    run.budgetDirectory = Field21("BUDGETS/");
+    run.backupDirectory = Field21("BACKUP/");
+    run.programDirectory = Field21("PROGRAM/");
+}
+
+bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
+    names.clear();
+    UseDataDirectoryLayout();
+    if (!ReadRegistryHeader()) {
+        problem = "cannot read the registry " + RegistryPath();
+        return false;
+    }
+    for (const std::string& name : ReadRegistryEntries()) names.push_back(TrimRight(name));
+    return true;
+}
+
+std::string MatchRegisteredName(const std::vector<std::string>& names, const std::string& wanted) {
+    const std::string key = UpperCase(wanted);
+    for (const std::string& name : names) {
+        if (UpperCase(name) == key) return name;
+    }
+    return "";
+}
+
+bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::string& problem,
+                      std::string& warning) {
+    std::vector<std::string> names;
+    if (!RegisteredNames(names, problem)) return false;
+    stored.name = MatchRegisteredName(names, wanted);
+    if (stored.name.empty()) {
+        problem = "no budget named " + wanted + " in the registry (zbudget list shows them)";
+        return false;
+    }
+    if (!BudgetNameIsSafe(stored.name)) {
+        problem = "the registry name \"" + Utf8FromCp437(stored.name) + "\" cannot be used as a file name";
+        return false;
+    }
+    stored.fileName = stored.name + ".BGT";
+    const std::string path = BudgetFilePath(stored.fileName);
+    if (int code = ReadWholeFile(path, stored.bytes); code != kFileOk) {
+        problem = "cannot read " + path + " (error " + std::to_string(code) + ")";
+        return false;
+    }
+    FileModificationTime(path, stored.modifiedNanoseconds);
+    stored.parsed = ParseBudgetFile(stored.bytes);
+    stored.owner = UnpackIdentification(stored.parsed.image.identification.data(), stored.parsed.identificationSize);
+    if (stored.parsed.truncated) {
+        warning = path + " is incomplete: read as far as it goes";
+    } else if (stored.parsed.skipped > 0) {
+        warning = std::to_string(stored.parsed.skipped) + " damaged record(s) of " + path + " left out";
+    }
+    return true;
+}
+
+bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
+    const int year = stored.parsed.image.header.year;
+    if (year < kFirstCalendarYear) {
+        problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";
+        return false;
+    }
+    CloseBudget();
+    budget.fileName = stored.fileName;
+    budget.year = static_cast<int16_t>(year);
+    budget.identification.assign(stored.parsed.image.identification.begin(),
+                                 stored.parsed.image.identification.end());
+    BeginItemLoad();
+    for (const ItemRecord& record : stored.parsed.image.items) {
+        ExpenseItem item;
+        item.purpose = record.purpose;
+        item.quantity = record.quantity;
+        item.firstWeek = record.firstWeek;
+        item.lastWeek = record.lastWeek;
+        item.amount = record.amount;
+        LoadItem(record.kindLetter == 'R' ? RECUR : TERM, item);
+    }
+    EndItemLoad();
+    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+    budget.yearText = " " + std::to_string(year);
+    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+        problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";
+        return false;
+    }
+    if (budget.itemCount > 0) {
+        ComputeBudget();
+    } else {
+        // Without items the program shows no results; the three passes give the
+        // all-zero results with the week labels, which is what a script wants to see.
+        ApportionRecurring();
+        ApportionTerm();
+        BalanceWeeks();
+        budget.computedFor = budget.fileName;
+    }
+    return true;
+}
+
+std::string OwnerName(const Identification& owner) {
+    std::string name = TrimRight(owner.firstName);
+    const std::string middle = TrimRight(owner.middleInitial);
+    const std::string last = TrimRight(owner.lastName);
+    if (!middle.empty()) name += (name.empty() ? "" : " ") + middle + ".";
+    if (!last.empty()) name += (name.empty() ? "" : " ") + last;
+    return TrimLeft(name);
+}
+
+CivilDate WeekBeginDate(int budgetYear, int week) {
+    const YearBasis basis = BasisOfYear(budgetYear);
+    const int64_t first = basis.beginsInDecember ? DaysFromCivil(budgetYear - 1, 12, basis.week1Day)
+                                                 : DaysFromCivil(budgetYear, 1, basis.week1Day);
+    return CivilFromDays(first + 7 * static_cast<int64_t>(week - 1));
+}
+
+std::string IsoDate(const CivilDate& date) {
+    return Digits(date.year, 4) + "-" + Digits(date.month, 2) + "-" + Digits(date.day, 2);
+}
+
+CivilDate DayAfter(const CivilDate& date) {
+    return CivilFromDays(DaysFromCivil(date.year, date.month, date.day) + 1);
+}
+
+std::string PlainDollars(int64_t cents) {
+    const bool negative = cents < 0;
+    const uint64_t size = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    std::string text = std::to_string(size / 100) + "." + Digits(static_cast<int>(size % 100), 2);
+    return negative ? "-" + text : text;
+}
+
+float RateInForce(int week) {
+    float rate = budget.baseRate;
+    for (int w = 1; w <= week && w < kWeekRows; ++w) {
+        rate = static_cast<float>(static_cast<double>(budget.weekTable[static_cast<size_t>(w)].rateChange) + rate);
+    }
+    return rate;
+}
+
+}  // namespace zb

@@ -1,0 +1,68 @@
+// How the subcommands reach the budgets of the data directory (the current directory,
+// laid out as the launcher prepares it): the registry's names, a budget found by name
+// without regard to case, and a budget opened read-only into the program's own model
+// and computed by the program's own computation, with no screen and no key waits.
+// Also the calendar dates of budget weeks and plain money texts for files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/budget_file.h"
+#include "user/identification.h"
+
+namespace zb {
+
+// Points the program's four start-up paths at the launcher's layout of the current
+// directory, as the command tail the launcher gives the program would.
+void UseDataDirectoryLayout();
+
+// The registry's names, trailing blanks removed, in the registry's order. False with a
+// problem for the user when the registry cannot be read.
+bool RegisteredNames(std::vector<std::string>& names, std::string& problem);
+
+// The registered name equal to `wanted` without regard to case; empty when none is.
+std::string MatchRegisteredName(const std::vector<std::string>& names, const std::string& wanted);
+
+// A budget as read from its file.
+struct StoredBudget {
+    std::string name;      // as registered, e.g. "EXAMPLE"
+    std::string fileName;  // name + ".BGT"
+    std::vector<uint8_t> bytes;
+    ParsedBudgetFile parsed;
+    Identification owner;
+    int64_t modifiedNanoseconds = 0;
+};
+
+// Finds the budget by name and reads its file. False with a problem otherwise; a
+// damaged file is read as far as it is sound, and `warning` says what was left out.
+bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::string& problem,
+                      std::string& warning);
+
+// Puts the stored budget into the open budget as a selection of it would (items in
+// their slots, basis worked out, week labels built), then runs the computation. False
+// when the budget's year has no calendar.
+bool OpenAndCompute(const StoredBudget& stored, std::string& problem);
+
+// The owner's name as the program shows it: first name, middle initial, last name.
+std::string OwnerName(const Identification& owner);
+
+// The calendar date on which a week of a budget year begins (a Sunday; week 1 may begin
+// in the December before), as year, month and day, and as "YYYY-MM-DD".
+struct CivilDate {
+    int year;
+    int month;
+    int day;
+};
+CivilDate WeekBeginDate(int budgetYear, int week);
+std::string IsoDate(const CivilDate& date);
+CivilDate DayAfter(const CivilDate& date);
+
+// Whole cents as a plain decimal with two places: "-1234.56".
+std::string PlainDollars(int64_t cents);
+
+// The rate of income in force in a week of the open budget's computed table, in cents.
+float RateInForce(int week);
+
+}  // namespace zb

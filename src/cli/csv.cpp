@@ -1,0 +1,90 @@
+#include "cli/csv.h"
+
+namespace zb {
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+    std::string record;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) record += ',';
+        const std::string& field = fields[i];
+        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+            record += field;
+            continue;
+        }
+        record += '"';
+        for (char c : field) {
+            if (c == '"') record += '"';
+            record += c;
+        }
+        record += '"';
+    }
+    return record + "\r\n";
+}
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem) {
+    rows.clear();
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    int line = 1;
+    size_t i = 0;
+    while (i < text.size()) {
+        CsvRow row;
+        row.line = line;
+        std::string field;
+        bool recordEnded = false;
+        while (!recordEnded) {
+            field.clear();
+            if (i < text.size() && text[i] == '"') {
+                const int opened = line;
+                ++i;
+                for (;;) {
+                    if (i >= text.size()) {
+                        badLine = opened;
+                        problem = "a quoted field is never closed";
+                        return false;
+                    }
+                    const char c = text[i++];
+                    if (c == '"') {
+                        if (i < text.size() && text[i] == '"') {
+                            field += '"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n') ++line;
+                    field += c;
+                }
+                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                    badLine = line;
+                    problem = "text after a closing quote";
+                    return false;
+                }
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                    if (text[i] == '"') {
+                        badLine = line;
+                        problem = "a double quote inside a field that does not begin with one";
+                        return false;
+                    }
+                    field += text[i++];
+                }
+            }
+            row.fields.push_back(field);
+            if (i >= text.size()) {
+                recordEnded = true;
+            } else if (text[i] == ',') {
+                ++i;
+            } else {
+                if (text[i] == '\r') ++i;
+                if (i < text.size() && text[i] == '\n') ++i;
+                ++line;
+                recordEnded = true;
+            }
+        }
+        const bool blank = row.fields.size() == 1 && row.fields[0].empty();
+        if (!blank) rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+}  // namespace zb

@@ -1,0 +1,275 @@
+// zbudget export: a budget's items and its owner's identification as CSV or JSON (the
+// files zbudget import reads back), every payment as a calendar event (iCalendar), or
+// the plan as plain-text accounting entries (a journal).
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/cross_section.h"
+#include "cli/arguments.h"
+#include "cli/budget_access.h"
+#include "cli/csv.h"
+#include "cli/json.h"
+#include "cli/subcommands.h"
+#include "model/model.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::string_view kCommand = "export";
+
+std::string KindWord(char letter) { return letter == 'R' ? "RECUR" : "TERM"; }
+std::string PurposeText(const ItemRecord& item) { return Utf8FromCp437(TrimRight(item.purpose)); }
+int64_t ItemCents(const ItemRecord& item) { return RoundedCents(item.amount); }
+
+std::string JsonMoney(int64_t cents) {
+    return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
+}
+
+std::string ItemsCsv(const StoredBudget& stored) {
+    std::string out = CsvRecord({"kind", "purpose", "quantity", "first_week", "last_week", "amount"});
+    for (const ItemRecord& item : stored.parsed.image.items) {
+        out += CsvRecord({KindWord(item.kindLetter), PurposeText(item), std::to_string(item.quantity),
+                          item.firstWeek > 0 ? std::to_string(item.firstWeek) : "",
+                          item.kindLetter == 'T' && item.lastWeek > 0 ? std::to_string(item.lastWeek) : "",
+                          PlainDollars(ItemCents(item))});
+    }
+    return out;
+}
+
+std::string Text(const std::string& field) { return JsonString(Utf8FromCp437(TrimRight(field))); }
+
+std::string OwnerJson(const Identification& owner) {
+    return "{\n    \"lastName\": " + Text(owner.lastName) + ",\n    \"firstName\": " + Text(owner.firstName) +
+           ",\n    \"middleInitial\": " + Text(owner.middleInitial) + ",\n    \"streetAddress\": " +
+           Text(owner.streetAddress) + ",\n    \"city\": " + Text(owner.city) + ",\n    \"state\": " +
+           Text(owner.stateCode) + ",\n    \"zip\": " + std::to_string(owner.zipBase) + ",\n    \"zipDash\": " +
+           std::to_string(owner.zipDash) + ",\n    \"dayAreaCode\": " + std::to_string(owner.dayAreaCode) +
+           ",\n    \"dayPhone\": " + std::to_string(owner.dayPhone) + ",\n    \"otherAreaCode\": " +
+           std::to_string(owner.otherAreaCode) + ",\n    \"otherPhone\": " + std::to_string(owner.otherPhone) +
+           "\n  }";
+}
+
+std::string ItemsJson(const StoredBudget& stored) {
+    const BudgetFileImage& image = stored.parsed.image;
+    std::string out = "{\n  \"budget\": " + JsonString(Utf8FromCp437(stored.name)) +
+                      ",\n  \"year\": " + std::to_string(image.header.year) + ",\n  \"owner\": " +
+                      OwnerJson(stored.owner) + ",\n  \"items\": [";
+    for (size_t i = 0; i < image.items.size(); ++i) {
+        const ItemRecord& item = image.items[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "    {\"kind\": " + JsonString(KindWord(item.kindLetter)) + ", \"purpose\": " +
+               JsonString(PurposeText(item)) + ", \"quantity\": " + std::to_string(item.quantity) +
+               ", \"firstWeek\": " + std::to_string(item.firstWeek) +
+               ", \"lastWeek\": " + std::to_string(item.kindLetter == 'T' ? item.lastWeek : 0) +
+               ", \"amount\": " + JsonMoney(ItemCents(item)) + "}";
+    }
+    return out + (image.items.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+// The payments of one item, by the weeks the computation records them in (the spill
+// row after the year belongs to the next year and is left out).
+struct Payment {
+    int week;
+    int kind;
+    const ExpenseItem* item;
+};
+
+std::vector<Payment> PaymentsOfYear() {
+    std::vector<Payment> payments;
+    for (int kind = RECUR; kind <= TERM; ++kind) {
+        for (int position = 1; position <= LiveCount(kind); ++position) {
+            const ExpenseItem& item = ItemAt(kind, position);
+            std::vector<int> rows;
+            if (!ItemPaymentWeeks(kind, item, budget.weeks, rows)) continue;
+            for (int row : rows) {
+                if (row >= 1 && row <= budget.weeks) payments.push_back({row, kind, &item});
+            }
+        }
+    }
+    return payments;
+}
+
+// iCalendar text: backslash, semicolon and comma escaped; lines folded at 75 octets
+// without splitting a UTF-8 sequence; CR LF line ends.
+std::string IcsText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == ';' || c == ',') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string IcsLine(const std::string& line) {
+    std::string out;
+    size_t width = 0;
+    for (size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = std::min(length, line.size() - i);
+        if (width + length > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out.append(line, i, length);
+        width += length;
+        i += length;
+    }
+    return out + "\r\n";
+}
+
+std::string CompactDate(const CivilDate& date) {
+    std::string iso = IsoDate(date);
+    return iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
+}
+
+// A word of letters and digits for the UID from a sort key: the same item gives the same
+// word in every export.
+std::string UidWord(const std::string& sortKey) {
+    std::string word;
+    for (char c : TrimRight(sortKey)) {
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) word += c;
+        else if (c == '#') word += 'N';
+        else if (c == ',') word += '-';
+    }
+    return word.empty() ? "ITEM" : word;
+}
+
+std::string UtcStamp(int64_t nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
+    std::tm parts{};
+    const std::tm* utc = std::gmtime(&seconds);
+    if (utc) parts = *utc;
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+std::string Calendar(const StoredBudget& stored) {
+    const std::string name = Utf8FromCp437(stored.name);
+    std::string out;
+    out += IcsLine("BEGIN:VCALENDAR");
+    out += IcsLine("VERSION:2.0");
+    out += IcsLine("PRODID:-//zbudget//zbudget " ZB_VERSION "//EN");
+    out += IcsLine("CALSCALE:GREGORIAN");
+    out += IcsLine("X-WR-CALNAME:" + IcsText("Budget " + name + " " + std::to_string(budget.year)));
+    const std::string stamp = UtcStamp(stored.modifiedNanoseconds);
+    // Items whose names give the same UID word are told apart by their place among them.
+    std::map<std::string, int> seen;
+    std::map<const ExpenseItem*, std::string> itemWord;
+    for (const Payment& payment : PaymentsOfYear()) {
+        if (itemWord.count(payment.item) == 0) {
+            const std::string word = (payment.kind == RECUR ? "R-" : "T-") + UidWord(payment.item->sortKey);
+            const int number = ++seen[word];
+            itemWord[payment.item] = number == 1 ? word : word + "-" + std::to_string(number);
+        }
+        const CivilDate day = WeekBeginDate(budget.year, payment.week);
+        const std::string purpose = Utf8FromCp437(TrimRight(payment.item->purpose));
+        const std::string amount = "$" + WideMoneyText(RoundedCents(payment.item->amount));
+        out += IcsLine("BEGIN:VEVENT");
+        out += IcsLine("UID:" + name + "-" + std::to_string(budget.year) + "-" + itemWord[payment.item] + "-W" +
+                       std::to_string(payment.week) + "@zbudget");
+        out += IcsLine("DTSTAMP:" + stamp);
+        out += IcsLine("DTSTART;VALUE=DATE:" + CompactDate(day));
+        out += IcsLine("DTEND;VALUE=DATE:" + CompactDate(DayAfter(day)));
+        out += IcsLine("SUMMARY:" + IcsText(purpose + " " + amount));
+        out += IcsLine("DESCRIPTION:" + IcsText("Payment due in week " + std::to_string(payment.week) + " of budget " +
+                                                name + ": " + purpose + ", " + amount + "."));
+        out += IcsLine("TRANSP:TRANSPARENT");
+        out += IcsLine("END:VEVENT");
+    }
+    out += IcsLine("END:VCALENDAR");
+    return out;
+}
+
+// A journal account name from a purpose: ":" would start a sub-account and two blanks
+// or a tab would end the name, ";" a comment.
+std::string AccountWord(const std::string& purpose) {
+    std::string word;
+    for (char c : Utf8FromCp437(TrimRight(TrimLeft(purpose)))) {
+        if (c == ':' || c == ';' || c == '\t') c = '-';
+        if (c == ' ' && !word.empty() && word.back() == ' ') continue;
+        word += c;
+    }
+    return word.empty() ? "item" : word;
+}
+
+std::string Posting(const std::string& account, int64_t cents) {
+    std::string line = "    " + account;
+    line += std::string(line.size() < 40 ? 40 - line.size() : 2, ' ');
+    return line + "$" + PlainDollars(cents) + "\n";
+}
+
+std::string Journal(const StoredBudget& stored) {
+    const std::string name = Utf8FromCp437(stored.name);
+    std::string out = "; zbudget plan " + name + " for " + std::to_string(budget.year) + ", " +
+                      std::to_string(budget.weeks) + " weeks";
+    const std::string owner = Utf8FromCp437(OwnerName(stored.owner));
+    if (!owner.empty()) out += ", owner " + owner;
+    out += "\n; Income is set aside into assets:budget each week; every payment is made from it.\n\n";
+    const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
+    const int64_t brought = RoundedCents(budget.bringForward);
+    if (brought != 0) {
+        out += first + " Brought forward into " + std::to_string(budget.year) + "\n";
+        out += Posting("assets:budget", brought) + "    equity:brought forward\n\n";
+    }
+    std::map<int, std::vector<Payment>> byWeek;
+    for (const Payment& payment : PaymentsOfYear()) byWeek[payment.week].push_back(payment);
+    for (int week = 1; week <= budget.weeks; ++week) {
+        const std::string date = IsoDate(WeekBeginDate(budget.year, week));
+        const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
+        int64_t paid = 0;
+        for (const Payment& payment : byWeek[week]) paid += RoundedCents(payment.item->amount);
+        // The income of the week is what takes the shown begin balance, less the week's
+        // payments, to the shown end balance: so the journal's balance of assets:budget
+        // is the end balance of every week, and at the end the amount carried forward.
+        const int64_t income = RoundedCents(record.endBalance) - RoundedCents(record.beginBalance) + paid;
+        if (income != 0) {
+            out += date + " Income set aside, week " + std::to_string(week) + "\n";
+            out += Posting("assets:budget", income) + "    income:set aside\n\n";
+        }
+        for (const Payment& payment : byWeek[week]) {
+            const int64_t cents = RoundedCents(payment.item->amount);
+            out += date + " " + AccountWord(payment.item->purpose) + " (week " + std::to_string(week) + ")\n";
+            out += Posting("expenses:" + AccountWord(payment.item->purpose), cents) + "    assets:budget\n\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int ExportCommand(const std::vector<std::string>& words) {
+    const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
+    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+    if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
+    const std::string format = arguments.Value("format", "csv");
+    if (format != "csv" && format != "json" && format != "ics" && format != "journal") {
+        return UsageError(kCommand, "--format is csv, json, ics or journal");
+    }
+    StoredBudget stored;
+    std::string problem, warning;
+    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
+    if (!warning.empty()) Warning(kCommand, warning);
+    if (format == "csv") {
+        WriteOut(ItemsCsv(stored));
+    } else if (format == "json") {
+        WriteOut(ItemsJson(stored));
+    } else {
+        if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+        WriteOut(format == "ics" ? Calendar(stored) : Journal(stored));
+    }
+    return kExitDone;
+}
+
+}  // namespace zb

@@ -1,0 +1,596 @@
+// zbudget import: expense items from a CSV or JSON file into a new budget, or in place
+// of the items of an existing one. Every item is checked by the entry form's rules and
+// nothing is written unless every one is good; the budget file, its backup and the
+// registry entry are then filed as the program files them, under the data directory's
+// lock.
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/budget_access.h"
+#include "cli/csv.h"
+#include "cli/json.h"
+#include "cli/subcommands.h"
+#include "dates/calendar.h"
+#include "items/item_rules.h"
+#include "items/sort.h"
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "store/registry.h"
+#include "user/identification_form.h"
+#include "util/run_state.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::string_view kCommand = "import";
+constexpr long kLargestCents = 9999999;  // $99,999.99, the largest amount the form takes
+
+struct Candidate {
+    int line = 0;
+    int kind = RECUR;
+    ItemValues values;
+};
+
+struct Refusal {
+    int line;
+    std::string message;
+};
+
+// What the file gives besides the items.
+struct ImportFile {
+    std::vector<Candidate> items;
+    std::vector<Refusal> refusals;
+    int year = 0;  // 0: not given
+    bool ownerGiven = false;
+    Identification owner;
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string Stripped(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Text into code page 437 within a field width; false with a message otherwise.
+bool FieldText(const std::string& utf8, size_t width, const std::string& what, std::string& out,
+               std::string& problem) {
+    try {
+        out = TrimRight(Cp437(utf8));
+    } catch (const std::invalid_argument&) {
+        problem = what + " holds a character the program cannot keep";
+        return false;
+    }
+    for (char c : out) {
+        if (static_cast<uint8_t>(c) < 32 || c == 127) {
+            problem = what + " holds a control character";
+            return false;
+        }
+    }
+    if (out.size() > width) {
+        problem = what + " has more than " + std::to_string(width) + " characters";
+        return false;
+    }
+    out.resize(width, ' ');
+    return true;
+}
+
+bool KindOf(const std::string& text, int& kind, std::string& problem) {
+    const std::string word = UpperCase(Stripped(text));
+    if (word == "RECUR" || word == "R") {
+        kind = RECUR;
+    } else if (word == "TERM" || word == "T") {
+        kind = TERM;
+    } else {
+        problem = "the kind is RECUR or TERM, not \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+
+// A quantity or week as its two-digit field takes it: empty is 0, and above the weeks
+// of the year is refused.
+bool WeekNumber(const std::string& text, const std::string& what, int weeks, int& value, std::string& problem) {
+    const std::string digits = Stripped(text);
+    long number = 0;
+    if (digits.empty()) {
+        value = 0;
+        return true;
+    }
+    if (!WholeNumberIn(digits, 0, 99, number)) {
+        problem = what + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(weeks);
+        return false;
+    }
+    if (number > weeks) {
+        problem = what + " " + digits + " is more than the " + std::to_string(weeks) + " weeks of the year";
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool AmountFits(long cents, std::string& problem) {
+    if (cents < 0 || cents > kLargestCents) {
+        problem = "the amount is more than $99,999.99, the largest the form takes";
+        return false;
+    }
+    return true;
+}
+
+// Dollars and cents as a spreadsheet writes them: "1680", "1680.5", "1,680.00", "$1680.00".
+bool DollarsText(const std::string& text, long& cents, std::string& problem) {
+    std::string digits = Stripped(text);
+    if (!digits.empty() && digits[0] == '$') digits = Stripped(digits.substr(1));
+    long whole = 0, fraction = 0;
+    int fractionDigits = -1;
+    bool any = false;
+    for (char c : digits) {
+        if (c == ',' && fractionDigits < 0) continue;
+        if (c == '.' && fractionDigits < 0) {
+            fractionDigits = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || fractionDigits >= 2 || whole > kLargestCents) {
+            problem = "the amount \"" + text + "\" is not dollars and cents such as 1234.56";
+            return false;
+        }
+        any = true;
+        if (fractionDigits < 0) {
+            whole = whole * 10 + (c - '0');
+        } else {
+            fraction = fraction * 10 + (c - '0');
+            ++fractionDigits;
+        }
+    }
+    if (!any) {
+        problem = "the amount \"" + text + "\" is not dollars and cents such as 1234.56";
+        return false;
+    }
+    if (fractionDigits == 1) fraction *= 10;
+    cents = whole * 100 + fraction;
+    return AmountFits(cents, problem);
+}
+
+// The checks of one item, in the order the form meets them: the fields, then the form's
+// check of the whole item.
+void CheckItem(const Candidate& item, std::vector<Refusal>& refusals) {
+    if (item.kind == RECUR && item.values.lastWeek != 0) {
+        refusals.push_back({item.line, "a recurring item has no last week"});
+        return;
+    }
+    const std::string problem = ItemProblem(item.kind, item.values);
+    if (!problem.empty()) refusals.push_back({item.line, TrimLeft(TrimRight(problem))});
+}
+
+// The columns of a CSV file, named in its header row (case, blanks and "_" aside).
+std::string ColumnKey(const std::string& name) {
+    std::string key;
+    for (char c : Lower(Stripped(name))) {
+        if (c != ' ' && c != '_' && c != '-') key += c;
+    }
+    if (key == "firstweek" || key == "first" || key == "begins") return "firstweek";
+    if (key == "lastweek" || key == "last" || key == "ends") return "lastweek";
+    if (key == "payments" || key == "qty") return "quantity";
+    return key;
+}
+
+void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
+    std::vector<CsvRow> rows;
+    int badLine = 0;
+    std::string problem;
+    if (!ParseCsv(text, rows, badLine, problem)) {
+        file.refusals.push_back({badLine, problem});
+        return;
+    }
+    if (rows.empty()) return;
+    const char* const required[] = {"kind", "purpose", "quantity", "firstweek", "lastweek", "amount"};
+    std::vector<int> column(6, -1);
+    for (size_t c = 0; c < rows[0].fields.size(); ++c) {
+        const std::string key = ColumnKey(rows[0].fields[c]);
+        for (size_t k = 0; k < 6; ++k) {
+            if (key == required[k] && column[k] < 0) column[k] = static_cast<int>(c);
+        }
+    }
+    for (size_t k = 0; k < 6; ++k) {
+        if (column[k] < 0 && k != 4) {
+            file.refusals.push_back({rows[0].line, std::string("the header row has no column ") + required[k] +
+                                                       " (kind, purpose, quantity, first_week, last_week, amount)"});
+            return;
+        }
+    }
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        auto field = [&](size_t k) {
+            const int c = column[k];
+            return c >= 0 && static_cast<size_t>(c) < row.fields.size() ? row.fields[static_cast<size_t>(c)] : "";
+        };
+        Candidate item;
+        item.line = row.line;
+        long cents = 0;
+        if (!KindOf(field(0), item.kind, problem) ||
+            !FieldText(field(1), kPurposeLength, "the purpose", item.values.purpose, problem) ||
+            !WeekNumber(field(2), "the quantity", weeks, item.values.quantity, problem) ||
+            !WeekNumber(field(3), "the first week", weeks, item.values.firstWeek, problem) ||
+            !WeekNumber(field(4), "the last week", weeks, item.values.lastWeek, problem) ||
+            !DollarsText(field(5), cents, problem)) {
+            file.refusals.push_back({row.line, problem});
+            continue;
+        }
+        item.values.amount = static_cast<float>(cents);
+        CheckItem(item, file.refusals);
+        file.items.push_back(item);
+    }
+}
+
+// A JSON member as the text the CSV reader would see: strings as they stand, numbers
+// as written, null or absent as empty.
+bool JsonField(const JsonValue& object, const char* name, std::string& text, std::string& problem) {
+    const JsonValue* value = object.Member(name);
+    text.clear();
+    if (!value || value->type == JsonValue::Type::Null) return true;
+    if (value->type == JsonValue::Type::String || value->type == JsonValue::Type::Number) {
+        text = value->text;
+        return true;
+    }
+    problem = std::string("\"") + name + "\" is neither a text nor a number";
+    return false;
+}
+
+bool JsonAmount(const JsonValue& object, long& cents, std::string& problem) {
+    const JsonValue* amount = object.Member("amount");
+    if (amount && amount->type == JsonValue::Type::Object) {
+        const JsonValue* whole = amount->Member("cents");
+        if (whole && whole->type == JsonValue::Type::Number) {
+            if (!WholeNumberIn(whole->text, 0, kLargestCents, cents)) {
+                problem = "the amount's cents \"" + whole->text + "\" are not a whole number up to 9999999";
+                return false;
+            }
+            return AmountFits(cents, problem);
+        }
+        const JsonValue* dollars = amount->Member("dollars");
+        if (dollars && dollars->type == JsonValue::Type::String) return DollarsText(dollars->text, cents, problem);
+        problem = "the amount has neither \"cents\" nor \"dollars\"";
+        return false;
+    }
+    std::string text;
+    if (!JsonField(object, "amount", text, problem)) return false;
+    return DollarsText(text, cents, problem);
+}
+
+bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem) {
+    std::string* texts[] = {&id.lastName, &id.firstName, &id.middleInitial, &id.streetAddress, &id.city,
+                            &id.stateCode};
+    const char* names[] = {"lastName", "firstName", "middleInitial", "streetAddress", "city", "state",
+                           "zip", "zipDash", "dayAreaCode", "dayPhone", "otherAreaCode", "otherPhone"};
+    for (int n = 1; n <= kIdentificationFields; ++n) {
+        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+        std::string text;
+        if (!JsonField(owner, names[n - 1], text, problem)) return false;
+        if (!spec.number) {
+            if (!FieldText(text, static_cast<size_t>(spec.width), std::string("the owner's ") + spec.label,
+                           *texts[n - 1], problem)) {
+                return false;
+            }
+            continue;
+        }
+        long value = 0;
+        long largest = 1;
+        for (int k = 0; k < spec.width; ++k) largest *= 10;
+        if (!text.empty() && !WholeNumberIn(text, 0, largest - 1, value)) {
+            problem = std::string("the owner's ") + spec.label + " \"" + text + "\" is not a number of up to " +
+                      std::to_string(spec.width) + " digits";
+            return false;
+        }
+        switch (n) {
+            case 7: id.zipBase = static_cast<int32_t>(value); break;
+            case 8: id.zipDash = static_cast<int16_t>(value); break;
+            case 9: id.dayAreaCode = static_cast<int16_t>(value); break;
+            case 10: id.dayPhone = static_cast<int32_t>(value); break;
+            case 11: id.otherAreaCode = static_cast<int16_t>(value); break;
+            default: id.otherPhone = static_cast<int32_t>(value); break;
+        }
+    }
+    return true;
+}
+
+// The year and owner of a JSON file are read before its items, which need the year.
+bool ReadJsonDocument(const std::string& text, JsonValue& document, ImportFile& file) {
+    int badLine = 0;
+    std::string problem;
+    if (!ParseJson(text, document, badLine, problem)) {
+        file.refusals.push_back({badLine, problem});
+        return false;
+    }
+    const JsonValue* items = document.type == JsonValue::Type::Object ? document.Member("items") : nullptr;
+    if (!items || items->type != JsonValue::Type::Array) {
+        file.refusals.push_back({document.line, "the document is an object with an \"items\" list"});
+        return false;
+    }
+    if (const JsonValue* year = document.Member("year"); year && year->type != JsonValue::Type::Null) {
+        long value = 0;
+        if (year->type != JsonValue::Type::Number || !WholeNumberIn(year->text, kFirstCalendarYear, 9999, value)) {
+            file.refusals.push_back({year->line, "the year is a number from 1583 to 9999"});
+            return false;
+        }
+        file.year = static_cast<int>(value);
+    }
+    if (const JsonValue* owner = document.Member("owner"); owner && owner->type == JsonValue::Type::Object) {
+        if (!JsonOwner(*owner, file.owner, problem)) {
+            file.refusals.push_back({owner->line, problem});
+            return false;
+        }
+        file.ownerGiven = true;
+    }
+    return true;
+}
+
+void ReadJsonItems(const JsonValue& document, int weeks, ImportFile& file) {
+    for (const JsonValue& object : document.Member("items")->elements) {
+        Candidate item;
+        item.line = object.line;
+        std::string problem, kind, quantity, first, last, purpose;
+        long cents = 0;
+        if (object.type != JsonValue::Type::Object) {
+            file.refusals.push_back({object.line, "an item is an object"});
+            continue;
+        }
+        if (!JsonField(object, "kind", kind, problem) || !KindOf(kind, item.kind, problem) ||
+            !JsonField(object, "purpose", purpose, problem) ||
+            !FieldText(purpose, kPurposeLength, "the purpose", item.values.purpose, problem) ||
+            !JsonField(object, "quantity", quantity, problem) ||
+            !WeekNumber(quantity, "the quantity", weeks, item.values.quantity, problem) ||
+            !JsonField(object, "firstWeek", first, problem) ||
+            !WeekNumber(first, "the first week", weeks, item.values.firstWeek, problem) ||
+            !JsonField(object, "lastWeek", last, problem) ||
+            !WeekNumber(last, "the last week", weeks, item.values.lastWeek, problem) ||
+            !JsonAmount(object, cents, problem)) {
+            file.refusals.push_back({object.line, problem});
+            continue;
+        }
+        item.values.amount = static_cast<float>(cents);
+        CheckItem(item, file.refusals);
+        file.items.push_back(item);
+    }
+}
+
+bool LooksLikeJson(const std::string& path, const std::string& text) {
+    const std::string lower = Lower(path);
+    if (lower.ends_with(".json")) return true;
+    if (lower.ends_with(".csv")) return false;
+    const size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first != std::string::npos && (text[first] == '{' || text[first] == '[');
+}
+
+// A budget name as the registry keeps it: one to eight letters and digits, upper case.
+bool BudgetNameFits(const std::string& name) {
+    if (name.empty() || name.size() > 8) return false;
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// "First Last": the last word is the last name, the words before it the first name.
+bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem) {
+    const std::string whole = Stripped(text);
+    const size_t blank = whole.find_last_of(' ');
+    if (blank == std::string::npos) {
+        problem = "--owner is the owner's first and last names, such as \"Jordan Sample\"";
+        return false;
+    }
+    return FieldText(Stripped(whole.substr(0, blank)), 12, "the owner's First Name", owner.firstName, problem) &&
+           FieldText(whole.substr(blank + 1), 12, "the owner's Last Name", owner.lastName, problem);
+}
+
+bool NamePresent(const std::string& name) { return !name.empty() && static_cast<uint8_t>(name[0]) > ' '; }
+
+// Puts the items into the open budget as the form stores them, each kind then sorted as
+// the item list sorts it, and returns the image a save writes.
+BudgetFileImage ImageWithItems(const BudgetFileHeader& header, const std::string& identificationBytes,
+                               const std::vector<Candidate>& items) {
+    CloseBudget();
+    budget.identification = identificationBytes;
+    BeginItemLoad();
+    for (const Candidate& candidate : items) {
+        ExpenseItem item;
+        item.purpose = candidate.values.purpose;
+        item.quantity = static_cast<int16_t>(candidate.values.quantity);
+        item.firstWeek = static_cast<int16_t>(candidate.values.firstWeek);
+        item.lastWeek = static_cast<int16_t>(candidate.kind == TERM ? candidate.values.lastWeek : 0);
+        item.amount = candidate.values.amount;
+        LoadItem(candidate.kind, item);
+    }
+    EndItemLoad();
+    for (int kind = RECUR; kind <= TERM; ++kind) {
+        if (SlotsUsed(kind) <= 1) continue;
+        budget.currentKind = kind;
+        budget.sorted[static_cast<size_t>(kind)] = false;
+        SortItems(false);
+    }
+    BudgetFileImage image = ImageOfOpenBudget(header);
+    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    return image;
+}
+
+std::string Describe(const std::string& what, const std::string& path, int code) {
+    return what + " " + path + " (error " + std::to_string(code) + ")";
+}
+
+// Appends the name to the registry with the program's own append. Its retry prompts
+// cannot be answered here: a failure that would ask comes back as false.
+bool AppendToRegistry(const std::string& name) {
+    try {
+        return AppendRegistryEntry(name);
+    } catch (const ScriptEnded&) {
+        return false;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+}
+
+bool Listed(const std::string& name) {
+    std::vector<std::string> names;
+    std::string problem;
+    return RegisteredNames(names, problem) && MatchRegisteredName(names, name) == name;
+}
+
+}  // namespace
+
+int ImportCommand(const std::vector<std::string>& words) {
+    const SubcommandArguments arguments = SplitArguments(words, {"year", "format", "owner"}, {"replace"});
+    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+    if (arguments.positional.size() != 2) return UsageError(kCommand, "give a budget name and a file");
+    const std::string format = arguments.Value("format");
+    if (!format.empty() && format != "csv" && format != "json") return UsageError(kCommand, "--format is csv or json");
+    long yearOption = 0;
+    if (arguments.Has("year") && !WholeNumberIn(arguments.Value("year"), kFirstCalendarYear, 9999, yearOption)) {
+        return UsageError(kCommand, "--year is a year from 1583 to 9999");
+    }
+    const bool replace = arguments.Has("replace");
+    const std::string wanted = UpperCase(arguments.positional[0]);
+    const std::string sourcePath = arguments.positional[1];
+    const std::string sourceFile = CallerPath(sourcePath);
+    if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
+    if (wanted.find("AMPL") != std::string::npos) {
+        return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
+    }
+
+    UseDataDirectoryLayout();
+    if (int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK")); code != kFileOk) {
+        return Failure(kCommand, code == kSharingViolation
+                                     ? "another copy of zbudget is working on these files; finish there first"
+                                     : "cannot take the lock REGISTRY.LCK (error " + std::to_string(code) + ")");
+    }
+    std::vector<std::string> names;
+    std::string problem;
+    if (!RegisteredNames(names, problem)) return Failure(kCommand, problem);
+    const std::string registered = MatchRegisteredName(names, wanted);
+    const std::string name = registered.empty() ? wanted : registered;
+    const std::string fileName = name + ".BGT";
+    const std::string budgetPath = BudgetFilePath(fileName);
+    const std::string backupPath = BudgetBackupPath(fileName);
+
+    // What is there now: an existing budget's header and identification stay.
+    std::vector<uint8_t> oldBytes;
+    BudgetFileHeader header;
+    std::string identificationBytes(kIdentificationBytes, ' ');
+    if (replace) {
+        if (registered.empty()) return Failure(kCommand, "no budget named " + wanted + " to replace");
+        if (!BudgetNameIsSafe(registered)) return Failure(kCommand, "the registry name cannot be used as a file name");
+        if (int code = ReadWholeFile(budgetPath, oldBytes); code != kFileOk) {
+            return Failure(kCommand, Describe("cannot read", budgetPath, code));
+        }
+        const ParsedBudgetFile parsed = ParseBudgetFile(oldBytes);
+        if (parsed.truncated) return Failure(kCommand, budgetPath + " is incomplete; open it in the program first");
+        header = parsed.image.header;
+        identificationBytes.assign(parsed.image.identification.begin(), parsed.image.identification.end());
+        if (yearOption != 0 && yearOption != header.year) {
+            return Failure(kCommand, name + " is a budget for " + std::to_string(header.year) +
+                                         "; --replace keeps its year");
+        }
+    } else {
+        if (!registered.empty()) {
+            return Failure(kCommand, "a budget named " + registered + " exists; give --replace to replace its items");
+        }
+        if (EntryExists(budgetPath) == kFileOk) {
+            return Failure(kCommand, budgetPath + " exists but is not in the registry; it is left alone");
+        }
+        header.fileName = fileName;
+    }
+
+    std::vector<uint8_t> sourceBytes;
+    if (int code = ReadWholeFile(sourceFile, sourceBytes); code != kFileOk) {
+        return Failure(kCommand, Describe("cannot read", sourcePath, code));
+    }
+    const std::string text(sourceBytes.begin(), sourceBytes.end());
+    const bool json = format.empty() ? LooksLikeJson(sourcePath, text) : format == "json";
+
+    ImportFile file;
+    JsonValue document;
+    const bool documentRead = !json || ReadJsonDocument(text, document, file);
+    if (!replace) {
+        const int year = yearOption != 0 ? static_cast<int>(yearOption) : file.year;
+        if (documentRead && year == 0) return UsageError(kCommand, "give --year for a new budget");
+        header.year = static_cast<int16_t>(year);
+    }
+    const int weeks = header.year >= kFirstCalendarYear ? BasisOfYear(header.year).weeks : 0;
+    if (documentRead && weeks == 0) {
+        return Failure(kCommand, "the year " + std::to_string(header.year) + " of " + name + " has no calendar");
+    }
+    if (documentRead) {
+        if (json) ReadJsonItems(document, weeks, file);
+        else ReadCsvItems(text, weeks, file);
+    }
+    int count[2] = {0, 0};
+    for (const Candidate& item : file.items) {
+        if (++count[item.kind] == kItemSlots + 1) {
+            file.refusals.push_back({item.line, "NO ROOM! (a budget holds 300 items of each kind)"});
+        }
+    }
+    if (!replace && file.refusals.empty()) {
+        Identification owner = file.owner;
+        if (arguments.Has("owner") && !OwnerFromOption(arguments.Value("owner"), owner, problem)) {
+            return UsageError(kCommand, problem);
+        }
+        if (!NamePresent(owner.firstName) || !NamePresent(owner.lastName)) {
+            return UsageError(kCommand, "a new budget needs its owner's first and last names: give --owner "
+                                        "\"FIRST LAST\" or import a JSON file with its owner");
+        }
+        owner.marker = std::string(kIdentificationMarker);
+        const auto packed = PackIdentification(owner);
+        identificationBytes.assign(packed.begin(), packed.end());
+    }
+    if (!file.refusals.empty()) {
+        for (const Refusal& refusal : file.refusals) {
+            std::fprintf(stderr, "zbudget import: %s line %d: %s\n", sourcePath.c_str(), refusal.line,
+                         Utf8FromCp437(refusal.message).c_str());
+        }
+        std::fprintf(stderr, "zbudget import: nothing was written\n");
+        return kExitFailed;
+    }
+
+    const BudgetFileImage image = ImageWithItems(header, identificationBytes, file.items);
+    const std::vector<uint8_t> bytes = BudgetFileBytes(image);
+    if (replace) {
+        // The backup holds the budget as it was before the change, as a selection leaves it.
+        if (int code = CopyFileKeepingTime(budgetPath, backupPath); code != kFileOk) {
+            return Failure(kCommand, Describe("cannot back up", budgetPath, code) + "; nothing was written");
+        }
+        if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
+            return Failure(kCommand, Describe("cannot write", budgetPath, code) + "; the budget is as it was");
+        }
+    } else {
+        if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
+            return Failure(kCommand, Describe("cannot write", budgetPath, code) + "; nothing was written");
+        }
+        const int backup = CopyFileKeepingTime(budgetPath, backupPath);
+        if (backup != kFileOk || !AppendToRegistry(name)) {
+            if (Listed(name)) {
+                return Failure(kCommand, name + " is filed and listed, but its backups could not all be made");
+            }
+            RemoveFile(budgetPath);
+            RemoveFile(backupPath);
+            return Failure(kCommand, backup != kFileOk ? Describe("cannot write", backupPath, backup) + "; nothing was kept"
+                                                       : "cannot add " + name + " to the registry; nothing was kept");
+        }
+    }
+    WriteOut((replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
+             std::to_string(header.year) + ", " + std::to_string(weeks) + " weeks): " +
+             std::to_string(count[RECUR]) + " recurring and " + std::to_string(count[TERM]) + " term items.\n");
+    return kExitDone;
+}
+
+}  // namespace zb

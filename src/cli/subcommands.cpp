@@ -1,0 +1,229 @@
+#include "cli/subcommands.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/budget_access.h"
+#include "cli/csv.h"
+#include "cli/json.h"
+#include "store/registry.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+struct SubcommandText {
+    std::string_view name;
+    std::string_view help;
+};
+
+const SubcommandText kSubcommands[] = {
+    {"list",
+     "Usage: zbudget [--data DIR] list [--format text|csv|json]\n"
+     "The budgets of the registry, one a line: name, year, owner, number of items and\n"
+     "the date and time of the budget file's last change.\n"},
+    {"show",
+     "Usage: zbudget [--data DIR] show NAME [--week N | --quarter Q] [--format text|csv|json]\n"
+     "The results of the zero-base computation of budget NAME (any case):\n"
+     "  text  the income requirements (bring forward, weekly and monthly rates, carry\n"
+     "        forward, the changing income requirements) and the four quarters, week by\n"
+     "        week: begin balance, expenses, end balance and the rate of income in force\n"
+     "  csv   one row a week: week,begins,begin_balance,expenses,weekly_rate,end_balance\n"
+     "        (RFC 4180: CR LF line ends, no byte order mark; amounts in dollars, 2 places)\n"
+     "  json  all of it; every amount as {\"cents\": integer, \"dollars\": \"text\"}\n"
+     "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
+     "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
+     "                the income expected in it\n"},
+    {"export",
+     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal]\n"
+     "Budget NAME's expense items, to standard output:\n"
+     "  csv      (the default) kind,purpose,quantity,first_week,last_week,amount, one row an\n"
+     "           item (RFC 4180: CR LF line ends, no byte order mark, amounts in dollars)\n"
+     "  json     the year, the owner's identification and the items (amounts in cents and\n"
+     "           dollars): zbudget import reads it back into the same budget file\n"
+     "  ics      every payment as an all-day calendar event on the Sunday its week begins\n"
+     "           (iCalendar, RFC 5545, with UIDs that stay the same from export to export)\n"
+     "  journal  the plan as plain-text accounting entries: the amount brought forward,\n"
+     "           each week's income set aside and each payment (for hledger or ledger)\n"},
+    {"import",
+     "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
+     "                                    [--owner \"FIRST LAST\"] [--format csv|json]\n"
+     "Expense items from FILE (CSV with a header row naming the columns kind, purpose,\n"
+     "quantity, first_week, last_week and amount, or JSON as zbudget export writes it) into\n"
+     "a new budget NAME (one to eight letters and digits), or with --replace in place of\n"
+     "the items of budget NAME. Every item is checked by the rules of the entry forms; a\n"
+     "refused item is reported with its line, and nothing is written unless every item is\n"
+     "good. A new budget needs its year (--year, or the JSON file's) and its owner's names\n"
+     "(--owner, or the JSON file's owner). The sample budget is never changed, and nothing\n"
+     "is done while the program is working on the same data directory.\n"},
+    {"print",
+     "Usage: zbudget [--data DIR] print NAME --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
+     "The printed budget rendered to PDF without the screens.\n"
+     "Not available in this build yet: print from the results menu of the program.\n"},
+    {"graph",
+     "Usage: zbudget [--data DIR] graph NAME [--quarter Q] -o FILE.png\n"
+     "The graphic presentations of budget NAME saved as pictures.\n"
+     "Not available in this build yet: see the graphs from the results menu of the program.\n"},
+};
+
+std::string LastChange(int64_t nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
+    const std::tm* local = std::localtime(&seconds);
+    if (!local) return "";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}
+
+struct ListedBudget {
+    std::string name;
+    std::string year;
+    std::string owner;
+    std::string items;
+    std::string changed;
+    std::string note;  // why the other fields are empty
+};
+
+ListedBudget Describe(const std::string& name) {
+    ListedBudget listed;
+    listed.name = Utf8FromCp437(name);
+    if (!BudgetNameIsSafe(name)) {
+        listed.note = "(cannot be used as a file name)";
+        return listed;
+    }
+    StoredBudget stored;
+    std::string problem, warning;
+    if (!ReadStoredBudget(name, stored, problem, warning)) {
+        listed.note = "(file missing or unreadable)";
+        return listed;
+    }
+    listed.year = std::to_string(stored.parsed.image.header.year);
+    listed.owner = Utf8FromCp437(OwnerName(stored.owner));
+    listed.items = std::to_string(stored.parsed.image.items.size());
+    listed.changed = LastChange(stored.modifiedNanoseconds);
+    return listed;
+}
+
+std::string Padded(const std::string& text, size_t width) {
+    size_t shown = 0;  // characters, not bytes
+    for (char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(shown < width ? width - shown : 1, ' ');
+}
+
+}  // namespace
+
+bool IsSubcommandName(std::string_view word) {
+    for (const SubcommandText& command : kSubcommands) {
+        if (command.name == word) return true;
+    }
+    return false;
+}
+
+std::string SubcommandHelp(std::string_view name) {
+    for (const SubcommandText& command : kSubcommands) {
+        if (command.name == name) return std::string(command.help);
+    }
+    return "";
+}
+
+bool AsksForHelp(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word == "--help" || word == "-h") return true;
+    }
+    return false;
+}
+
+int Failure(std::string_view command, const std::string& message) {
+    std::fprintf(stderr, "zbudget %.*s: %s\n", static_cast<int>(command.size()), command.data(), message.c_str());
+    return kExitFailed;
+}
+
+int UsageError(std::string_view command, const std::string& message) {
+    const std::string name(command);
+    std::fprintf(stderr, "zbudget %s: %s\nTry 'zbudget %s --help'.\n", name.c_str(), message.c_str(), name.c_str());
+    return kExitUsage;
+}
+
+void Warning(std::string_view command, const std::string& message) {
+    std::fprintf(stderr, "zbudget %.*s: warning: %s\n", static_cast<int>(command.size()), command.data(),
+                 message.c_str());
+}
+
+void WriteOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+int ListCommand(const std::vector<std::string>& words) {
+    const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
+    if (!arguments.problem.empty()) return UsageError("list", arguments.problem);
+    if (!arguments.positional.empty()) return UsageError("list", "list takes no names");
+    const std::string format = arguments.Value("format", "text");
+    if (format != "text" && format != "csv" && format != "json") return UsageError("list", "--format is text, csv or json");
+    std::vector<std::string> names;
+    std::string problem;
+    if (!RegisteredNames(names, problem)) return Failure("list", problem);
+
+    std::string out;
+    if (format == "csv") out = CsvRecord({"name", "year", "owner", "items", "last_change"});
+    if (format == "text") {
+        out = Padded("NAME", 10) + Padded("YEAR", 6) + Padded("OWNER", 28) + Padded("ITEMS", 7) + "LAST CHANGE\n";
+    }
+    if (format == "json") out = "[";
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ListedBudget listed = Describe(names[i]);
+        if (format == "csv") {
+            out += CsvRecord({listed.name, listed.year, listed.owner, listed.items, listed.changed});
+        } else if (format == "json") {
+            out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"name\": ") + JsonString(listed.name) +
+                   ", \"year\": " + (listed.year.empty() ? "null" : listed.year) +
+                   ", \"owner\": " + JsonString(listed.owner) +
+                   ", \"items\": " + (listed.items.empty() ? "null" : listed.items) +
+                   ", \"lastChange\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
+        } else if (!listed.note.empty()) {
+            out += Padded(listed.name, 10) + listed.note + "\n";
+        } else {
+            out += Padded(listed.name, 10) + Padded(listed.year, 6) + Padded(listed.owner, 28) +
+                   Padded(listed.items, 7) + listed.changed + "\n";
+        }
+    }
+    if (format == "json") out += names.empty() ? "]\n" : "\n]\n";
+    WriteOut(out);
+    return kExitDone;
+}
+
+int PrintCommand(const std::vector<std::string>&) {
+    return Failure("print", "not available in this build yet; print from the results menu of the program");
+}
+
+int GraphCommand(const std::vector<std::string>&) {
+    return Failure("graph", "not available in this build yet; see the graphs from the results menu of the program");
+}
+
+SubcommandState subcommand;
+
+std::string CallerPath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || subcommand.callerDirectory.empty()) return path;
+    const std::string& directory = subcommand.callerDirectory;
+    return directory.back() == '/' ? directory + path : directory + "/" + path;
+}
+
+int RunSubcommand(std::string_view name, const std::vector<std::string>& words, const std::string& callerDirectory) {
+    subcommand.callerDirectory = callerDirectory;
+    if (AsksForHelp(words)) {
+        WriteOut(SubcommandHelp(name));
+        return kExitDone;
+    }
+    if (name == "list") return ListCommand(words);
+    if (name == "show") return ShowCommand(words);
+    if (name == "export") return ExportCommand(words);
+    if (name == "import") return ImportCommand(words);
+    if (name == "print") return PrintCommand(words);
+    if (name == "graph") return GraphCommand(words);
+    return UsageError(name, "no such subcommand");
+}
+
+}  // namespace zb

@@ -1,0 +1,56 @@
+// The subcommands of the launcher, for scripts and spreadsheets: list, show, export,
+// import, print and graph. Each works on the data directory the launcher has prepared
+// and made current, never starts the full screen, writes its results to standard output
+// and its errors to standard error, and returns the exit status: 0 done, 1 failed,
+// 2 a usage error.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+bool IsSubcommandName(std::string_view word);
+
+// The --help text of a subcommand.
+std::string SubcommandHelp(std::string_view name);
+
+// True when the words after the subcommand's name ask for its help (nothing else is
+// done then, and the data directory is not needed).
+bool AsksForHelp(const std::vector<std::string>& words);
+
+// Runs the subcommand on the current directory (the data directory). Files named on the
+// command line are taken relative to `callerDirectory`, the directory it was started in.
+int RunSubcommand(std::string_view name, const std::vector<std::string>& words,
+                  const std::string& callerDirectory = "");
+
+// What the subcommand in progress was started with.
+struct SubcommandState {
+    std::string callerDirectory;
+};
+extern SubcommandState subcommand;
+
+// A path named on the command line, as the caller meant it.
+std::string CallerPath(const std::string& path);
+
+// The subcommands, each on the words after its name.
+int ListCommand(const std::vector<std::string>& words);
+int ShowCommand(const std::vector<std::string>& words);
+int ExportCommand(const std::vector<std::string>& words);
+int ImportCommand(const std::vector<std::string>& words);
+int PrintCommand(const std::vector<std::string>& words);
+int GraphCommand(const std::vector<std::string>& words);
+
+// Shared by the subcommands: a message on standard error ("zbudget NAME: ..."), and the
+// usage error with a pointer to the help.
+int Failure(std::string_view command, const std::string& message);
+int UsageError(std::string_view command, const std::string& message);
+void Warning(std::string_view command, const std::string& message);
+void WriteOut(const std::string& text);
+
+}  // namespace zb
