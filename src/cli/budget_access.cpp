@@ -7,6 +7,7 @@
 #include "dates/calendar.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "store/registry.h"
 #include "util/run_state.h"
 #include "util/text.h"
@@ -19,29 +20,6 @@ std::string Field21(const std::string& text) {
     std::string field = text;
     field.resize(21, ' ');
     return field;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-CivilDate CivilFromDays(int64_t days) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
-    return {year, month, day};
 }
 
 std::string Digits(int value, int width) {
@@ -121,13 +99,7 @@ bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
                                  stored.parsed.image.identification.end());
     BeginItemLoad();
     for (const ItemRecord& record : stored.parsed.image.items) {
-        ExpenseItem item;
-        item.purpose = record.purpose;
-        item.quantity = record.quantity;
-        item.firstWeek = record.firstWeek;
-        item.lastWeek = record.lastWeek;
-        item.amount = record.amount;
-        LoadItem(record.kindLetter == 'R' ? RECUR : TERM, item);
+        LoadItem(record.kindLetter == 'R' ? RECUR : TERM, ItemOfRecord(record));
     }
     EndItemLoad();
     budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
@@ -158,18 +130,18 @@ std::string OwnerName(const Identification& owner) {
     return TrimLeft(name);
 }
 
-CivilDate WeekBeginDate(int budgetYear, int week) {
+CalendarDate WeekBeginDate(int budgetYear, int week) {
     const YearBasis basis = BasisOfYear(budgetYear);
-    const int64_t first = basis.beginsInDecember ? DaysFromCivil(budgetYear - 1, 12, basis.week1Day)
+    const long first = basis.beginsInDecember ? DaysFromCivil(budgetYear - 1, 12, basis.week1Day)
                                                  : DaysFromCivil(budgetYear, 1, basis.week1Day);
-    return CivilFromDays(first + 7 * static_cast<int64_t>(week - 1));
+    return CivilFromDays(first + 7L * (week - 1));
 }
 
-std::string IsoDate(const CivilDate& date) {
+std::string IsoDate(const CalendarDate& date) {
     return Digits(date.year, 4) + "-" + Digits(date.month, 2) + "-" + Digits(date.day, 2);
 }
 
-CivilDate DayAfter(const CivilDate& date) {
+CalendarDate DayAfter(const CalendarDate& date) {
     return CivilFromDays(DaysFromCivil(date.year, date.month, date.day) + 1);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "store/budget_file.h"
 #include "user/identification.h"
 
@@ -50,14 +51,9 @@ std::string OwnerName(const Identification& owner);
 
 // The calendar date on which a week of a budget year begins (a Sunday; week 1 may begin
 // in the December before), as year, month and day, and as "YYYY-MM-DD".
-struct CivilDate {
-    int year;
-    int month;
-    int day;
-};
-CivilDate WeekBeginDate(int budgetYear, int week);
-std::string IsoDate(const CivilDate& date);
-CivilDate DayAfter(const CivilDate& date);
+CalendarDate WeekBeginDate(int budgetYear, int week);
+std::string IsoDate(const CalendarDate& date);
+CalendarDate DayAfter(const CalendarDate& date);
 
 // Whole cents as a plain decimal with two places: "-1234.56".
 std::string PlainDollars(int64_t cents);

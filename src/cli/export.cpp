@@ -128,7 +128,7 @@ std::string IcsLine(const std::string& line) {
     return out + "\r\n";
 }
 
-std::string CompactDate(const CivilDate& date) {
+std::string CompactDate(const CalendarDate& date) {
     std::string iso = IsoDate(date);
     return iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
 }
@@ -173,7 +173,7 @@ std::string Calendar(const StoredBudget& stored) {
             const int number = ++seen[word];
             itemWord[payment.item] = number == 1 ? word : word + "-" + std::to_string(number);
         }
-        const CivilDate day = WeekBeginDate(budget.year, payment.week);
+        const CalendarDate day = WeekBeginDate(budget.year, payment.week);
         const std::string purpose = Utf8FromCp437(TrimRight(payment.item->purpose));
         const std::string amount = "$" + WideMoneyText(RoundedCents(payment.item->amount));
         out += IcsLine("BEGIN:VEVENT");

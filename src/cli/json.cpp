@@ -24,6 +24,24 @@ struct Reader {
             ++at;
         }
     }
+    bool Take(char wanted) {
+        if (at >= text.size() || text[at] != wanted) return false;
+        ++at;
+        return true;
+    }
+    // After a member or element: `more` when a comma follows, not when the list closes.
+    bool Separator(char close, bool& more) {
+        SkipSpace();
+        if (Take(',')) {
+            more = true;
+            return true;
+        }
+        if (Take(close)) {
+            more = false;
+            return true;
+        }
+        return Fail(std::string("a \",\" or \"") + close + "\" is expected");
+    }
     bool Literal(std::string_view word) {
         if (text.substr(at, word.size()) != word) return Fail("unexpected text");
         at += word.size();
@@ -131,56 +149,33 @@ struct Reader {
             value.type = JsonValue::Type::Object;
             ++at;
             SkipSpace();
-            if (at < text.size() && text[at] == '}') {
-                ++at;
-                return true;
-            }
-            for (;;) {
+            if (Take('}')) return true;
+            for (bool more = true; more;) {
                 SkipSpace();
                 if (at >= text.size() || text[at] != '"') return Fail("a member name is expected");
                 std::string name;
                 if (!String(name)) return false;
                 SkipSpace();
-                if (at >= text.size() || text[at] != ':') return Fail("a \":\" is expected");
-                ++at;
+                if (!Take(':')) return Fail("a \":\" is expected");
                 JsonValue member;
                 if (!Value(member, depth + 1)) return false;
                 value.members.emplace_back(std::move(name), std::move(member));
-                SkipSpace();
-                if (at < text.size() && text[at] == ',') {
-                    ++at;
-                    continue;
-                }
-                if (at < text.size() && text[at] == '}') {
-                    ++at;
-                    return true;
-                }
-                return Fail("a \",\" or \"}\" is expected");
+                if (!Separator('}', more)) return false;
             }
+            return true;
         }
         if (c == '[') {
             value.type = JsonValue::Type::Array;
             ++at;
             SkipSpace();
-            if (at < text.size() && text[at] == ']') {
-                ++at;
-                return true;
-            }
-            for (;;) {
+            if (Take(']')) return true;
+            for (bool more = true; more;) {
                 JsonValue element;
                 if (!Value(element, depth + 1)) return false;
                 value.elements.push_back(std::move(element));
-                SkipSpace();
-                if (at < text.size() && text[at] == ',') {
-                    ++at;
-                    continue;
-                }
-                if (at < text.size() && text[at] == ']') {
-                    ++at;
-                    return true;
-                }
-                return Fail("a \",\" or \"]\" is expected");
+                if (!Separator(']', more)) return false;
             }
+            return true;
         }
         if (c == '"') {
             value.type = JsonValue::Type::String;

@@ -71,7 +71,7 @@ std::string YearText() { return std::to_string(budget.year); }
 // The begin date of a week as the screens show it, and for a change in week 1 of the
 // next year the date that week begins.
 std::string NextYearWeek1Label() {
-    const CivilDate date = WeekBeginDate(budget.year + 1, 1);
+    const CalendarDate date = WeekBeginDate(budget.year + 1, 1);
     return FormatText(date.month == 1 ? "JAN ##" : "DEC ##", {Num(date.day)});
 }
 

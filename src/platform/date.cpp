@@ -6,9 +6,6 @@
 
 namespace zb {
 
-namespace {
-
-// Days from 1970-01-01 to a civil date, and back (proleptic Gregorian).
 long DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;
@@ -30,6 +27,8 @@ CalendarDate CivilFromDays(long z) {
     const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
     return {y, m, d};
 }
+
+namespace {
 
 long TodayDays() {
     if (IsHeadless()) {

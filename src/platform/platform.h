@@ -115,6 +115,9 @@ struct CalendarDate {
     int day;
 };
 CalendarDate SystemDate();
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
+long DaysFromCivil(int year, int month, int day);
+CalendarDate CivilFromDays(long days);
 void SetSystemDate(CalendarDate date);
 
 // A pseudo-random fraction in [0, 1); seeded from the clock (fixed in headless mode).

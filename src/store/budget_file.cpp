@@ -265,6 +265,16 @@ bool SaveChangedBudget() {
 
 }  // namespace
 
+ExpenseItem ItemOfRecord(const ItemRecord& record) {
+    ExpenseItem item;
+    item.purpose = record.purpose;
+    item.quantity = record.quantity;
+    item.firstWeek = record.firstWeek;
+    item.lastWeek = record.lastWeek;
+    item.amount = record.amount;
+    return item;
+}
+
 BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header) {
     BudgetFileImage image;
     image.header = header;
@@ -322,13 +332,7 @@ void LoadBudget(std::string_view fileName) {
         for (const ItemRecord& record : parsed.image.items) {
             const int kind = record.kindLetter == 'R' ? RECUR : TERM;
             WriteAt(5, 39, kind == RECUR ? "RECUR" : "TERM ");
-            ExpenseItem item;
-            item.purpose = record.purpose;
-            item.quantity = record.quantity;
-            item.firstWeek = record.firstWeek;
-            item.lastWeek = record.lastWeek;
-            item.amount = record.amount;
-            if (LoadItem(kind, item)) ++counts[kind];
+            if (LoadItem(kind, ItemOfRecord(record))) ++counts[kind];
             WriteAt(6, 39, FormatText("###", {static_cast<double>(counts[kind])}));
         }
         SetColours(0, 0);

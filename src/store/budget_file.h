@@ -104,6 +104,11 @@ bool SaveBudget();
 // any other word loads budget.fileName.
 void BudgetStorage(std::string_view command);
 
+// The item in memory that a record of the file holds (its sort key is derived when it
+// is stored in a slot).
+struct ExpenseItem;
+ExpenseItem ItemOfRecord(const ItemRecord& record);
+
 // The image a save writes for the open budget: the given header, the stored
 // identification, the live recurring items in their sorted order, then the live term
 // items in theirs.

@@ -48,6 +48,30 @@ TEST(Launcher, ArgumentsTable) {
     }
 }
 
+TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string subcommand;
+        std::vector<std::string> words;
+        std::string dataDirectory;
+    } cases[] = {
+        {{"list"}, "list", {}, ""},
+        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x", "--week", "3"}, "/d"},
+        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x", "--format", "ics"}, "/e"},
+        {{"import", "--help"}, "import", {"--help"}, ""},
+        {{"show", "list"}, "show", {"list"}, ""},
+    };
+    for (const Case& c : cases) {
+        const LaunchPlan plan = PlanLaunch(c.arguments);
+        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << c.arguments[0];
+        EXPECT_EQ(plan.subcommand, c.subcommand);
+        EXPECT_EQ(plan.subcommandWords, c.words);
+        EXPECT_EQ(plan.dataDirectory, c.dataDirectory);
+    }
+    EXPECT_EQ(PlanLaunch({"--help", "list"}).kind, LaunchKind::Help);
+    EXPECT_EQ(PlanLaunch({"lists"}).kind, LaunchKind::Error);
+}
+
 TEST(Launcher, DataDirectoryFromTheEnvironment) {
     EXPECT_EQ(DefaultDataDirectory("/home/u/.data", "/home/u"), "/home/u/.data/zbudget");
     EXPECT_EQ(DefaultDataDirectory("/data/", "/home/u"), "/data/zbudget");

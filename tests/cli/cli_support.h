@@ -1,0 +1,36 @@
+// Runs the built zbudget as a process on a fresh data directory made from the installed
+// templates, and reads back what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/headless.h"
+
+namespace zb::test {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+class CliFixture {
+public:
+    CliFixture();
+    bool Ready() const { return !binary_.empty(); }
+    // Runs "zbudget --data data WORDS" (each word quoted) in the fixture's directory.
+    Outcome Run(const std::vector<std::string>& words) const;
+    std::vector<uint8_t> Bytes(const std::string& name) const { return h.ReadBytes(name); }
+    std::string Text(const std::string& name) const;
+    void Write(const std::string& name, const std::string& text) const;
+    // Every file under data/ with its bytes, to see that nothing changed.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> Snapshot() const;
+
+    Headless h;
+
+private:
+    std::string binary_;
+};
+
+}  // namespace zb::test

@@ -1,0 +1,353 @@
+// The subcommands run as processes on a data directory made from the templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "cli/cli_support.h"
+#include "cli/csv.h"
+#include "cli/json.h"
+#include "platform/files.h"
+
+namespace zb {
+namespace {
+
+using test::CliFixture;
+using test::Outcome;
+
+#define REQUIRE_BINARY(f) \
+    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
+
+std::vector<CsvRow> Rows(const std::string& text) {
+    std::vector<CsvRow> rows;
+    int line = 0;
+    std::string problem;
+    EXPECT_TRUE(ParseCsv(text, rows, line, problem)) << problem << " at line " << line;
+    return rows;
+}
+
+JsonValue Json(const std::string& text) {
+    JsonValue value;
+    int line = 0;
+    std::string problem;
+    EXPECT_TRUE(ParseJson(text, value, line, problem)) << problem << " at line " << line;
+    return value;
+}
+
+long Cents(const JsonValue* money) {
+    EXPECT_NE(money, nullptr);
+    if (!money) return 0;
+    EXPECT_NE(money->Member("cents"), nullptr);
+    return std::strtol(money->Member("cents")->text.c_str(), nullptr, 10);
+}
+
+// "1234.56" as cents, without binary fractions.
+long CentsOf(const std::string& dollars) {
+    const size_t dot = dollars.find('.');
+    EXPECT_EQ(dot, dollars.size() - 3) << dollars;
+    const long whole = std::strtol(dollars.substr(0, dot).c_str(), nullptr, 10);
+    const long fraction = std::strtol(dollars.substr(dot + 1).c_str(), nullptr, 10);
+    return dollars[0] == '-' ? whole * 100 - fraction : whole * 100 + fraction;
+}
+
+TEST(Subcommands, HelpListAndUsageErrors) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const Outcome help = f.Run({"--help"});
+    for (const char* name : {"list", "show NAME", "export NAME", "import NAME FILE", "print NAME", "graph NAME"}) {
+        EXPECT_NE(help.out.find(name), std::string::npos) << name;
+    }
+    for (const char* name : {"list", "show", "export", "import", "print", "graph"}) {
+        const Outcome own = f.Run({name, "--help"});
+        EXPECT_EQ(own.status, 0) << name;
+        EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] " + std::string(name))) << own.out;
+    }
+
+    const Outcome list = f.Run({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("EXAMPLE   2027  Jordan K. Sample            30     "), std::string::npos) << list.out;
+
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"show"}, 2, "give one budget name"},
+        {{"show", "example", "--format", "xml"}, 2, "--format is text, csv or json"},
+        {{"show", "example", "--week", "2", "--quarter", "1"}, 2, "not both"},
+        {{"show", "example", "--week", "54"}, 2, "--week is a week"},
+        {{"show", "example", "--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"show", "nosuch"}, 1, "no budget named nosuch"},
+        {{"export", "example", "--format"}, 2, "--format needs a value"},
+        {{"import", "abc2027a"}, 2, "give a budget name and a file"},
+        {{"import", "abc/2027", "x.csv"}, 2, "one to eight letters and digits"},
+        {{"import", "new", "missing.csv", "--year", "2027"}, 1, "cannot read"},
+        {{"print", "example", "--compact"}, 1, "not available in this build yet"},
+        {{"graph", "example", "-o", "x.png"}, 1, "not available in this build yet"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = f.Run(c.words);
+        EXPECT_EQ(outcome.status, c.status) << c.words[0] << " " << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
+        EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    }
+}
+
+// The week table of the sample: golden, and sound in itself (each week's end balance is
+// its begin balance less its expenses plus the rate in force, within the cent the
+// separate rounding of each figure allows; each week begins with the last one's end).
+TEST(Subcommands, ShowCsvOfTheSampleIsGoldenAndAddsUp) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const Outcome csv = f.Run({"show", "Example", "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_FALSE(csv.out.starts_with("\xEF\xBB\xBF"));
+    std::ifstream golden(std::string(ZB_SOURCE_DIR) + "/tests/golden/cli_example_weeks.csv", std::ios::binary);
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(csv.out, expected.str());
+
+    const std::vector<CsvRow> rows = Rows(csv.out);
+    ASSERT_EQ(rows.size(), 53u);
+    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"week", "begins", "begin_balance", "expenses",
+                                                          "weekly_rate", "end_balance"}));
+    EXPECT_EQ(rows[1].fields[1], "2027-01-03");
+    EXPECT_EQ(rows[52].fields[1], "2027-12-26");
+    long lowest = 1L << 40;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const auto& w = rows[r].fields;
+        const long begin = CentsOf(w[2]), expenses = CentsOf(w[3]), rate = CentsOf(w[4]), end = CentsOf(w[5]);
+        EXPECT_LE(std::labs(begin - expenses + rate - end), 1) << "week " << w[0];
+        if (r > 1) {
+            EXPECT_EQ(w[2], rows[r - 1].fields[5]) << "week " << w[0];
+        }
+        lowest = std::min(lowest, end);
+    }
+    EXPECT_EQ(lowest, 0);  // a zero-base budget touches zero
+
+    // Every line ends with CR LF.
+    size_t lines = 0;
+    for (size_t at = csv.out.find('\n'); at != std::string::npos; at = csv.out.find('\n', at + 1), ++lines) {
+        EXPECT_EQ(csv.out[at - 1], '\r');
+    }
+    EXPECT_EQ(lines, 53u);
+}
+
+TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const JsonValue json = Json(f.Run({"show", "EXAMPLE", "--format", "json"}).out);
+    const std::vector<CsvRow> rows = Rows(f.Run({"show", "EXAMPLE", "--format", "csv"}).out);
+    ASSERT_EQ(json.Member("year")->text, "2027");
+    const JsonValue* table = json.Member("weekTable");
+    ASSERT_TRUE(table && table->elements.size() == 52u);
+    for (size_t w = 0; w < 52; ++w) {
+        const JsonValue& week = table->elements[w];
+        EXPECT_EQ(Cents(week.Member("endBalance")), CentsOf(rows[w + 1].fields[5]));
+        EXPECT_EQ(week.Member("endBalance")->Member("dollars")->text, rows[w + 1].fields[5]);
+        EXPECT_EQ(Cents(week.Member("weeklyRate")), CentsOf(rows[w + 1].fields[4]));
+    }
+    EXPECT_EQ(Cents(json.Member("bringForward")), CentsOf(rows[1].fields[2]));
+    EXPECT_EQ(Cents(json.Member("carryForward")), CentsOf(rows[52].fields[5]));
+    EXPECT_EQ(Cents(json.Member("weeklyRate")), CentsOf(rows[1].fields[4]));
+    // The last change of the sample's rate is at the start of the next year.
+    const JsonValue* changes = json.Member("rateChanges");
+    ASSERT_TRUE(changes && !changes->elements.empty());
+    const JsonValue& last = changes->elements.back();
+    EXPECT_EQ(last.Member("year")->text, "2028");
+    EXPECT_EQ(last.Member("week")->text, "1");
+    EXPECT_EQ(last.Member("begins")->text, "2028-01-02");
+
+    // The cross-section of a week lists exactly the payments its expenses are made of.
+    for (const char* week : {"1", "5", "24"}) {
+        const JsonValue cross = Json(f.Run({"show", "example", "--week", week, "--format", "json"}).out);
+        long sum = 0;
+        for (const JsonValue& item : cross.Member("items")->elements) sum += Cents(item.Member("amount"));
+        EXPECT_EQ(sum, Cents(cross.Member("expenses"))) << "week " << week;
+        EXPECT_EQ(Cents(cross.Member("expenses")), CentsOf(rows[std::stoul(week)].fields[3]));
+    }
+    const Outcome text = f.Run({"show", "example", "--week", "5"});
+    EXPECT_NE(text.out.find("A CROSS-SECTION OF WEEK 5, JAN 31, EXPENSES OF $3,504.50"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
+}
+
+TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const Outcome csv = f.Run({"export", "example"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::ifstream golden(std::string(ZB_SOURCE_DIR) + "/tests/golden/cli_example_items.csv", std::ios::binary);
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(csv.out, expected.str());
+
+    // The JSON export carries the owner too: imported as a new budget it gives the
+    // sample's file again, but for the file's own name, with its backup and registry entry.
+    f.Write("example.json", f.Run({"export", "example", "--format", "json"}).out);
+    const Outcome made = f.Run({"import", "abc2027a", "example.json"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<uint8_t> sample = f.Bytes("data/BUDGETS/EXAMPLE.BGT");
+    const std::vector<uint8_t> copy = f.Bytes("data/BUDGETS/ABC2027A.BGT");
+    const std::string name = "ABC2027A.BGT";
+    std::copy(name.begin(), name.end(), sample.begin());
+    EXPECT_EQ(copy, sample);
+    EXPECT_EQ(f.Bytes("data/BACKUP/ABC2027A.BAK"), copy);
+    EXPECT_EQ(f.Bytes("data/BACKUP/REGISTRY.BAK"), f.Bytes("data/REGISTRY.BGT"));
+    EXPECT_NE(f.Run({"list"}).out.find("ABC2027A  2027  Jordan K. Sample            30"), std::string::npos);
+
+    // Its CSV export read back in place of its items leaves the file as it was; the
+    // backup holds the budget as it was before.
+    f.Write("items.csv", f.Run({"export", "ABC2027A"}).out);
+    const Outcome replaced = f.Run({"import", "Abc2027a", "items.csv", "--replace"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(f.Bytes("data/BUDGETS/ABC2027A.BGT"), copy);
+
+    // A spreadsheet's own file: columns in its order, LF line ends, a byte order mark,
+    // amounts with "$" and thousands commas, a purpose with a comma and a quote.
+    f.Write("sheet.csv", "\xEF\xBB\xBF" "Amount,Purpose,Kind,Quantity,First week,Last week\n"
+                         "\"$1,200.00\",\"Rent, \"\"flat\"\"\",recur,12,1,\n"
+                         "300.5,Loan,TERM,4,10,40\n");
+    const Outcome sheet = f.Run({"import", "xyz2027b", "sheet.csv", "--year", "2027", "--owner", "Ann Lee"});
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    const Outcome out = f.Run({"export", "xyz2027b"});
+    EXPECT_EQ(out.out, "kind,purpose,quantity,first_week,last_week,amount\r\n"
+                       "RECUR,\"Rent, \"\"flat\"\"\",12,1,,1200.00\r\n"
+                       "TERM,Loan,4,10,40,300.50\r\n");
+    EXPECT_NE(f.Run({"list"}).out.find("XYZ2027B  2027  Ann Lee"), std::string::npos);
+}
+
+TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
+    const auto before = f.Snapshot();
+
+    struct Case {
+        std::string row;
+        std::string message;
+    } cases[] = {
+        {"TERM,Loan,4,10,12,50", "TOO MANY PAYMENTS"},
+        {"TERM,Loan,1,10,20,50", "MINIMUM IS TWO PAYMENTS"},
+        {"TERM,Loan,2,20,10,50", "WEEKS ARE OUT OF ORDER:"},
+        {"TERM,Loan,2,20,20,50", "BEGIN & END ON SAME WK !"},
+        {"RECUR,---,12,1,,5", "DATA IS INCOMPLETE:"},
+        {"RECUR,Rent,12,,,5", "DATA IS INCOMPLETE:"},
+        {"RECUR,Rent,60,1,,5", "the quantity 60 is more than the 52 weeks"},
+        {"RECUR,Rent,12,1,3,5", "a recurring item has no last week"},
+        {"RECUR,Rent,12,1,,-5", "is not dollars and cents"},
+        {"RECUR,Rent,12,1,,1.234", "is not dollars and cents"},
+        {"RECUR,Rent,12,1,,100000.00", "more than $99,999.99"},
+        {"RECUR,A purpose too long,12,1,,5", "more than 13 characters"},
+        {"WEEKLY,Rent,12,1,,5", "the kind is RECUR or TERM"},
+    };
+    std::string file = "kind,purpose,quantity,first_week,last_week,amount\nRECUR,Good,12,1,,5\n";
+    for (const Case& c : cases) file += c.row + "\n";
+    f.Write("bad.csv", file);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"import", "abc2027a", "bad.csv", "--replace"},
+          std::vector<std::string>{"import", "new2027x", "bad.csv", "--year", "2027", "--owner", "Jo Doe"}}) {
+        const Outcome refused = f.Run(words);
+        EXPECT_EQ(refused.status, 1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string where = "bad.csv line " + std::to_string(i + 3) + ": ";
+            const size_t at = refused.err.find(where);
+            ASSERT_NE(at, std::string::npos) << where << "\n" << refused.err;
+            const std::string line = refused.err.substr(at, refused.err.find('\n', at) - at);
+            EXPECT_NE(line.find(cases[i].message), std::string::npos) << line;
+        }
+        EXPECT_EQ(refused.err.find("line 2:"), std::string::npos);
+        EXPECT_NE(refused.err.find("nothing was written"), std::string::npos);
+        EXPECT_EQ(f.Snapshot(), before);
+    }
+
+    // The sample, a name taken already and a file that would be overwritten are refused.
+    EXPECT_EQ(f.Run({"import", "example", "items.csv", "--replace"}).status, 1);
+    EXPECT_NE(f.Run({"import", "ABC2027A", "items.csv"}).err.find("give --replace"), std::string::npos);
+    f.h.WriteBytes("data/BUDGETS/LOOSE.BGT", {'x'});
+    const auto withLoose = f.Snapshot();
+    EXPECT_NE(f.Run({"import", "loose", "items.csv", "--year", "2027", "--owner", "A B"}).err.find("not in the registry"),
+              std::string::npos);
+    EXPECT_EQ(f.Snapshot(), withLoose);
+}
+
+TEST(Subcommands, ImportWaitsForNoOneWhileTheProgramHoldsTheLock) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    const auto before = f.Snapshot();
+    // This process takes the data directory's lock as a running copy of the program does.
+    ASSERT_EQ(LockForRun((f.h.dir / "data/REGISTRY.LCK").string()), kFileOk);
+    const Outcome refused = f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "A B"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("another copy of zbudget is working on these files"), std::string::npos) << refused.err;
+    EXPECT_EQ(f.Snapshot(), before);
+    // Reading is not held up by the lock.
+    EXPECT_EQ(f.Run({"show", "example", "--quarter", "2"}).status, 0);
+}
+
+// The calendar: one all-day event for each payment of the year, on the Sunday its week
+// begins, CR LF lines of at most 75 octets, UIDs unique and the same in every export.
+TEST(Subcommands, CalendarHasEveryPaymentOnItsSunday) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const Outcome ics = f.Run({"export", "example", "--format", "ics"});
+    ASSERT_EQ(ics.status, 0) << ics.err;
+    EXPECT_EQ(ics.out, f.Run({"export", "example", "--format", "ics"}).out);
+    std::set<std::string> uids;
+    std::map<std::string, long> dueOn;  // date -> cents
+    std::string date;
+    size_t start = 0;
+    while (start < ics.out.size()) {
+        const size_t end = ics.out.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = ics.out.substr(start, end - start);
+        EXPECT_LE(line.size(), 75u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        if (line.starts_with("UID:")) {
+            EXPECT_TRUE(uids.insert(line).second) << line;
+        }
+        if (line.starts_with("DTSTART;VALUE=DATE:")) date = line.substr(19);
+        if (line.starts_with("SUMMARY:")) {
+            std::string amount = line.substr(line.rfind('$') + 1);
+            std::erase_if(amount, [](char c) { return c == ',' || c == '\\'; });  // "1\,680.00"
+            dueOn[date] += CentsOf(amount);
+        }
+        start = end + 2;
+    }
+    // The events of each week add up to the week's expenses.
+    const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        std::string day = rows[r].fields[1];
+        day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+        EXPECT_EQ(dueOn[day], CentsOf(rows[r].fields[3])) << "week " << rows[r].fields[0];
+    }
+    EXPECT_FALSE(uids.empty());
+}
+
+TEST(Subcommands, JournalBalancesToTheCarryForward) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const Outcome journal = f.Run({"export", "example", "--format", "journal"});
+    ASSERT_EQ(journal.status, 0) << journal.err;
+    f.Write("plan.journal", journal.out);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    const std::string command = "hledger -f '" + (f.h.dir / "plan.journal").string() +
+                                "' balance assets:budget --flat --no-total 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
+    const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
+    EXPECT_NE(output.find("$" + rows[52].fields[5] + "  assets:budget"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace zb
