@@ -85,7 +85,7 @@ NewBudgetResult NewBudget() {
         EditText(nameField);
         const bool extended = screen.lastKeyText.size() == 2;
         if (extended && screen.lastKeyCode == scan::kF5) return Withdraw();
-        if (extended || screen.lastKeyCode != 13) {
+        if (extended || screen.lastKeyCode != key::kEnter) {
             Chirp();
             continue;
         }

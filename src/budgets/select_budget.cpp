@@ -180,10 +180,10 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
             } else if (!MoveForKey(code, fileCount)) {
                 Chirp();
             }
-        } else if (screen.lastKeyCode == 13) {
+        } else if (screen.lastKeyCode == key::kEnter) {
             chosen = EightOf(names[shown]);
             ended = true;
-        } else if (screen.lastKeyCode == 27) {
+        } else if (screen.lastKeyCode == key::kEsc) {
             ended = true;
         } else {
             Chirp();
@@ -251,7 +251,7 @@ bool SelectExistingBudget() {
         SetColours(15, 0);
         WriteAt(25, 67, "<Esc>:Abandon");
         FileList(names, fileCount, chosen);
-        if (screen.lastKeyCode != 13 || screen.lastKeyText.size() != 1) chosen.clear();
+        if (screen.lastKeyCode != key::kEnter || screen.lastKeyText.size() != 1) chosen.clear();
     }
 
     SetColours(7, 0);

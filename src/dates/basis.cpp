@@ -37,7 +37,7 @@ bool AskForYear() {
         EditField(field, 2);
         SetColours(7, 0);
         WriteAt(12, 1, std::string(kScreenColumns, ' '));
-        if (screen.lastKeyCode == 13) {
+        if (screen.lastKeyCode == key::kEnter) {
             budget.yearText = field.text;
             return true;
         }

@@ -190,7 +190,7 @@ int PreviousField(int kind, int field) {
 }
 
 bool LeavesField(int code) {
-    return code == 13 || code == scan::kDown || code == scan::kUp || code == scan::kPgDn ||
+    return code == key::kEnter || code == scan::kDown || code == scan::kUp || code == scan::kPgDn ||
            code == scan::kPgUp || code == scan::kF2;
 }
 

@@ -22,8 +22,6 @@ namespace zb {
 
 namespace {
 
-constexpr int kEsc = 27;
-
 // The intermediate-menu row to come back to after a withdrawn deletion.
 int deleteReturnRow = 0;
 
@@ -80,7 +78,7 @@ void MainMenuLoop() {
                 first = menu.menuFirstRow;
                 returnRow = menu.menuSelection;
             }
-            if (screen.lastKeyCode == kEsc) {
+            if (screen.lastKeyCode == key::kEsc) {
                 returnRow = OpenBudgetState() > 1 ? first + 4 : first + 3;
                 menu.menuSelection = returnRow;
                 continue;
@@ -147,7 +145,7 @@ void IntermediateMenu() {
     RunMenu("intermediate");
     const int first = menu.menuFirstRow;
     const int chosen = menu.menuSelection;
-    if (screen.lastKeyCode == kEsc) {
+    if (screen.lastKeyCode == key::kEsc) {
         menu.stayInMainMenu = false;
     } else if (chosen == first) {
         SetAction(kActionResultsMenu);
@@ -179,7 +177,7 @@ void InputMenu() {
         RunMenu("input");
         const int first = menu.menuFirstRow;
         const int chosen = menu.menuSelection;
-        if (screen.lastKeyCode == kEsc || chosen == first + 4) {
+        if (screen.lastKeyCode == key::kEsc || chosen == first + 4) {
             ScreenStack("GET");
             menu.stayInMainMenu = false;
             return;
@@ -226,7 +224,7 @@ void ResultsMenu() {
         int chosen = chosenRow;
         const bool graphics = configuration.screenGraphics;
         if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
-        if (screen.lastKeyCode == kEsc || chosen == first + 5) {
+        if (screen.lastKeyCode == key::kEsc || chosen == first + 5) {
             ScreenStack("GET");
             menu.stayInMainMenu = false;
             return;

@@ -14,10 +14,6 @@ Configuration configuration;
 
 void ApplyDisplayMode() { platform.monochrome = configuration.fieldBackground == 0; }
 
-std::string ExtendedKey(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
 namespace {
 
 int TwoDigits(std::string_view code, size_t at) {
