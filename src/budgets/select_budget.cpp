@@ -275,17 +275,13 @@ bool SelectExistingBudget() {
     bool opened = true;
     if (!IsSampleName(name)) {
         budget.isSample = false;
-        std::string source = path;
-        CopyWithRetry(source, BudgetBackupPath(budget.fileName));
-        opened = !source.empty();
+        opened = CopyWithRetry(path, BudgetBackupPath(budget.fileName));
     } else {
         budget.isSample = true;
         if (!selection.sampleCopied) {
             run.sampleTempName = name + ".B@T";
             run.samplePath = path;
-            std::string source = path;
-            CopyWithRetry(source, run.sampleTempName);
-            if (!source.empty()) {
+            if (CopyWithRetry(path, run.sampleTempName)) {
                 selection.sampleCopied = true;
             } else {
                 run.sampleTempName.clear();
@@ -312,7 +308,7 @@ bool SelectExistingBudget() {
         budget.isSample = false;
         return false;
     }
-    if (configuration.fieldBackground != 0) ApplyColourCode("01000900");
+    if (ColourDisplay()) ApplyColourCode("01000900");
     WriteAt(1, 64, "File " + budget.fileName);
     Chirp();
     return true;

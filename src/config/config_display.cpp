@@ -24,7 +24,7 @@ std::string Numbered(int number, const std::string& rest) { return std::to_strin
 }  // namespace
 
 void ShowConfiguration() {
-    const bool colour = configuration.fieldBackground != 0;
+    const bool colour = ColourDisplay();
     const int n = colour ? 4 : 3;
     ScreenStack("PUT");
     SetColours(7, 0);

@@ -246,7 +246,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
         WriteLabel(kind, field, 7);
 
         switch (code) {
-            case 13:
+            case key::kEnter:
             case scan::kDown: field = NextField(kind, field); break;
             case scan::kUp: field = PreviousField(kind, field); break;
             case scan::kPgDn: field = field == kAmountField ? kPurposeField : kAmountField; break;

@@ -65,9 +65,7 @@ void QuitStep() {
     if (!run.sampleTempName.empty()) {
         SetColours(7, 0);
         WriteAt(17, 27, "RESTORING THE SAMPLE FILE.");
-        std::string source = run.sampleTempName;
-        CopyWithRetry(source, run.samplePath);
-        if (!source.empty()) {
+        if (CopyWithRetry(run.sampleTempName, run.samplePath)) {
             DeleteFile(run.sampleTempName);
         } else {
             SetColours(13, 0);

@@ -71,9 +71,7 @@ void RestoreLeftSample() {
         const std::string base = name.substr(0, name.size() - kTempSuffix.size());
         if (base.size() > 8 || base.find("AMPL") == std::string::npos || !BudgetNameIsSafe(base)) continue;
         if (IsDirectory(name)) continue;
-        std::string source = name;
-        CopyWithRetry(source, Path(run.budgetDirectory, base + ".BGT"));
-        if (!source.empty()) DeleteFile(name);
+        if (CopyWithRetry(name, Path(run.budgetDirectory, base + ".BGT"))) DeleteFile(name);
     }
 }
 

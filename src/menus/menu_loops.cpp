@@ -22,9 +22,6 @@ namespace zb {
 
 namespace {
 
-// The intermediate-menu row to come back to after a withdrawn deletion.
-int deleteReturnRow = 0;
-
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
 void RunPrintoutsMenu() { Chirp(); }
@@ -95,7 +92,7 @@ void MainMenuLoop() {
             } else if (choice == kActionDeleteBudget) {
                 DeleteBudget();
                 if (BudgetSelected()) {
-                    menu.menuSelection = deleteReturnRow;
+                    menu.menuSelection = menu.deleteReturnRow;
                     IntermediateMenu();
                 } else {
                     menu.stayInMainMenu = false;
@@ -156,7 +153,7 @@ void IntermediateMenu() {
         if (chosen == first + 3) SetAction(kActionInputMenu);
     } else {
         if (chosen == first + 2) {
-            deleteReturnRow = first + 3;
+            menu.deleteReturnRow = first + 3;
             SetAction(kActionDeleteBudget);
         }
         if (chosen == first + 3) menu.stayInMainMenu = false;

@@ -10,9 +10,8 @@
 namespace zb {
 
 ScreenServices screen;
-Configuration configuration;
 
-void ApplyDisplayMode() { platform.monochrome = configuration.fieldBackground == 0; }
+void ApplyDisplayMode() { platform.monochrome = !ColourDisplay(); }
 
 namespace {
 
@@ -26,7 +25,7 @@ int TwoDigits(std::string_view code, size_t at) {
 }  // namespace
 
 void ApplyColourCode(std::string_view code) {
-    size_t at = configuration.fieldBackground == 0 ? 0 : 4;
+    size_t at = ColourDisplay() ? 4 : 0;
     SetColours(TwoDigits(code, at), TwoDigits(code, at + 2));
 }
 
