@@ -34,15 +34,15 @@ void MainLoop() {
         run.registryRestored = false;
         ShowTitleLine();
         WriteNoticeLine();
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         StartUpPass();
         if (run.registryFound) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             MainMenuLoop();
             ResetBudget();
         } else {
             RecoverRegistry();
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
         }
         if (!run.registryRestored && !run.quitRequested) QuitStep();
     }

@@ -182,7 +182,7 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     Loops l;
     budget = Budget{};
     budget.yearText = "2026";
-    BudgetBasis("getbasis");
+    BudgetBasis(Basis::GetBasis);
     BeginItemLoad();
     ExpenseItem rent;
     rent.purpose = "Rent";
