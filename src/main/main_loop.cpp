@@ -2,7 +2,7 @@
 
 #include "main/program.h"
 #include "menus/menu.h"
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"

@@ -1,4 +1,4 @@
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
