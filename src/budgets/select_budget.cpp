@@ -180,10 +180,10 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
             } else if (!MoveForKey(code, fileCount)) {
                 Chirp();
             }
-        } else if (screen.lastKeyCode == 13) {
+        } else if (screen.lastKeyCode == key::kEnter) {
             chosen = EightOf(names[shown]);
             ended = true;
-        } else if (screen.lastKeyCode == 27) {
+        } else if (screen.lastKeyCode == key::kEsc) {
             ended = true;
         } else {
             Chirp();
@@ -251,7 +251,7 @@ bool SelectExistingBudget() {
         SetColours(15, 0);
         WriteAt(25, 67, "<Esc>:Abandon");
         FileList(names, fileCount, chosen);
-        if (screen.lastKeyCode != 13 || screen.lastKeyText.size() != 1) chosen.clear();
+        if (screen.lastKeyCode != key::kEnter || screen.lastKeyText.size() != 1) chosen.clear();
     }
 
     SetColours(7, 0);
@@ -275,17 +275,13 @@ bool SelectExistingBudget() {
     bool opened = true;
     if (!IsSampleName(name)) {
         budget.isSample = false;
-        std::string source = path;
-        CopyWithRetry(source, BudgetBackupPath(budget.fileName));
-        opened = !source.empty();
+        opened = CopyWithRetry(path, BudgetBackupPath(budget.fileName));
     } else {
         budget.isSample = true;
         if (!selection.sampleCopied) {
             run.sampleTempName = name + ".B@T";
             run.samplePath = path;
-            std::string source = path;
-            CopyWithRetry(source, run.sampleTempName);
-            if (!source.empty()) {
+            if (CopyWithRetry(path, run.sampleTempName)) {
                 selection.sampleCopied = true;
             } else {
                 run.sampleTempName.clear();
@@ -304,7 +300,7 @@ bool SelectExistingBudget() {
     WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
     LoadBudget(budget.fileName);
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
-    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+    if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         // A damaged file whose year has no calendar: the refusal has been shown, and a
         // budget without weeks is never opened.
         CloseBudget();
@@ -312,7 +308,7 @@ bool SelectExistingBudget() {
         budget.isSample = false;
         return false;
     }
-    if (configuration.fieldBackground != 0) ApplyColourCode("01000900");
+    if (ColourDisplay()) ApplyColourCode("01000900");
     WriteAt(1, 64, "File " + budget.fileName);
     Chirp();
     return true;

@@ -104,7 +104,7 @@ bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
     EndItemLoad();
     budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
     budget.yearText = " " + std::to_string(year);
-    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+    if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";
         return false;
     }

@@ -486,7 +486,7 @@ int ImportCommand(const std::vector<std::string>& words) {
     // What is there now: an existing budget's header and identification stay.
     std::vector<uint8_t> oldBytes;
     BudgetFileHeader header;
-    std::string identificationBytes(kIdentificationBytes, ' ');
+    std::string identificationBytes(kIdentificationLength, ' ');
     if (replace) {
         if (registered.empty()) return Failure(kCommand, "no budget named " + wanted + " to replace");
         if (!BudgetNameIsSafe(registered)) return Failure(kCommand, "the registry name cannot be used as a file name");

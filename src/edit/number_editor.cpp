@@ -90,15 +90,15 @@ bool NumberKey(FieldSpec& field, bool extended, int code) {
         } else {
             Chirp();
         }
-    } else if (code == 13) {
+    } else if (code == key::kEnter) {
         return true;
-    } else if (code == 8 && count >= 1) {
+    } else if (code == key::kBackspace && count >= 1) {
         digits.pop_back();
-    } else if (code == 27 && count >= 1) {
+    } else if (code == key::kEsc && count >= 1) {
         pile = digits;
         digits.clear();
         ShowBonepile();
-    } else if (code == 27 && !pile.empty()) {
+    } else if (code == key::kEsc && !pile.empty()) {
         pile.clear();
         ShowBonepile();
     } else {

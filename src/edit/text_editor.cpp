@@ -121,9 +121,9 @@ bool OrdinaryKey(TextEdit& e, char c) {
         return false;
     }
     switch (code) {
-        case 13:
+        case key::kEnter:
             return true;
-        case 8:
+        case key::kBackspace:
             if (e.cursor > e.Column()) {
                 text.erase(e.Index() - 1, 1);
                 --e.cursor;
@@ -145,7 +145,7 @@ bool OrdinaryKey(TextEdit& e, char c) {
                 Refuse();
             }
             return false;
-        case 9: {
+        case key::kTab: {
             int next = e.cursor + TabStep(e.field.width);
             int limit = std::min(e.End(), e.Last());
             if (next < e.End() && next < e.Last()) {

@@ -119,7 +119,7 @@ void ViewTopic(int topic) {
     for (;;) {
         const int length = WaitKey();
         const int code = screen.lastKeyCode;
-        if (length == 1 && code == 27) return;
+        if (length == 1 && code == key::kEsc) return;
         if (length == 2 && (code == scan::kF1 || (v.layout.fullScreen && code == scan::kF5))) return;
         const int next = paging && length == 2 ? OffsetAfterKey(v, code) : -1;
         if (next < 0) {
@@ -157,7 +157,7 @@ void ShowHelp(std::string_view topicName) {
         WaitKey();
         ClearBottomLine();
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace zb

@@ -122,7 +122,7 @@ int NumberValue(const std::string& text) {
 }
 
 void ShowProblem(const std::string& message) {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     Beep();
     ApplyColourCode("00070403");
     WriteAt(10, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
@@ -131,17 +131,17 @@ void ShowProblem(const std::string& message) {
     WriteAt(13, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     WriteAt(11, 5, message);
     WaitKey();
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 bool ConfirmDelete() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(14, 0);
     SetCursor(10, 2);
     Beep();
     WriteText(" DELETE THIS ITEM (Y/N) ? ", false);
     const bool yes = AskYesNo();
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return yes;
 }
 
@@ -166,7 +166,7 @@ int PreviousField(int kind, int field) {
 }
 
 bool LeavesField(int code) {
-    return code == 13 || code == scan::kDown || code == scan::kUp || code == scan::kPgDn ||
+    return code == key::kEnter || code == scan::kDown || code == scan::kUp || code == scan::kPgDn ||
            code == scan::kPgUp || code == scan::kF2;
 }
 
@@ -222,7 +222,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
         WriteLabel(kind, field, 7);
 
         switch (code) {
-            case 13:
+            case key::kEnter:
             case scan::kDown: field = NextField(kind, field); break;
             case scan::kUp: field = PreviousField(kind, field); break;
             case scan::kPgDn: field = field == kAmountField ? kPurposeField : kAmountField; break;
@@ -230,7 +230,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
             case scan::kHome:
             case scan::kEnd: break;
             case scan::kF1:
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 ClearBottomLine();
                 WriteFrameBar(kind);
                 ShowHelp(kind == TERM ? "term" : "recur");

@@ -74,7 +74,7 @@ void DrawMenu(const MenuTable& table, int last) {
 bool MoveHighlight(int keyLength, int first, int last) {
     int& row = menu.menuSelection;
     const int code = screen.lastKeyCode;
-    if (keyLength == 1) return code == 13 || code == 27;
+    if (keyLength == 1) return code == key::kEnter || code == key::kEsc;
     if (code >= scan::kF1 && code <= scan::kF10) return true;
     switch (code) {
         case scan::kUp: row = row == first ? last : row - 1; return true;
@@ -135,7 +135,7 @@ void RunMenu(std::string_view name) {
         ApplyColourCode("07001405");
         WriteAt(row, left + 2, item);
         const int length = WaitKey();
-        const bool ends = length == 1 && (screen.lastKeyCode == 13 || screen.lastKeyCode == 27);
+        const bool ends = length == 1 && (screen.lastKeyCode == key::kEnter || screen.lastKeyCode == key::kEsc);
         if (!MoveHighlight(length, first, last)) Chirp();
         ApplyColourCode("00071101");
         WriteAt(row, left + 2, item);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace zb {
@@ -125,34 +126,32 @@ void SendCursorStyle() {
     std::fflush(stdout);
 }
 
-std::string ScanKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-
 // The PC key text of one ncurses key; empty for keys the program has no use for.
 std::string DecodeFunctionKey(wint_t key) {
     if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
-        return ScanKey(59 + static_cast<int>(key - KEY_F(1)));
+        return ExtendedKey(scan::kF1 + static_cast<int>(key - KEY_F(1)));
     }
     switch (key) {
-        case KEY_HOME: case KEY_FIND: case KEY_A1: return ScanKey(71);
-        case KEY_UP: return ScanKey(72);
-        case KEY_PPAGE: case KEY_A3: return ScanKey(73);
-        case KEY_LEFT: return ScanKey(75);
-        case KEY_RIGHT: return ScanKey(77);
-        case KEY_END: case KEY_SELECT: case KEY_C1: return ScanKey(79);
-        case KEY_DOWN: return ScanKey(80);
-        case KEY_NPAGE: case KEY_C3: return ScanKey(81);
-        case KEY_IC: return ScanKey(82);
-        case KEY_DC: return ScanKey(83);
-        case KEY_BTAB: return ScanKey(15);
-        case KEY_BACKSPACE: return "\x08";
-        case KEY_ENTER: return "\r";
+        case KEY_HOME: case KEY_FIND: case KEY_A1: return ExtendedKey(scan::kHome);
+        case KEY_UP: return ExtendedKey(scan::kUp);
+        case KEY_PPAGE: case KEY_A3: return ExtendedKey(scan::kPgUp);
+        case KEY_LEFT: return ExtendedKey(scan::kLeft);
+        case KEY_RIGHT: return ExtendedKey(scan::kRight);
+        case KEY_END: case KEY_SELECT: case KEY_C1: return ExtendedKey(scan::kEnd);
+        case KEY_DOWN: return ExtendedKey(scan::kDown);
+        case KEY_NPAGE: case KEY_C3: return ExtendedKey(scan::kPgDn);
+        case KEY_IC: return ExtendedKey(scan::kIns);
+        case KEY_DC: return ExtendedKey(scan::kDel);
+        case KEY_BTAB: return ExtendedKey(scan::kShiftTab);
+        case KEY_BACKSPACE: return kBackspaceKey;
+        case KEY_ENTER: return kEnterKey;
         default: return {};
     }
 }
 
 std::string DecodeCharacter(wint_t key) {
-    if (key == '\n' || key == '\r') return "\r";
-    if (key == 127) return "\x08";
+    if (key == '\n' || key == '\r') return kEnterKey;
+    if (key == 127) return kBackspaceKey;
     if (key < 32) return std::string(1, static_cast<char>(key));
     int byte = UnicodeToCp437(static_cast<char32_t>(key));
     if (byte <= 0) return {};

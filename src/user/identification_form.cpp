@@ -163,7 +163,7 @@ void EditIdentification() {
         while (again) {
             again = false;
             EditIdentificationField(n, false);
-            int key = screen.lastKeyCode;
+            int code = screen.lastKeyCode;
             const bool extended = screen.lastKeyText.size() == 2;
             constexpr int kMissingName = -1;
             const Identification& id = identification.working;
@@ -177,36 +177,36 @@ void EditIdentification() {
                 form.withdrawShown = true;
                 fieldEditor.fieldsEdited = false;
                 Beep();
-                key = kMissingName;
+                code = kMissingName;
             } else if (n == kIdentificationFields) {
                 form.noticeShown = true;
                 Beep();
-                key = kMissingName;
+                code = kMissingName;
             }
 
-            if (key == kMissingName) {
+            if (code == kMissingName) {
                 form.field = NamePresent(id.lastName) ? 2 : 1;
-            } else if (!extended && key == 13) {
+            } else if (!extended && code == key::kEnter) {
                 form.field = n % kIdentificationFields + 1;
             } else if (!extended) {
                 Chirp();
                 again = true;
-            } else if (key == scan::kDown) {
+            } else if (code == scan::kDown) {
                 form.field = n % kIdentificationFields + 1;
-            } else if (key == scan::kUp) {
+            } else if (code == scan::kUp) {
                 form.field = n == 1 ? kIdentificationFields : n - 1;
-            } else if (key == scan::kPgUp) {
+            } else if (code == scan::kPgUp) {
                 form.field = n == 1 ? kIdentificationFields : 1;
-            } else if (key == scan::kPgDn) {
+            } else if (code == scan::kPgDn) {
                 form.field = n == kIdentificationFields ? 1 : kIdentificationFields;
-            } else if (key == scan::kF5) {
+            } else if (code == scan::kF5) {
                 if (form.fileItShown) {
                     FileTheForm();
                     ended = true;
                 } else {
                     Chirp();
                 }
-            } else if (key == scan::kF3) {
+            } else if (code == scan::kF3) {
                 // Withdrawn: nothing is filed. A new budget is not created; a filed
                 // budget keeps its state, so changes made to its items before the
                 // form was opened are still offered for saving.
@@ -224,7 +224,7 @@ void EditIdentification() {
         WriteAt(fieldSpec.row - 1, 44, std::string(10, ' '));
         WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace

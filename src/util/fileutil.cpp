@@ -14,18 +14,15 @@ int CopyFile(std::string_view source, std::string_view destination) {
     return CopyFileKeepingTime(std::string(source), std::string(destination));
 }
 
-void CopyWithRetry(std::string& source, std::string_view destination) {
+bool CopyWithRetry(std::string_view source, std::string_view destination) {
     for (;;) {
         int code = CopyFile(source, destination);
-        if (code == kFileOk) return;
+        if (code == kFileOk) return true;
         const char* verb = code == kFileNotFound || code == kPathNotFound ? "find " : "copy ";
         bool ignored = false;
-        RetryPrompt("Unable to " + std::string(verb) + source + ". <R>:Retry  <I>:Ignore  <Q>:Quit",
+        RetryPrompt("Unable to " + std::string(verb) + std::string(source) + ". <R>:Retry  <I>:Ignore  <Q>:Quit",
                     ignored);
-        if (ignored) {
-            source.clear();
-            return;
-        }
+        if (ignored) return false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace zb {
@@ -23,23 +24,12 @@ struct ScreenServices {
 
 extern ScreenServices screen;
 
-// Extended-key scan codes.
-namespace scan {
-constexpr int kShiftTab = 15;
-constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
-              kF9 = 67, kF10 = 68;
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-              kPgDn = 81, kIns = 82, kDel = 83;
-}  // namespace scan
-
-// Key texts for key scripts and comparisons.
-std::string ExtendedKey(int scanCode);
-inline const std::string kEnterKey = "\r";
-inline const std::string kEscKey = "\x1b";
-
 void ApplyColourCode(std::string_view code);  // "AABBCCDD"
 int WaitKey();                                // 1 ordinary key, 2 extended key
-void ScreenStack(std::string_view command);   // "PUT" saves, "GET" restores
+// The stack of saved screens: Put saves the page (over the top slot when all five are
+// taken), Get restores the one saved last.
+enum class Stack { Put, Get };
+void ScreenStack(Stack command);
 void Chirp();
 void Delay(double seconds);
 void ClearBottomLine();

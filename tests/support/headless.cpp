@@ -19,6 +19,7 @@
 #include "menus/menu.h"
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -31,12 +32,13 @@
 
 namespace zb::test {
 
-std::string Key(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-std::string FKey(int n) { return Key(58 + n); }
-const std::string kEnter = "\r", kEsc = "\x1b", kBackspace = "\x08", kTab = "\t",
-                  kUp = Key(72), kDown = Key(80), kLeft = Key(75), kRight = Key(77),
-                  kHome = Key(71), kEnd = Key(79), kPgUp = Key(73), kPgDn = Key(81),
-                  kIns = Key(82), kDel = Key(83), kShiftTab = Key(15);
+std::string Key(int scanCode) { return ExtendedKey(scanCode); }
+std::string FKey(int n) { return FunctionKey(n); }
+const std::string kEnter = kEnterKey, kEsc = kEscKey, kBackspace = kBackspaceKey, kTab = kTabKey,
+                  kUp = Key(scan::kUp), kDown = Key(scan::kDown), kLeft = Key(scan::kLeft),
+                  kRight = Key(scan::kRight), kHome = Key(scan::kHome), kEnd = Key(scan::kEnd),
+                  kPgUp = Key(scan::kPgUp), kPgDn = Key(scan::kPgDn), kIns = Key(scan::kIns),
+                  kDel = Key(scan::kDel), kShiftTab = Key(scan::kShiftTab);
 
 // Every module's process-wide state as it is when the program starts, so no test
 // sees what an earlier one left.

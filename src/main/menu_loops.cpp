@@ -1,4 +1,4 @@
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
@@ -21,11 +21,6 @@
 namespace zb {
 
 namespace {
-
-constexpr int kEsc = 27;
-
-// The intermediate-menu row to come back to after a withdrawn deletion.
-int deleteReturnRow = 0;
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
@@ -80,7 +75,7 @@ void MainMenuLoop() {
                 first = menu.menuFirstRow;
                 returnRow = menu.menuSelection;
             }
-            if (screen.lastKeyCode == kEsc) {
+            if (screen.lastKeyCode == key::kEsc) {
                 returnRow = OpenBudgetState() > 1 ? first + 4 : first + 3;
                 menu.menuSelection = returnRow;
                 continue;
@@ -97,7 +92,7 @@ void MainMenuLoop() {
             } else if (choice == kActionDeleteBudget) {
                 DeleteBudget();
                 if (BudgetSelected()) {
-                    menu.menuSelection = deleteReturnRow;
+                    menu.menuSelection = menu.deleteReturnRow;
                     IntermediateMenu();
                 } else {
                     menu.stayInMainMenu = false;
@@ -111,7 +106,7 @@ void MainMenuLoop() {
                     menu.stayInMainMenu = false;
                 }
             } else if (choice == first + 1) {
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
@@ -143,11 +138,11 @@ void MainMenuLoop() {
 
 void IntermediateMenu() {
     if (!menu.stayInMainMenu) return;
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     RunMenu("intermediate");
     const int first = menu.menuFirstRow;
     const int chosen = menu.menuSelection;
-    if (screen.lastKeyCode == kEsc) {
+    if (screen.lastKeyCode == key::kEsc) {
         menu.stayInMainMenu = false;
     } else if (chosen == first) {
         SetAction(kActionResultsMenu);
@@ -158,13 +153,13 @@ void IntermediateMenu() {
         if (chosen == first + 3) SetAction(kActionInputMenu);
     } else {
         if (chosen == first + 2) {
-            deleteReturnRow = first + 3;
+            menu.deleteReturnRow = first + 3;
             SetAction(kActionDeleteBudget);
         }
         if (chosen == first + 3) menu.stayInMainMenu = false;
         if (chosen == first + 4) SetAction(kActionInputMenu);
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 void InputMenu() {
@@ -173,20 +168,20 @@ void InputMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("input");
         const int first = menu.menuFirstRow;
         const int chosen = menu.menuSelection;
-        if (screen.lastKeyCode == kEsc || chosen == first + 4) {
-            ScreenStack("GET");
+        if (screen.lastKeyCode == key::kEsc || chosen == first + 4) {
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen <= first + 2) {
-            ScreenStack("GET");
-            ScreenStack("PUT");
+            ScreenStack(Stack::Get);
+            ScreenStack(Stack::Put);
             if (chosen == first) RecurrentExpenses();
             if (chosen == first + 1) TermExpenses();
             if (chosen == first + 2) {
@@ -194,17 +189,17 @@ void InputMenu() {
                 IdentificationForm();
             }
             const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             saved = false;
             if (leftWithF3) {
                 menu.stayInMainMenu = false;
                 return;
             }
         } else if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("IN");
         } else {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionResultsMenu);
             return;
         }
@@ -217,7 +212,7 @@ void ResultsMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("results");
@@ -226,18 +221,18 @@ void ResultsMenu() {
         int chosen = chosenRow;
         const bool graphics = configuration.screenGraphics;
         if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
-        if (screen.lastKeyCode == kEsc || chosen == first + 5) {
-            ScreenStack("GET");
+        if (screen.lastKeyCode == key::kEsc || chosen == first + 5) {
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("OUT");
             continue;
         }
         if (chosen == first + 6) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionInputMenu);
             return;
         }
@@ -251,7 +246,7 @@ void ResultsMenu() {
             menu.menuSelection = graphics ? first + 6 : first + 5;
             continue;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
         if (chosen == first + 2) RunPrintoutsMenu();
@@ -262,7 +257,7 @@ void ResultsMenu() {
             RunGraphics();
             menu.menuSelection = first;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         saved = false;
     }
 }
