@@ -5,6 +5,8 @@
 // lock.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -383,6 +385,29 @@ bool BudgetNameFits(const std::string& name) {
     return true;
 }
 
+// What the form would have pointed out without refusing: a first payment later than
+// one interval into the year (the form asks "Are you sure?") and two items of a kind
+// with the same name (the item list's notice).
+std::vector<Refusal> Notices(const std::vector<Candidate>& items, int weeks) {
+    std::vector<Refusal> notices;
+    std::map<std::pair<int, std::string>, int> firstLine;
+    for (const Candidate& item : items) {
+        const ItemValues& v = item.values;
+        if (item.kind == RECUR && v.quantity >= 1 && v.firstWeek > weeks / v.quantity) {
+            notices.push_back({item.line, "the first payment, in week " + std::to_string(v.firstWeek) +
+                                              ", lies more than one interval into the year; taken as it stands"});
+        }
+        const auto key = std::make_pair(item.kind, ItemSortKey(v.purpose));
+        if (const auto found = firstLine.find(key); found != firstLine.end()) {
+            notices.push_back({item.line, "named \"" + TrimRight(key.second) + "\" like the item of line " +
+                                              std::to_string(found->second) + "; both are kept"});
+        } else {
+            firstLine[key] = item.line;
+        }
+    }
+    return notices;
+}
+
 // "First Last": the last word is the last name, the words before it the first name.
 bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem) {
     const std::string whole = Stripped(text);
@@ -462,7 +487,8 @@ int ImportCommand(const std::vector<std::string>& words) {
     const bool replace = arguments.Has("replace");
     const std::string wanted = UpperCase(arguments.positional[0]);
     const std::string sourcePath = arguments.positional[1];
-    const std::string sourceFile = CallerPath(sourcePath);
+    // "-" reads the items from standard input, as from a pipe.
+    const std::string sourceFile = sourcePath == "-" ? "/dev/stdin" : CallerPath(sourcePath);
     if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
     if (wanted.find("AMPL") != std::string::npos) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
@@ -562,6 +588,10 @@ int ImportCommand(const std::vector<std::string>& words) {
         return kExitFailed;
     }
 
+    for (const Refusal& notice : Notices(file.items, weeks)) {
+        std::fprintf(stderr, "zbudget import: %s line %d: note: %s\n", sourcePath.c_str(), notice.line,
+                     Utf8FromCp437(notice.message).c_str());
+    }
     const BudgetFileImage image = ImageWithItems(header, identificationBytes, file.items);
     const std::vector<uint8_t> bytes = BudgetFileBytes(image);
     if (replace) {

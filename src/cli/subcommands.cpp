@@ -52,13 +52,14 @@ const SubcommandText kSubcommands[] = {
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
      "                                    [--owner \"FIRST LAST\"] [--format csv|json]\n"
      "Expense items from FILE (CSV with a header row naming the columns kind, purpose,\n"
-     "quantity, first_week, last_week and amount, or JSON as zbudget export writes it) into\n"
-     "a new budget NAME (one to eight letters and digits), or with --replace in place of\n"
-     "the items of budget NAME. Every item is checked by the rules of the entry forms; a\n"
-     "refused item is reported with its line, and nothing is written unless every item is\n"
-     "good. A new budget needs its year (--year, or the JSON file's) and its owner's names\n"
-     "(--owner, or the JSON file's owner). The sample budget is never changed, and nothing\n"
-     "is done while the program is working on the same data directory.\n"},
+     "quantity, first_week, last_week and amount, or JSON as zbudget export writes it;\n"
+     "\"-\" is standard input) into a new budget NAME (one to eight letters and digits),\n"
+     "or with --replace in place of the items of budget NAME. Every item is checked by\n"
+     "the rules of the entry forms; a refused item is reported with its line, and\n"
+     "nothing is written unless every item is good. A new budget needs its year (--year,\n"
+     "or the JSON file's) and its owner's names (--owner, or the JSON file's owner).\n"
+     "The sample budget is never changed, and nothing is done while the program is\n"
+     "working on the same data directory.\n"},
     {"print",
      "Usage: zbudget [--data DIR] print NAME --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
      "The printed budget rendered to PDF without the screens.\n"

@@ -220,6 +220,17 @@ TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
                        "RECUR,\"Rent, \"\"flat\"\"\",12,1,,1200.00\r\n"
                        "TERM,Loan,4,10,40,300.50\r\n");
     EXPECT_NE(f.Run({"list"}).out.find("XYZ2027B  2027  Ann Lee"), std::string::npos);
+    EXPECT_EQ(sheet.err, "");
+
+    // From a pipe; what the form would have pointed out is noted, and the items are kept.
+    f.Write("piped.csv", "kind,purpose,quantity,first_week,last_week,amount\n"
+                         "RECUR,Rent,12,9,,500\nRECUR,RENT,12,1,,400\n");
+    const Outcome piped = f.Run({"import", "pip2027c", "-", "--year", "2027", "--owner", "Al Bo"}, "piped.csv");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.err.find("- line 2: note: the first payment, in week 9, lies more than one interval"),
+              std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("- line 3: note: named \"RENT\" like the item of line 2"), std::string::npos);
+    EXPECT_NE(piped.out.find("2 recurring and 0 term items"), std::string::npos);
 }
 
 TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
