@@ -177,6 +177,29 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
 }
 
+// 1992 has 53 weeks, from 29 December 1991: the fourth quarter holds 14 weeks, and a
+// term ending in week 53 changes the rate in week 1 of 1993.
+TEST(Subcommands, AFiftyThreeWeekYear) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("y92.csv", "kind,purpose,quantity,first_week,last_week,amount\n"
+                       "RECUR,Rent,12,1,,500\nTERM,Loan,4,20,53,100\n");
+    ASSERT_EQ(f.Run({"import", "abc1992a", "y92.csv", "--year", "1992", "--owner", "Al Bo"}).status, 0);
+    const std::vector<CsvRow> rows = Rows(f.Run({"show", "abc1992a", "--format", "csv"}).out);
+    ASSERT_EQ(rows.size(), 54u);
+    EXPECT_EQ(rows[1].fields[1], "1991-12-29");
+    EXPECT_EQ(rows[53].fields[1], "1992-12-27");
+    EXPECT_EQ(rows[53].fields[3], "100.00");
+    EXPECT_EQ(Rows(f.Run({"show", "abc1992a", "--quarter", "4", "--format", "csv"}).out).size(), 15u);
+    const std::string text = f.Run({"show", "abc1992a", "--quarter", "4"}).out;
+    EXPECT_NE(text.find("\n 53   DEC 27 "), std::string::npos) << text;
+    const JsonValue json = Json(f.Run({"show", "abc1992a", "--format", "json"}).out);
+    const JsonValue& last = json.Member("rateChanges")->elements.back();
+    EXPECT_EQ(last.Member("year")->text, "1993");
+    EXPECT_EQ(last.Member("begins")->text, "1993-01-03");
+    EXPECT_NE(f.Run({"show", "abc1992a"}).out.find("  YEAR 1993:\n  1   JAN  3 "), std::string::npos);
+}
+
 TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
     CliFixture f;
     REQUIRE_BINARY(f);
