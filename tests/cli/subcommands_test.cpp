@@ -177,6 +177,26 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
 }
 
+// Text from a budget file reaches the terminal as glyphs, never as control codes.
+TEST(Subcommands, ControlBytesInAFileNeverReachTheOutput) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    std::vector<uint8_t> bytes = f.Bytes("data/BUDGETS/EXAMPLE.BGT");
+    ASSERT_GT(bytes.size(), 144u);
+    bytes[120] = 0x1B;  // the first item's purpose: ESC in place of its first letter
+    bytes[121] = 0x07;  // and BEL
+    f.h.WriteBytes("data/BUDGETS/EXAMPLE.BGT", bytes);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"show", "example", "--week", "10"}, {"list"}, {"export", "example"},
+          {"export", "example", "--format", "json"}, {"export", "example", "--format", "ics"},
+          {"export", "example", "--format", "journal"}}) {
+        const Outcome outcome = f.Run(words);
+        EXPECT_EQ(outcome.status, 0) << words[0] << outcome.err;
+        EXPECT_EQ(outcome.out.find_first_of("\x1b\x07"), std::string::npos) << words[0] << " " << words.back();
+    }
+    EXPECT_NE(f.Run({"show", "example", "--week", "10"}).out.find("\u2190\u2022r insurance"), std::string::npos);
+}
+
 // 1992 has 53 weeks, from 29 December 1991: the fourth quarter holds 14 weeks, and a
 // term ending in week 53 changes the rate in week 1 of 1993.
 TEST(Subcommands, AFiftyThreeWeekYear) {
