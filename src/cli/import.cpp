@@ -32,7 +32,7 @@ namespace zb {
 namespace {
 
 constexpr std::string_view kCommand = "import";
-constexpr long kLargestCents = 9999999;  // $99,999.99, the largest amount the form takes
+constexpr long kLargestCents = static_cast<long>(kLargestItemAmount);  // $99,999.99
 
 struct Candidate {
     int line = 0;
@@ -116,7 +116,7 @@ bool WeekNumber(const std::string& text, const std::string& what, int weeks, int
         problem = what + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(weeks);
         return false;
     }
-    if (number > weeks) {
+    if (!NumberFieldFits(static_cast<int>(number), weeks)) {
         problem = what + " " + digits + " is more than the " + std::to_string(weeks) + " weeks of the year";
         return false;
     }

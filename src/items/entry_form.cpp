@@ -200,7 +200,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
 
         // The field rules apply whenever the field is left or the item offered.
         if (LeavesField(code)) {
-            if (field != kPurposeField && field != kAmountField && value > weeks) {
+            if (field != kPurposeField && field != kAmountField && !NumberFieldFits(value, weeks)) {
                 Beep();
                 continue;
             }

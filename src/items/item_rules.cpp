@@ -4,6 +4,8 @@
 
 namespace zb {
 
+bool NumberFieldFits(int value, int weeks) { return value >= 0 && value <= weeks; }
+
 std::string ItemProblem(int kind, const ItemValues& item) {
     // A purpose without a letter, digit, "#" or "," has an empty sort key, and a budget
     // file's item of that kind is passed over when the budget is next loaded: taking it

@@ -20,6 +20,10 @@ struct ItemValues {
     float amount = 0.0f;
 };
 
+// A quantity or week as the form's two-digit fields take it: 0 (an empty field) up to
+// the weeks of the year; a larger value is refused at the field.
+bool NumberFieldFits(int value, int weeks);
+
 // The form's message for an item of the kind that cannot be accepted, or empty:
 // "  DATA IS INCOMPLETE:" for a missing purpose, quantity, amount or week, then for a
 // term item with both weeks the order, same-week, too-many and minimum checks.
