@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <string>
 
 #include "cli/arguments.h"
@@ -218,12 +219,19 @@ int RunSubcommand(std::string_view name, const std::vector<std::string>& words, 
         WriteOut(SubcommandHelp(name));
         return kExitDone;
     }
-    if (name == "list") return ListCommand(words);
-    if (name == "show") return ShowCommand(words);
-    if (name == "export") return ExportCommand(words);
-    if (name == "import") return ImportCommand(words);
-    if (name == "print") return PrintCommand(words);
-    if (name == "graph") return GraphCommand(words);
+    // The program's code may wait for a key where a screen would ask; with no terminal
+    // and no keys that ends the wait at once, and the subcommand reports a failure
+    // instead of leaving a half-done change.
+    try {
+        if (name == "list") return ListCommand(words);
+        if (name == "show") return ShowCommand(words);
+        if (name == "export") return ExportCommand(words);
+        if (name == "import") return ImportCommand(words);
+        if (name == "print") return PrintCommand(words);
+        if (name == "graph") return GraphCommand(words);
+    } catch (const std::exception& stopped) {
+        return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
+    }
     return UsageError(name, "no such subcommand");
 }
 
