@@ -336,7 +336,9 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names) {
 int LockForRun(const std::string& path) {
     static std::set<std::string> held;
     if (held.count(path) != 0) return kFileOk;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A link in the lock's place is refused: taking the lock must never create or
+    // open a file elsewhere.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return ResultForPath(errno, path);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int code = ResultFromErrno(errno);

@@ -223,6 +223,11 @@ TEST_F(FilesTest, RunLockExcludesOtherProcesses) {
     int status = std::system(other.c_str());
     ASSERT_NE(status, -1);
     EXPECT_EQ(WEXITSTATUS(status), 42);
+
+    // A link in the lock's place is not followed: nothing is made where it points.
+    std::filesystem::create_symlink(h.dir / "elsewhere", h.dir / "LINKED");
+    EXPECT_NE(LockForRun((h.dir / "LINKED").string()), kFileOk);
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "elsewhere"));
 }
 
 }  // namespace
