@@ -5,6 +5,7 @@
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
 #include "config/config_display.h"
+#include "config/config_menu.h"
 #include "edit/editor.h"
 #include "help/help.h"
 #include "items/entry.h"
@@ -23,7 +24,6 @@ namespace zb {
 namespace {
 
 // The rows whose features are not part of the program yet answer with the chirp.
-void RunConfigurationMenu() { Chirp(); }
 void RunPrintoutsMenu() { Chirp(); }
 void RunGraphics() { Chirp(); }
 
@@ -110,7 +110,7 @@ void MainMenuLoop() {
                 ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
-                RunConfigurationMenu();
+                ConfigurationMenu();
                 menu.menuSelection = 0;
             } else if (choice == first + 3) {
                 menu.stayInMainMenu = false;

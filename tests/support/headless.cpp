@@ -10,6 +10,7 @@
 
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
+#include "config/config_menu.h"
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
@@ -59,6 +60,7 @@ void ResetModuleStates() {
     identification = IdentificationState{};
     identificationForm = IdentificationFormState{};
     help = HelpState{};
+    configurationMenu = ConfigurationMenuState{};
 }
 
 Headless::Headless() {
