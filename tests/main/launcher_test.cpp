@@ -48,6 +48,27 @@ TEST(Launcher, ArgumentsTable) {
     }
 }
 
+TEST(Launcher, PrinterPortsAndPaper) {
+    const LaunchPlan plan = PlanLaunch({"--lpt1", "system", "--lpt2=/dev/usb/lp0", "--paper", "a4"});
+    EXPECT_EQ(plan.kind, LaunchKind::Program);
+    EXPECT_EQ(plan.lpt1, "system");
+    EXPECT_EQ(plan.lpt2, "/dev/usb/lp0");
+    EXPECT_TRUE(plan.a4Paper);
+    EXPECT_FALSE(PlanLaunch({"--paper=letter"}).a4Paper);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--lpt1"}, {"--lpt2="}, {"--paper", "legal"}, {"--paper"}, {"--lpt3", "pdf"}}) {
+        EXPECT_EQ(PlanLaunch(wrong).kind, LaunchKind::Error) << wrong[0];
+    }
+
+    // The option wins over the environment; relative paths stay where the user started.
+    EXPECT_EQ(PrintTargetFor("pdf", "system", "/home/u"), "pdf");
+    EXPECT_EQ(PrintTargetFor("", "system", "/home/u"), "system");
+    EXPECT_EQ(PrintTargetFor("", nullptr, "/home/u"), "");
+    EXPECT_EQ(PrintTargetFor("", "", "/home/u"), "");
+    EXPECT_EQ(PrintTargetFor("out/raw.prn", nullptr, "/home/u"), "/home/u/out/raw.prn");
+    EXPECT_EQ(PrintTargetFor("", "/dev/usb/lp0", "/home/u"), "/dev/usb/lp0");
+}
+
 TEST(Launcher, DataDirectoryFromTheEnvironment) {
     EXPECT_EQ(DefaultDataDirectory("/home/u/.data", "/home/u"), "/home/u/.data/zbudget");
     EXPECT_EQ(DefaultDataDirectory("/data/", "/home/u"), "/data/zbudget");
