@@ -131,6 +131,7 @@ void DrawRun(cairo_t* cr, const std::vector<PrintedChar>& chars, size_t begin, s
     glyphs.reserve(end - begin);
     clusters.reserve(end - begin);
     for (size_t i = begin; i < end; ++i) {
+        if (chars[i].byte == ' ') continue;  // blanks are where nothing is drawn; readers see the gap
         const char32_t c = Cp437ToUnicode(chars[i].byte);
         const size_t before = utf8.size();
         AppendUtf8(utf8, c);

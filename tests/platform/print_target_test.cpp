@@ -33,6 +33,17 @@ std::string Output(const std::string& command) {
     return text;
 }
 
+// Runs of blanks and line ends as one blank, as a reader's search sees the text.
+std::string Words(const std::string& text) {
+    std::string words;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\f';
+        if (!blank) words += c;
+        else if (!words.empty() && words.back() != ' ') words += ' ';
+    }
+    return words;
+}
+
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -98,10 +109,11 @@ TEST(PdfTarget, WritesOneSearchablePdfPerJobWithTheFontsEmbedded) {
 
     EXPECT_NE(Output("pdfinfo " + file).find("Pages:           2"), std::string::npos);
     EXPECT_NE(Output("pdfinfo " + file).find("Page size:       612 x 792 pts (letter)"), std::string::npos);
-    const std::string text = Output("pdftotext -fixed 7.2 " + file + " -");
-    EXPECT_NE(text.find("ZERO-BASE BUDGET"), std::string::npos) << text;
-    EXPECT_NE(text.find("WEEK 12        150.00   ── due"), std::string::npos) << text;
-    EXPECT_NE(text.find("WEEK 53        662.50   ── paid"), std::string::npos) << text;
+    const std::string text = Words(Output("pdftotext -layout " + file + " -"));
+    EXPECT_NE(text.find("ZERO-BASE BUDGET Week Begin balance WEEK 1 12.50 ── paid"), std::string::npos) << text;
+    EXPECT_NE(text.find("WEEK 12 150.00 ── due"), std::string::npos) << text;
+    EXPECT_NE(text.find("WEEK 40 500.00 ── due WEEK 41 512.50"), std::string::npos) << text;
+    EXPECT_NE(text.find("WEEK 53 662.50 ── paid"), std::string::npos) << text;
     const std::string fonts = Output("pdffonts " + file);
     EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
