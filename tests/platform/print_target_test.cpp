@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
 #include "support/headless.h"
@@ -135,6 +136,17 @@ TEST(PdfTarget, PaperSizeNameAndEmptyJobs) {
     TargetJobBegin(1, "NOTHING");
     EXPECT_EQ(TargetJobEnd(1), "");  // a job withdrawn before its first byte leaves no file
     EXPECT_FALSE(fs::exists(h.File("PRINTS/NOTHING-20261222-1432.pdf")));
+}
+
+TEST(PdfTarget, AFailedWriteIsReportedAndLeavesNoFile) {
+    Headless h;
+    DefaultTargets defaults;
+    fileFaults = FileFaults{};
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "PRINTS/";
+    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"), "Unable to write PRINTS/ABC-20261222-1200.pdf (error 10)");
+    fileFaults = FileFaults{};
+    EXPECT_EQ(Output("ls -A PRINTS"), "");
 }
 
 TEST(PathTarget, AppendsTheRawBytesExactly) {
