@@ -27,7 +27,7 @@ constexpr double kUnderlineDrop = 1.6;
 constexpr double kUnderlineThickness = 0.7;
 
 const char* const kFamily = "DejaVu Sans Mono";
-const char* const kFallbackFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+const char* const kStandardFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"};
 
 struct Fonts {
@@ -40,9 +40,10 @@ struct Fonts {
 };
 Fonts fonts;
 
-// The file of the regular (bold false) or bold face, through fontconfig when it knows the
-// family, else at Debian's standard place.
-std::string FontFile(bool bold) {
+// The file of the regular (bold false) or bold face as fontconfig knows it; empty when
+// it does not know the family. Asked only when the fonts are not at Debian's standard
+// place: reading fontconfig's configuration takes time and keeps memory for the run.
+std::string FontconfigFile(bool bold) {
     std::string file;
     if (FcInit()) {
         FcPattern* pattern = FcPatternCreate();
@@ -66,7 +67,13 @@ std::string FontFile(bool bold) {
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
     }
-    return file.empty() ? kFallbackFiles[bold ? 1 : 0] : file;
+    return file;
+}
+
+bool LoadFace(int bold) {
+    if (FT_New_Face(fonts.library, kStandardFiles[bold], 0, &fonts.faces[bold]) == 0) return true;
+    const std::string file = FontconfigFile(bold == 1);
+    return !file.empty() && FT_New_Face(fonts.library, file.c_str(), 0, &fonts.faces[bold]) == 0;
 }
 
 bool LoadFonts() {
@@ -77,8 +84,7 @@ bool LoadFonts() {
         return false;
     }
     for (int bold = 0; bold < 2; ++bold) {
-        const std::string file = FontFile(bold == 1);
-        if (FT_New_Face(fonts.library, file.c_str(), 0, &fonts.faces[bold]) != 0) {
+        if (!LoadFace(bold)) {
             fonts.problem = "PDF printing needs the DejaVu Sans Mono fonts (fonts-dejavu-core)";
             return false;
         }
@@ -207,7 +213,7 @@ PdfDocument RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper, Ca
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (status != CAIRO_STATUS_SUCCESS || document.bytes.empty()) {  // cairo writes nothing for a bad title
         document.bytes.clear();
         document.problem = std::string("PDF printing failed: ") + cairo_status_to_string(status);
     }

@@ -23,6 +23,7 @@ struct PdfDocument {
 // True when both fonts can be loaded; otherwise problem says what is missing.
 bool PdfFontsReady(std::string& problem);
 
+// title must be UTF-8.
 PdfDocument RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper, CalendarDate date,
                       const std::string& title);
 

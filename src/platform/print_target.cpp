@@ -31,7 +31,7 @@ struct Target {
     int fd = -1;
     bool written = false;  // a byte reached the target in this job
 
-    std::string jobName;
+    std::string jobName;  // the job's name as file names and titles can carry it
     PrinterInterpreter printer;
     std::string printerName;  // the system's default printer, once found in this job
     std::string problem;      // why the port refused, for the end of the job
@@ -111,15 +111,20 @@ bool FindSystemPrinter(Target& t) {
     return false;
 }
 
-// The job's file name: PRINTS/NAME-YYYYMMDD-HHMM.pdf, with -2, -3, ... when taken.
-std::string NewPrintFile(const std::string& jobName) {
+// The letters, digits, '-' and '_' of a budget's name: safe in a file name, and valid
+// UTF-8 for the document's title and the spooler's job title.
+std::string SafeJobName(std::string_view jobName) {
     std::string name;
     for (char c : jobName) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
             name += c;
         }
     }
-    if (name.empty()) name = "PRINT";
+    return name.empty() ? "PRINT" : name;
+}
+
+// The job's file name: PRINTS/NAME-YYYYMMDD-HHMM.pdf, with -2, -3, ... when taken.
+std::string NewPrintFile(const std::string& name) {
     const CalendarDate date = SystemDate();
     const long minutes = static_cast<long>(SecondsSinceMidnight() / 60);
     char stamp[32];
@@ -134,8 +139,7 @@ std::string NewPrintFile(const std::string& jobName) {
 // Renders the job and writes its file; returns the file's name, or empty with t.problem.
 std::string WritePdf(Target& t) {
     const std::vector<PrintedPage>& pages = FinishPrinting(t.printer);
-    const std::string title = t.jobName.empty() ? "zbudget" : t.jobName;
-    PdfDocument document = RenderPdf(pages, paperSize, SystemDate(), title);
+    PdfDocument document = RenderPdf(pages, paperSize, SystemDate(), t.jobName);
     if (!document.problem.empty()) {
         t.problem = document.problem;
         return {};
@@ -155,7 +159,7 @@ std::string WritePdf(Target& t) {
 
 std::string HandToSystemPrinter(Target& t, const std::string& file) {
     const CommandResult sent =
-        RunCommand({"lp", "-d", t.printerName, "-t", t.jobName.empty() ? "zbudget" : t.jobName, file},
+        RunCommand({"lp", "-d", t.printerName, "-t", t.jobName, file},
                    kSpoolerSeconds);
     if (sent.exitCode == 0) return Clipped("Sent to printer " + t.printerName + " (" + file + ")");
     std::string said = sent.output.substr(0, sent.output.find('\n'));
@@ -163,7 +167,7 @@ std::string HandToSystemPrinter(Target& t, const std::string& file) {
 }
 
 void StartJob(Target& t, std::string_view jobName) {
-    t.jobName = std::string(jobName.substr(0, jobName.find_last_not_of(' ') + 1));
+    t.jobName = SafeJobName(jobName);
     ResetPrinter(t.printer);
     t.printerName.clear();
     t.problem.clear();

@@ -28,9 +28,10 @@ void SetPrintPaper(PaperSize paper);
 int TargetStatus(int port);
 int TargetWrite(int port, uint8_t byte);
 
-// The job's file name is jobName (its letters, digits, '-' and '_') with the date and
-// time, in PRINTS/. TargetJobEnd writes the file (and hands it to the system's printer)
-// and says where it went, or why it could not; empty when nothing was printed.
+// The job's file in PRINTS/ is named by jobName (its letters, digits, '-' and '_';
+// PRINT when none), the date and the time. TargetJobEnd writes the file (and hands it
+// to the system's printer) and says where it went, or why it could not; empty when
+// nothing was printed.
 void TargetJobBegin(int port, std::string_view jobName);
 std::string TargetJobEnd(int port);
 

@@ -130,8 +130,11 @@ TEST(PdfTarget, PaperSizeNameAndEmptyJobs) {
     DefaultTargets defaults;
     SetPrintPaper(PaperSize::A4);
     platform.virtualSeconds = 14 * 3600 + 32 * 60 + 59;
-    EXPECT_EQ(PrintJob(1, "../x y", "A4 page\r\n"), "Printed to PRINTS/xy-20261222-1432.pdf");
-    EXPECT_NE(Output("pdfinfo PRINTS/xy-20261222-1432.pdf").find("(A4)"), std::string::npos);
+    // Only a name's letters, digits, '-' and '_' reach the file name and the title.
+    EXPECT_EQ(PrintJob(1, "../x\x81 y", "A4 page\r\n"), "Printed to PRINTS/xy-20261222-1432.pdf");
+    const std::string info = Output("pdfinfo PRINTS/xy-20261222-1432.pdf");
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           xy\n"), std::string::npos) << info;
 
     TargetJobBegin(1, "NOTHING");
     EXPECT_EQ(TargetJobEnd(1), "");  // a job withdrawn before its first byte leaves no file
