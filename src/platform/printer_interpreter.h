@@ -2,8 +2,11 @@
 // would print. It understands the plain command sets of Epson (ESC/P) and IBM Proprinter
 // printers: reset, set-up (perforation skip, line spacing, page length, quality, font,
 // proportional spacing), pitch 10, 12 and condensed, emphasis, double strike, double
-// width, underline, CR, LF, FF, BS, HT. Every other sequence is recognised by its length
-// and skipped, including block graphics with their data. Text bytes are code page 437.
+// width, underline, CR, LF, FF, BS, HT. Lines are always 1/6 inch apart: the line-spacing
+// commands are taken without effect, as are quality, font and proportional spacing (the
+// page shows one letter quality and fixed pitch). Every other sequence is recognised by
+// its length and skipped, including block graphics with their data. Text bytes are code
+// page 437.
 // Bytes are fed one at a time, so a sequence may be split across writes.
 #pragma once
 

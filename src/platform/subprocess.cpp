@@ -70,9 +70,10 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
     close(pipeEnds[0]);
     if (!finished) kill(child, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (finished && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (finished && waited == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
 
