@@ -18,7 +18,9 @@ namespace zb {
 
 namespace {
 
-constexpr int kPageLines = 66;
+// The last line a table row may take: its line end then leaves the head on the page,
+// so that the form feed that follows does not feed a blank page.
+constexpr int kLastRowLine = 65;
 constexpr char kCreditNotice[] = "Laid out by zbudget, the 52-week zero-base budget planner.";
 
 const PrintJob& job = printJob;
@@ -167,7 +169,7 @@ void SendRateChanges() {
             SendChangesHeading();
             line += 4;
             started = true;
-        } else if (line + needed - 1 > kPageLines) {
+        } else if (line + needed - 1 > kLastRowLine) {
             PrintText(job.ff);
             ++printJob.pageNumber;
             SendIncomeHeader();
