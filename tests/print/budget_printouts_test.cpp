@@ -81,6 +81,18 @@ TEST(BudgetPrintouts, DraftQualityAndTwelvePitch) {
     }
 }
 
+TEST(BudgetPrintouts, SampleIncomeRequirementsInDraftAtTwelvePitch) {
+    Headless h;
+    test::OpenSampleBudget(h);
+    test::PrepareTestJob(h, 2, 2);
+    h.Run([] {
+        PrintCoverPage();
+        platform.ports[0].bytes.clear();
+        PrintIncomeRequirements();
+    });
+    test::ExpectPageMatchesGolden(test::VisibleStream(Lpt1()), "print_sample_income_draft_12.txt");
+}
+
 TEST(BudgetPrintouts, SampleVerboseBudgetPagesFitAndNumberOn) {
     Headless h;
     test::OpenSampleBudget(h);
