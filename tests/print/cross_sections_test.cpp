@@ -26,8 +26,8 @@ std::vector<TestItem> ItemsInWeek(int count, int week) {
     for (int i = 1; i <= count; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Item %03d", i);
-        if (i <= 300) items.push_back({RECUR, name, 1, week, 0, 1000.0f + i});
-        else items.push_back({TERM, name, 2, week, week + 1, 1000.0f + i});
+        if (i <= 300) items.push_back({RECUR, name, 1, week, 0, 1000.0f + static_cast<float>(i)});
+        else items.push_back({TERM, name, 2, week, week + 1, 1000.0f + static_cast<float>(i)});
     }
     return items;
 }
