@@ -10,6 +10,7 @@
 #include "items/entry.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
+#include "print/printouts.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/delete_budget.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
-void RunPrintoutsMenu() { Chirp(); }
 void RunGraphics() { Chirp(); }
 
 void ShowDisclaimer() {
@@ -86,7 +86,7 @@ void MainMenuLoop() {
             } else if (choice == kActionResultsMenu) {
                 ResultsMenu();
             } else if (choice == kActionPrintoutsMenu) {
-                RunPrintoutsMenu();
+                PrintoutsMenu();
                 menu.menuSelection = 0;
                 IntermediateMenu();
             } else if (choice == kActionDeleteBudget) {
@@ -249,7 +249,7 @@ void ResultsMenu() {
         ScreenStack(Stack::Get);
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
-        if (chosen == first + 2) RunPrintoutsMenu();
+        if (chosen == first + 2) PrintoutsMenu();
         // The menu comes back on the row chosen, whatever menus the action ran; after
         // the graphs it comes back on its first item.
         menu.menuSelection = chosenRow;

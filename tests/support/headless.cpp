@@ -21,6 +21,8 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "print/print_job.h"
+#include "print/printer_config.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
@@ -59,6 +61,8 @@ void ResetModuleStates() {
     identification = IdentificationState{};
     identificationForm = IdentificationFormState{};
     help = HelpState{};
+    printJob = PrintJob{};
+    printerConfig = PrinterConfigState{};
 }
 
 Headless::Headless() {
