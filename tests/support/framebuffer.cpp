@@ -8,11 +8,13 @@
 
 namespace zb::test {
 
-uint64_t FramebufferHash() {
+uint64_t FramebufferHash(int firstRow, int lastRow) {
     uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (uint8_t pixel : graphicsFrame.pixels) {
-        hash ^= pixel;
-        hash *= 1099511628211ull;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = 0; x < kGraphicsWidth; ++x) {
+            hash ^= graphicsFrame.Lit(x, y) ? 1 : 0;
+            hash *= 1099511628211ull;
+        }
     }
     return hash;
 }

@@ -8,7 +8,7 @@
 
 namespace zb::test {
 
-uint64_t FramebufferHash();
+uint64_t FramebufferHash(int firstRow = 0, int lastRow = 199);  // pixel rows, top to bottom
 std::string FramebufferText();
 // Pixels of a rectangle as rows of '#' (lit) and '.' (dark), rows ended by '\n'.
 std::string PixelRows(int x1, int y1, int x2, int y2);

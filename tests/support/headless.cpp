@@ -13,6 +13,7 @@
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "main/program.h"
@@ -59,6 +60,7 @@ void ResetModuleStates() {
     identification = IdentificationState{};
     identificationForm = IdentificationFormState{};
     help = HelpState{};
+    presentations = GraphicsState{};
 }
 
 Headless::Headless() {
