@@ -79,7 +79,7 @@ void SavePicture() {
     ClearNotice();
     const std::string path = SaveGraphicsPng(BudgetName());
     const std::string notice = path.empty() ? "The picture could not be saved."
-                                            : "Picture saved as " + path.substr(0, 62) + ".";
+                                            : "Picture saved as " + path.substr(0, 61) + ".";  // up to column 79
     WriteGraphicsText(25, 1, notice);
     presentations.noticeShown = true;
 }

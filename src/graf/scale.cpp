@@ -52,8 +52,13 @@ LabelTemplates LabelTemplatesFor(int64_t top) {
     return {"$$#####,", "  ##,###"};
 }
 
+// Heights far off the screen (a balance far below zero) are held a screen's height or
+// so away, where drawing clips them, so the pixel arithmetic cannot overflow.
 int PlotY(double cents) {
-    return 170 - static_cast<int>(std::floor(cents * 80.0 / static_cast<double>(presentations.scaleTop)));
+    double marks = std::floor(cents * 80.0 / static_cast<double>(presentations.scaleTop));
+    if (!(marks > -1000.0)) marks = -1000.0;
+    if (marks > 1000.0) marks = 1000.0;
+    return 170 - static_cast<int>(marks);
 }
 
 void FillWeekPlot() {

@@ -225,6 +225,18 @@ TEST(GraphicPresentations, GroundDotsStayUnderTheCurveWhenTheYearBeginsBelowZero
     EXPECT_EQ(pastWeek1[2], pastWeek1[0]);
 }
 
+TEST(GraphicPresentations, ABalanceFarBelowZeroOnATinyScale) {
+    Pictures p(k52Weeks, [] {
+        for (int w = 1; w <= 52; ++w) budget.weekTable[static_cast<size_t>(w)] = {"JAN  3", 0.0f, 5.0f, 0.0f, 0.0f};
+        budget.weekTable[1].beginBalance = -3.0e10f;
+        budget.weekTable[1].endBalance = -3.0e10f;
+    });
+    p.Run("F2 F8 F5");
+    EXPECT_EQ(presentations.scaleTop, 10);
+    EXPECT_EQ(PlotY(-3.0e10), 1170) << "held below the screen";
+    EXPECT_EQ(p.hashes.size(), 3u);
+}
+
 TEST(GraphicPresentations, TheCurveIsWholeWhereTheDottedWeekLinesMeetIt) {
     Pictures p(k52Weeks);
     std::vector<int> broken;
