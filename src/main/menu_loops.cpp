@@ -2,10 +2,13 @@
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
+#include "calc/compute.h"
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
 #include "config/config_display.h"
+#include "dates/basis.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "menus/budget_link.h"
@@ -14,6 +17,7 @@
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/delete_budget.h"
+#include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/config.h"
 #include "util/prompts.h"
@@ -25,7 +29,22 @@ namespace {
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
-void RunGraphics() { Chirp(); }
+// After the graphs, or the notice that this terminal cannot show them, the basis
+// display is put back and saved for the menu.
+void RunGraphics() {
+    if (GraphicsTest("withdraw.").empty()) {
+        configuration.screenGraphics = false;
+        for (bool done = false; !done;) {
+            done = true;
+            WriteRegistrySettings(true, false, done);
+        }
+    } else {
+        ComputeBudget();
+        GraphicPresentations();
+    }
+    BudgetBasis(Basis::Show);
+    ScreenStack(Stack::Put);
+}
 
 void ShowDisclaimer() {
     SetColours(7, 0);

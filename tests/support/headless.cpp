@@ -13,6 +13,7 @@
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "main/program.h"
@@ -63,6 +64,7 @@ void ResetModuleStates() {
     help = HelpState{};
     printJob = PrintJob{};
     printerConfig = PrinterConfigState{};
+    presentations = GraphicsState{};
 }
 
 Headless::Headless() {
