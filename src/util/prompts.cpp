@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 
@@ -75,7 +76,7 @@ void RetryPrompt(std::string_view message, bool& ignored) {
             if (quit) {
                 SetColours(7, 0);
                 ClearScreen();
-                EndProgramAtOnce();
+                EndProgramAtOnce(kExitFault);
             }
             ClearBottomLine();
             return;
@@ -86,10 +87,11 @@ void RetryPrompt(std::string_view message, bool& ignored) {
 
 void PressAnyKey() { WaitKey(); }
 
-void EndProgramAtOnce() {
+void EndProgramAtOnce(int exitStatus) {
+    run.exitStatus = exitStatus;
     if (platform.mode == PlatformMode::Headless) throw ProgramEnded();
     StopTerminal();
-    std::exit(0);
+    std::exit(exitStatus);
 }
 
 }  // namespace zb
