@@ -45,12 +45,14 @@ protected:
         std::string d = ShellQuote(dir.string());
         return "sh -c " + ShellQuote("stty -g > " + d + "/before; " + ShellQuote(Binary()) + " " +
                                      programArguments + " </dev/tty & echo $! > " + d +
-                                     "/pid; wait; stty -g > " + d + "/after");
+                                     "/pid; wait $!; echo $? > " + d + "/status; stty -g > " + d + "/after");
     }
     bool TerminalRestored() const {
         std::string before = ReadFile(dir / "before"), after = ReadFile(dir / "after");
         return !before.empty() && before == after;
     }
+    // The program's exit status, once it has ended.
+    int ExitStatus() const { return std::atoi(ReadFile(dir / "status").c_str()); }
     pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(ReadFile(dir / "pid").c_str())); }
     std::filesystem::path dir;
 };
@@ -64,6 +66,7 @@ TEST_F(Terminal, IllegalCommandLineShowsTheNoticeAndEndsOnAKey) {
     session.SendKeys("x");
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(ExitStatus(), 2) << "no chosen quit";
 }
 
 // A first run as a new user has it: the title, the configuration display, the main
@@ -96,6 +99,7 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     session.SendKeys("y");
     ASSERT_TRUE(session.WaitForExit()) << session.Screen();
     EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(ExitStatus(), 0) << "the user chose to quit";
 }
 
 // Home and End as a multiplexer sends them (ESC [ 1 ~ and ESC [ 4 ~) for an xterm

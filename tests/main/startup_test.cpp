@@ -16,9 +16,11 @@
 #include "main/title.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
+#include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -140,6 +142,7 @@ TEST(StartUp, IllegalCommandLineEndsAtOnce) {
         EXPECT_EQ(platform.beepCount, 1);
         EXPECT_EQ(TrimRight(p.h.Row(10)), "") << "the screen is cleared after the key";
         EXPECT_FALSE(std::filesystem::exists(p.h.File("REGISTRY.LCK")));
+        EXPECT_EQ(run.exitStatus, kExitUsage);
     }
 }
 
@@ -312,6 +315,7 @@ TEST(StartUp, SecondCopyOnTheSameFilesSaysSoAndEnds) {
     }
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    p.h.WriteBytes("LOCKED/.zbtmp-Ab12Cd", Bytes("the other copy's save under way"));
     p.h.Press("x");
     const RunEnd end = p.h.Run([&] { ProgramEntry(directory + kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + kEnd); });
     kill(other, SIGKILL);
@@ -319,6 +323,62 @@ TEST(StartUp, SecondCopyOnTheSameFilesSaysSoAndEnds) {
     EXPECT_EQ(end, RunEnd::ProgramEnded);
     EXPECT_NE(p.h.pagesAtWaits.back().find("Another copy of this program is already working"), std::string::npos);
     EXPECT_EQ(p.h.pagesAtWaits.back().find("Looking for file"), std::string::npos);
+    EXPECT_EQ(run.exitStatus, kExitFault);
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("LOCKED/.zbtmp-Ab12Cd")));
+}
+
+TEST(StartUp, ALinkInPlaceOfTheLockFileIsRefusedAndNeverFollowed) {
+    Program p;
+    std::filesystem::create_directories(p.h.File("outside"));
+    std::filesystem::create_directories(p.h.File("LINKED"));
+    std::filesystem::create_symlink(p.h.File("outside/planted"), p.h.File("LINKED/REGISTRY.LCK"));
+    p.h.Press("x");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry("LINKED/" + kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + kEnd); }),
+              RunEnd::ProgramEnded);
+    EXPECT_NE(p.h.pagesAtWaits.back().find("LINKED/REGISTRY.LCK is not a plain file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("outside/planted")));
+    EXPECT_EQ(run.exitStatus, kExitFault);
+}
+
+TEST(StartUp, TemporaryFilesOfInterruptedSavesGoAtStart) {
+    Program p;
+    const char* left[] = {".zbtmp-Ab12Cd", "BUDGETS/.zbtmp-Ab12Cd", "BACKUP/.zbtmp-x9Y8z7", "PROGRAM/.zbtmp-000000"};
+    for (const char* name : left) p.h.WriteBytes(name, Bytes("half a save"));
+    p.h.WriteBytes("BUDGETS/.zbtmp-keep", Bytes("not of that pattern"));
+    p.h.Press("Down Down Down Enter y");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(p.h.File(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-keep")));
+    EXPECT_EQ(run.exitStatus, kExitQuit) << "a chosen quit";
+}
+
+TEST(StartUp, QuittingAtARetryPromptEndsWithAFaultStatus) {
+    Program p;
+    p.h.Press("q y");
+    bool ignored = false;
+    EXPECT_EQ(p.h.Run([&] { RetryPrompt("Unable to find X.  <R> Retry   <I> Ignore   <Q> Quit", ignored); }),
+              RunEnd::ProgramEnded);
+    EXPECT_EQ(run.exitStatus, kExitFault);
+}
+
+TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
+    Program p;
+    std::filesystem::remove(p.h.File("REGISTRY.BGT"));
+    std::filesystem::remove(p.h.File("BACKUP/REGISTRY.BAK"));
+    BudgetFileImage budget;
+    budget.header.fileName = "ABC2027D.BGT";
+    budget.header.year = 2027;
+    p.h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetFileBytes(budget));
+    p.h.Press("Enter");  // after the notice of the rebuild
+    std::vector<std::string> pages;
+    p.h.atKeyWait = [&] { pages.push_back(p.h.Page()); };
+    p.h.Run([&] { ProgramEntry(Program::Tail()); });
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("The registry is rebuilt: 1 budget recovered."), std::string::npos) << pages[0];
+    EXPECT_EQ(run.registryRestored, false) << "the next pass found it";
+    EXPECT_TRUE(run.registryFound);
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
 }
 
 }  // namespace
