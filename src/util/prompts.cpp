@@ -10,12 +10,32 @@
 
 namespace zb {
 
+namespace {
+
+constexpr std::string_view kTitleText = "    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ";
+constexpr std::string_view kTitleColourCode = "00070807";
+constexpr int kTitleColumn = 18;
+
+}  // namespace
+
 void ShowTitleLine() {
     SetColours(7, 0, 0);
     ClearScreen();
-    SetCursor(1, 18);
-    ApplyColourCode("00070807");
-    WriteText("    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ", true);
+    SetCursor(1, kTitleColumn);
+    ApplyColourCode(kTitleColourCode);
+    WriteText(kTitleText, true);
+}
+
+void RecolourTitleLine() {
+    const int foreground = platform.foreground;
+    const int background = platform.background;
+    ApplyColourCode(kTitleColourCode);
+    const uint8_t attribute = CurrentAttribute();
+    SetColours(foreground, background);
+    for (int i = 0; i < static_cast<int>(kTitleText.size()); ++i) {
+        const int column = kTitleColumn + i;
+        PutCell(1, column, static_cast<uint8_t>(ScreenCharAt(1, column, CellPart::Character)), attribute);
+    }
 }
 
 void DrawFrame(int top, int left, int bottom, int right) {

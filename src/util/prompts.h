@@ -8,6 +8,10 @@
 namespace zb {
 
 void ShowTitleLine();
+// Gives the title line already on the page the colours of the display mode now in
+// force (the first one is drawn before the registry says whether it is monochrome).
+// The colours in force and the cursor stay as they are.
+void RecolourTitleLine();
 void DrawFrame(int top, int left, int bottom, int right);
 bool AskYesNo();  // true for Y, false for N; asks at the cursor
 void RetryPrompt(std::string_view message, bool& ignored);

@@ -15,6 +15,7 @@
 #include "main/program.h"
 #include "main/title.h"
 #include "menus/menu.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -185,6 +186,23 @@ TEST(StartUp, SettingsStartOffAndClearBitsKeepThemOverANewPass) {
     EXPECT_TRUE(configuration.screenGraphics) << "its bit is set";
 }
 
+TEST(StartUp, TheFirstTitleLineTakesTheDisplayModeOfTheRegistry) {
+    for (const bool monochrome : {true, false}) {
+        SCOPED_TRACE(monochrome);
+        Program p;
+        auto registryBytes = NewRegistryBytes({"EXAMPLE"}, monochrome ? 0x80 : 0x90);
+        registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;  // first display off
+        p.h.WriteBytes("REGISTRY.BGT", registryBytes);
+        int titleAttribute = -1;
+        p.h.atKeyWait = [&] {
+            if (titleAttribute < 0) titleAttribute = p.h.Attribute(1, 22);
+        };
+        p.h.Press("Down Down Down Enter y");
+        EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+        EXPECT_EQ(titleAttribute, monochrome ? 0x70 : 0x78) << "colour code 00070807";
+    }
+}
+
 TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
     Program p;
     // StartUpPass alone, twice: the command tail is checked only the first time.
@@ -282,8 +300,26 @@ TEST(QuitStep, IgnoredRestoreFailureKeepsTheTemporaryCopy) {
     const std::string& notice = p.h.pagesAtWaits.back();
     EXPECT_NE(notice.find("Unable to restore file BUDGETS/EXAMPLE.BGT from its temporary file."), std::string::npos);
     EXPECT_NE(notice.find("Press any key to quit."), std::string::npos);
+    EXPECT_NE(notice.find("The sample stays as it is now; no other budget is affected."), std::string::npos);
     EXPECT_TRUE(run.quitRequested);
     EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
+
+    // A copy that could not be put back stays for the next start, which puts it back.
+    p.h.WriteBytes("EXAMPLE.B@T", Bytes("the sample at the start of the run"));
+    run.sampleTempName = "EXAMPLE.B@T";
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "EXAMPLE.BGT";
+    p.h.Press("y i x");
+    EXPECT_EQ(p.h.Run([] { QuitStep(); }), RunEnd::Returned);
+    fileFaults = {};
+    EXPECT_NE(p.h.pagesAtWaits.back().find("Its copy EXAMPLE.B@T is kept and put back at the next start."),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
+    run.startedBefore = false;
+    program.commandTail = UpperCase(Program::Tail());
+    p.h.Run([] { StartUpPass(); });
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("the sample at the start of the run"));
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
 }
 
 TEST(QuitStep, NoResetsTheMenus) {

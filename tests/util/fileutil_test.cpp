@@ -62,6 +62,15 @@ TEST_F(CopyWithRetryTest, MissingSourceIgnoredEmptiesTheSource) {
     EXPECT_EQ(TrimRight(h.Row(25)), "");
 }
 
+TEST_F(CopyWithRetryTest, AMissingDestinationFolderIsNamedNotTheSource) {
+    h.WriteBytes("A.BGT", {1});
+    std::string source = "A.BGT";
+    h.Press("i");
+    h.Run([&] { CopyWithRetry(source, "BACKUP/A.BAK"); });
+    EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to find BACKUP/. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
+    EXPECT_TRUE(source.empty());
+}
+
 TEST_F(CopyWithRetryTest, WriteProtectedDestinationSaysCopy) {
     h.WriteBytes("A.BGT", {1});
     h.WriteBytes("A.BAK", {9, 9});
