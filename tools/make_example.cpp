@@ -73,7 +73,7 @@ int Cents(const std::string& text, int lineNumber) {
 // The checks the item form makes before it accepts an item.
 void CheckItem(const ItemRecord& item, int cents, int weeks, int lineNumber) {
     const std::string purpose = TrimRight(item.purpose);
-    if (purpose.empty() || purpose.size() > static_cast<size_t>(kPurposeBytes)) {
+    if (purpose.empty() || purpose.size() > static_cast<size_t>(kPurposeLength)) {
         Fail(lineNumber, "a purpose has 1 to 13 characters");
     }
     if (TrimRight(ItemSortKey(purpose)).empty()) Fail(lineNumber, "the purpose needs a letter or digit");
@@ -130,13 +130,13 @@ int main(int argc, char** argv) {
                 Fail(lineNumber, "kind must be RECUR or TERM");
             }
             item.purpose = parts[1];
-            item.purpose.resize(kPurposeBytes, ' ');
+            item.purpose.resize(kPurposeLength, ' ');
             item.quantity = static_cast<int16_t>(WholeNumber(parts[2], lineNumber));
             item.firstWeek = static_cast<int16_t>(WholeNumber(parts[3], lineNumber));
             item.lastWeek = static_cast<int16_t>(WholeNumber(parts[4], lineNumber));
             const int cents = Cents(parts[5], lineNumber);
             item.amount = static_cast<float>(cents);
-            if (parts[1].size() > static_cast<size_t>(kPurposeBytes)) Fail(lineNumber, "purpose too long");
+            if (parts[1].size() > static_cast<size_t>(kPurposeLength)) Fail(lineNumber, "purpose too long");
             items.push_back({item, lineNumber});
             continue;
         }
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         std::stable_sort(ofKind.begin(), ofKind.end(), [](const ItemRecord& a, const ItemRecord& b) {
             return ItemSortKey(a.purpose) < ItemSortKey(b.purpose);
         });
-        if (ofKind.size() > static_cast<size_t>(kMaxItemsPerKind)) Fail(0, "more than 300 items of a kind");
+        if (ofKind.size() > static_cast<size_t>(kItemSlots)) Fail(0, "more than 300 items of a kind");
         image.items.insert(image.items.end(), ofKind.begin(), ofKind.end());
     }
     image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;

@@ -293,17 +293,13 @@ bool SelectExistingBudget() {
     bool opened = true;
     if (!IsSampleName(name)) {
         budget.isSample = false;
-        std::string source = path;
-        CopyWithRetry(source, BudgetBackupPath(budget.fileName));
-        opened = !source.empty();
+        opened = CopyWithRetry(path, BudgetBackupPath(budget.fileName));
     } else {
         budget.isSample = true;
         if (!selection.sampleCopied) {
             run.sampleTempName = name + ".B@T";
             run.samplePath = path;
-            std::string source = path;
-            CopyWithRetry(source, run.sampleTempName);
-            if (!source.empty()) {
+            if (CopyWithRetry(path, run.sampleTempName)) {
                 selection.sampleCopied = true;
             } else {
                 run.sampleTempName.clear();
@@ -323,7 +319,7 @@ bool SelectExistingBudget() {
     WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
     LoadBudget(budget.fileName);
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
-    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+    if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         // A damaged file whose year has no calendar: the refusal has been shown, and a
         // budget without weeks is never opened.
         CloseBudget();
@@ -331,7 +327,7 @@ bool SelectExistingBudget() {
         budget.isSample = false;
         return false;
     }
-    if (configuration.fieldBackground != 0) ApplyColourCode("01000900");
+    if (ColourDisplay()) ApplyColourCode("01000900");
     WriteAt(1, 64, "File " + budget.fileName);
     Chirp();
     return true;

@@ -22,8 +22,6 @@ constexpr int kLinesPerPage = 20;
 
 double Num(double value) { return value; }
 
-bool ColourDisplay() { return configuration.fieldBackground != 0; }
-
 void WriteFormattedAt(int row, int column, std::string_view pattern,
                       const std::vector<FormatValue>& values) {
     SetCursor(row, column);

@@ -121,7 +121,7 @@ bool OrdinaryKey(TextEdit& e, char c) {
         return false;
     }
     switch (code) {
-        case 13:
+        case key::kEnter:
             return true;
         case key::kBackspace:
             if (e.cursor > e.Column()) {

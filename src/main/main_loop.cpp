@@ -2,7 +2,7 @@
 
 #include "main/program.h"
 #include "menus/menu.h"
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -34,16 +34,16 @@ void MainLoop() {
         run.registryRestored = false;
         ShowTitleLine();
         WriteNoticeLine();
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         StartUpPass();
         if (run.registryFound) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             RecolourTitleLine();
             MainMenuLoop();
             ResetBudget();
         } else {
             RecoverRegistry();
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
         }
         if (!run.registryRestored && !run.quitRequested) QuitStep();
     }
@@ -66,9 +66,7 @@ void QuitStep() {
     if (!run.sampleTempName.empty()) {
         SetColours(7, 0);
         WriteAt(17, 27, "RESTORING THE SAMPLE FILE.");
-        std::string source = run.sampleTempName;
-        CopyWithRetry(source, run.samplePath);
-        if (!source.empty()) {
+        if (CopyWithRetry(run.sampleTempName, run.samplePath)) {
             DeleteFile(run.sampleTempName);
         } else {
             SetColours(13, 0);

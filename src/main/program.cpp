@@ -100,9 +100,7 @@ void RestoreLeftSample() {
         const std::string base = name.substr(0, name.size() - kTempSuffix.size());
         if (base.size() > 8 || base.find("AMPL") == std::string::npos || !BudgetNameIsSafe(base)) continue;
         if (IsDirectory(name)) continue;
-        std::string source = name;
-        CopyWithRetry(source, Path(run.budgetDirectory, base + ".BGT"));
-        if (!source.empty()) DeleteFile(name);
+        if (CopyWithRetry(name, Path(run.budgetDirectory, base + ".BGT"))) DeleteFile(name);
     }
 }
 
@@ -111,7 +109,7 @@ void RestoreLeftSample() {
 void PrepareHelpAtStart() {
     const std::string programDirectory = TrimRight(run.programDirectory);
     if (programDirectory.starts_with("A:")) DeleteFile(Path(run.programDirectory, "GO.BAT"));
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetCursor(0, 20);
     WriteText("Initializing a help facility:-", true);
     PrepareHelp();
@@ -127,7 +125,7 @@ void PrepareHelpAtStart() {
         WaitKey();
         SetColours(7, 0, 0);
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct MenuState {
     bool pendingAction = false;      // menuSelection holds an action for the main menu loop
     bool stayInMainMenu = false;     // the main menu loop's inner loop runs on this
     bool mainMenuShownBefore = false;  // the first main menu of the run has been shown
+    int deleteReturnRow = 0;  // the intermediate-menu row to come back to after a withdrawn deletion
 };
 
 extern MenuState menu;

@@ -50,7 +50,7 @@ BudgetFileHeader UnpackHeader(const uint8_t* bytes, size_t size) {
 }
 
 void PackItemRecord(const ItemRecord& item, std::vector<uint8_t>& bytes, size_t at) {
-    PutText(bytes, at, kPurposeBytes, item.purpose);
+    PutText(bytes, at, kPurposeLength, item.purpose);
     PutInt16(bytes, at + 13, item.quantity);
     PutInt16(bytes, at + 15, item.firstWeek);
     PutInt16(bytes, at + 17, item.lastWeek);
@@ -60,7 +60,7 @@ void PackItemRecord(const ItemRecord& item, std::vector<uint8_t>& bytes, size_t 
 
 ItemRecord UnpackItemRecord(const uint8_t* bytes) {
     ItemRecord item;
-    item.purpose = GetText(bytes, kItemRecordBytes, 0, kPurposeBytes);
+    item.purpose = GetText(bytes, kItemRecordBytes, 0, kPurposeLength);
     item.quantity = GetInt16(bytes, kItemRecordBytes, 13);
     item.firstWeek = GetInt16(bytes, kItemRecordBytes, 15);
     item.lastWeek = GetInt16(bytes, kItemRecordBytes, 17);
@@ -112,7 +112,7 @@ ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {
         if (item.kindLetter != 'R' && item.kindLetter != 'T') continue;
         if (!HasKeyCharacter(item.purpose)) continue;
         int kind = item.kindLetter == 'R' ? 0 : 1;
-        if (!ItemRecordIsSound(item, weeks) || kept[kind] >= kMaxItemsPerKind) {
+        if (!ItemRecordIsSound(item, weeks) || kept[kind] >= kItemSlots) {
             ++parsed.skipped;
             continue;
         }
@@ -186,7 +186,7 @@ bool SaveNewBudget() {
     const int16_t previousState = budget.state;
     budget.state = kStateSavedEmpty;
     CheckSystemDate(false);
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     ClearBottomLine();
     HideCursor();
     SetColours(11, 0);
@@ -203,17 +203,16 @@ bool SaveNewBudget() {
     std::string path = BudgetFilePath(budget.fileName);
     if (!WriteWithRetry(path, BudgetFileBytes(image))) {
         budget.state = previousState;
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         return false;
     }
-    std::string source = path;
-    CopyWithRetry(source, BudgetBackupPath(budget.fileName));
-    ScreenStack("GET");
+    CopyWithRetry(path, BudgetBackupPath(budget.fileName));
+    ScreenStack(Stack::Get);
     return true;
 }
 
 bool SaveChangedBudget() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     bool saving = true;
     if (budget.state < kStateSaveWithoutAsking) {
         ClearBottomLine();
@@ -259,7 +258,7 @@ bool SaveChangedBudget() {
             ClearBottomLine();
         }
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return written;
 }
 
@@ -305,14 +304,14 @@ void LoadBudget(std::string_view fileName) {
 
     ApplyColourCode("01000900");
     WriteAt(1, 1, budget.state > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
-    if (configuration.fieldBackground != 0) SetColours(9, 0);
+    if (ColourDisplay()) SetColours(9, 0);
     WriteAt(1, 64, "File " + std::string(fileName));
 
     SetColours(7, 0);
     WriteAt(1, 31, "   Loading tables.  ");
     Identification id = UnpackIdentification(parsed.image.identification.data(), parsed.identificationSize);
     StoreIdentification(id);
-    if (parsed.identificationSize == static_cast<size_t>(kIdentificationBytes)) {
+    if (parsed.identificationSize == static_cast<size_t>(kIdentificationLength)) {
         budget.identification.assign(parsed.image.identification.begin(), parsed.image.identification.end());
     }
 

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model.h"
+
 namespace zb {
 
 constexpr int kBudgetHeaderBytes = 24;
 constexpr int kItemRecordBytes = 24;
 constexpr int kFirstItemOffset = 120;  // header and identification
-constexpr int kPurposeBytes = 13;
-constexpr int kMaxItemsPerKind = 300;
 inline constexpr std::string_view kVersionTag = "VELv3.03";
 
 struct BudgetFileHeader {
@@ -43,7 +43,7 @@ struct ItemRecord {
 // A whole budget file in its parts.
 struct BudgetFileImage {
     BudgetFileHeader header;
-    std::array<uint8_t, 96> identification{};
+    std::array<uint8_t, kIdentificationLength> identification{};
     std::vector<ItemRecord> items;
 };
 

@@ -237,9 +237,7 @@ void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
 }
 
 bool BackupRegistry() {
-    std::string source = RegistryPath();
-    CopyWithRetry(source, RegistryBackupPath());
-    return !source.empty();
+    return CopyWithRetry(RegistryPath(), RegistryBackupPath());
 }
 
 namespace {
@@ -311,8 +309,7 @@ void RecoverRegistry() {
         TabTo(20);
         WriteText("Restore the registry from its backup file? (Y/N) ", false);
         if (AskYesNo()) {
-            std::string source = RegistryBackupPath();
-            CopyWithRetry(source, RegistryPath());
+            CopyWithRetry(RegistryBackupPath(), RegistryPath());
             run.registryRestored = true;
             return;
         }

@@ -11,8 +11,8 @@ IdentificationState identification;
 
 const std::string_view kIdentificationMarker = "ZB-OWNER-ID";
 
-std::array<uint8_t, kIdentificationBytes> PackIdentification(const Identification& id) {
-    std::vector<uint8_t> bytes(kIdentificationBytes, ' ');
+std::array<uint8_t, kIdentificationLength> PackIdentification(const Identification& id) {
+    std::vector<uint8_t> bytes(kIdentificationLength, ' ');
     PutText(bytes, 0, 12, id.lastName);
     PutText(bytes, 12, 12, id.firstName);
     PutText(bytes, 24, 18, id.city);
@@ -26,14 +26,14 @@ std::array<uint8_t, kIdentificationBytes> PackIdentification(const Identificatio
     PutInt32(bytes, 80, id.otherPhone);
     PutText(bytes, 84, 1, id.middleInitial);
     PutText(bytes, 85, 11, id.marker);
-    std::array<uint8_t, kIdentificationBytes> packed{};
+    std::array<uint8_t, kIdentificationLength> packed{};
     for (size_t i = 0; i < packed.size(); ++i) packed[i] = bytes[i];
     return packed;
 }
 
 Identification UnpackIdentification(const uint8_t* bytes, size_t size) {
     // Bytes beyond `size` read as blanks in texts and as zeros in numbers.
-    std::vector<uint8_t> all(kIdentificationBytes, ' ');
+    std::vector<uint8_t> all(kIdentificationLength, ' ');
     for (size_t i = 0; i < size && i < all.size(); ++i) all[i] = bytes[i];
     const uint8_t* b = all.data();
     const size_t n = all.size();

@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/model.h"
+
 namespace zb {
 
-constexpr int kIdentificationBytes = 96;
 
 // Text fields hold exactly their width in code page 437 characters, blank-padded;
 // a number 0 means the value is not given.
@@ -48,7 +49,7 @@ void StoreIdentification(const Identification& id);
 extern const std::string_view kIdentificationMarker;
 
 // The 96 bytes of the budget file, little-endian, packed field by field.
-std::array<uint8_t, kIdentificationBytes> PackIdentification(const Identification& id);
+std::array<uint8_t, kIdentificationLength> PackIdentification(const Identification& id);
 // Reads as many of the 96 bytes as `size` gives; the rest read as blanks and zeros.
 Identification UnpackIdentification(const uint8_t* bytes, size_t size);
 

@@ -17,6 +17,9 @@ struct Configuration {
 
 extern Configuration configuration;
 
+// Input fields are shown in colour (else the display is monochrome).
+inline bool ColourDisplay() { return configuration.fieldBackground != 0; }
+
 // Tells the platform how to present attributes after fieldBackground changed.
 void ApplyDisplayMode();
 

@@ -18,26 +18,24 @@ namespace {
 
 // What could not be found: the source, or, when the source is there, the folder the
 // copy was to go into.
-std::string MissingPart(const std::string& source, std::string_view destination) {
-    if (FileExists(source) != kFileOk) return source;
+std::string MissingPart(std::string_view source, std::string_view destination) {
+    if (FileExists(source) != kFileOk) return std::string(source);
     const size_t slash = destination.find_last_of('/');
     return std::string(slash == std::string_view::npos ? destination : destination.substr(0, slash + 1));
 }
 
 }  // namespace
 
-void CopyWithRetry(std::string& source, std::string_view destination) {
+bool CopyWithRetry(std::string_view source, std::string_view destination) {
     for (;;) {
         int code = CopyFile(source, destination);
-        if (code == kFileOk) return;
+        if (code == kFileOk) return true;
         const bool missing = code == kFileNotFound || code == kPathNotFound;
-        const std::string what = missing ? "find " + MissingPart(source, destination) : "copy " + source;
+        const std::string what =
+            missing ? "find " + MissingPart(source, destination) : "copy " + std::string(source);
         bool ignored = false;
         RetryPrompt("Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit", ignored);
-        if (ignored) {
-            source.clear();
-            return;
-        }
+        if (ignored) return false;
     }
 }
 

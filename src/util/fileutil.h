@@ -16,8 +16,8 @@ int CopyFile(std::string_view source, std::string_view destination);  // keeps t
 
 // Copies until it succeeds or the user gives up: each failure shows "Unable to find "
 // (codes 258 and 259) or "Unable to copy " with the source path and the retry legend.
-// On Ignore the caller's source text is emptied, which is how callers learn that the
-// copy failed. Q at the prompt may end the program.
-void CopyWithRetry(std::string& source, std::string_view destination);
+// False when the user chose Ignore: nothing was copied. Q at the prompt may end the
+// program.
+bool CopyWithRetry(std::string_view source, std::string_view destination);
 
 }  // namespace zb

@@ -1,6 +1,5 @@
 #include "util/prompts.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
@@ -109,9 +108,7 @@ void PressAnyKey() { WaitKey(); }
 
 void EndProgramAtOnce(int exitStatus) {
     run.exitStatus = exitStatus;
-    if (platform.mode == PlatformMode::Headless) throw ProgramEnded();
-    StopTerminal();
-    std::exit(exitStatus);
+    EndProcess(exitStatus);
 }
 
 }  // namespace zb

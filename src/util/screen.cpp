@@ -10,9 +10,8 @@
 namespace zb {
 
 ScreenServices screen;
-Configuration configuration;
 
-void ApplyDisplayMode() { platform.monochrome = configuration.fieldBackground == 0; }
+void ApplyDisplayMode() { platform.monochrome = !ColourDisplay(); }
 
 namespace {
 
@@ -26,7 +25,7 @@ int TwoDigits(std::string_view code, size_t at) {
 }  // namespace
 
 void ApplyColourCode(std::string_view code) {
-    size_t at = configuration.fieldBackground == 0 ? 0 : 4;
+    size_t at = ColourDisplay() ? 4 : 0;
     SetColours(TwoDigits(code, at), TwoDigits(code, at + 2));
 }
 
@@ -42,14 +41,13 @@ int WaitKey() {
     return static_cast<int>(key.size());
 }
 
-void ScreenStack(std::string_view command) {
-    std::string word = UpperCase(command);
+void ScreenStack(Stack command) {
     constexpr int kLastSlot = (kScreenStackSlots - 1) * kPageBytes;
-    if (word == "PUT") {
+    if (command == Stack::Put) {
         screen.stackOffset = std::min(screen.stackOffset, kLastSlot);
         std::memcpy(screen.savedScreens.data() + screen.stackOffset, platform.page.data(), kPageBytes);
         screen.stackOffset += kPageBytes;
-    } else if (word == "GET") {
+    } else {
         if (screen.stackOffset > 0) screen.stackOffset -= kPageBytes;
         std::memcpy(platform.page.data(), screen.savedScreens.data() + screen.stackOffset, kPageBytes);
     }

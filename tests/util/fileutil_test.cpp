@@ -42,73 +42,78 @@ TEST_F(CopyWithRetryTest, UtilitiesReturnCodes) {
 }
 
 TEST_F(CopyWithRetryTest, SuccessAsksNothing) {
+    bool copied = false;
     h.WriteBytes("A.BGT", {3});
     std::string source = "A.BGT";
-    EXPECT_EQ(h.Run([&] { CopyWithRetry(source, "A.BAK"); }), RunEnd::Returned);
-    EXPECT_EQ(source, "A.BGT");
+    EXPECT_EQ(h.Run([&] { copied = CopyWithRetry(source, "A.BAK"); }), RunEnd::Returned);
+    EXPECT_TRUE(copied);
     EXPECT_EQ(h.ReadBytes("A.BAK"), (std::vector<uint8_t>{3}));
     EXPECT_TRUE(bottomLines.empty());
 }
 
-TEST_F(CopyWithRetryTest, MissingSourceIgnoredEmptiesTheSource) {
+TEST_F(CopyWithRetryTest, MissingSourceIgnoredReportsNoCopy) {
+    bool copied = false;
     std::string source = "BUDGETS/NONE.BGT";
     h.Press("i");
-    EXPECT_EQ(h.Run([&] { CopyWithRetry(source, "NONE.BAK"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { copied = CopyWithRetry(source, "NONE.BAK"); }), RunEnd::Returned);
     EXPECT_EQ(bottomLines,
               (std::vector<std::string>{"Unable to find BUDGETS/NONE.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
     EXPECT_EQ(bottomColour, 12);
-    EXPECT_TRUE(source.empty());
+    EXPECT_FALSE(copied);
     EXPECT_EQ(FileExists("NONE.BAK"), kFileNotFound);
     EXPECT_EQ(TrimRight(h.Row(25)), "");
 }
 
 TEST_F(CopyWithRetryTest, AMissingDestinationFolderIsNamedNotTheSource) {
     h.WriteBytes("A.BGT", {1});
-    std::string source = "A.BGT";
+    bool copied = true;
     h.Press("i");
-    h.Run([&] { CopyWithRetry(source, "BACKUP/A.BAK"); });
+    h.Run([&] { copied = CopyWithRetry("A.BGT", "BACKUP/A.BAK"); });
     EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to find BACKUP/. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
-    EXPECT_TRUE(source.empty());
+    EXPECT_FALSE(copied);
 }
 
 TEST_F(CopyWithRetryTest, WriteProtectedDestinationSaysCopy) {
+    bool copied = false;
     h.WriteBytes("A.BGT", {1});
     h.WriteBytes("A.BAK", {9, 9});
     fileFaults.failWrites = -1;
     fileFaults.code = kWriteProtected;
     std::string source = "A.BGT";
     h.Press("I");
-    h.Run([&] { CopyWithRetry(source, "A.BAK"); });
+    h.Run([&] { copied = CopyWithRetry(source, "A.BAK"); });
     EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to copy A.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
-    EXPECT_TRUE(source.empty());
+    EXPECT_FALSE(copied);
     EXPECT_EQ(h.ReadBytes("A.BAK"), (std::vector<uint8_t>{9, 9}));
 }
 
 TEST_F(CopyWithRetryTest, RetryCopiesOnceTheSourceIsThere) {
+    bool copied = false;
     std::string source = "A.BGT";
     int waits = 0;
     h.atKeyWait = [&] {
         if (++waits == 3) h.WriteBytes("A.BGT", {4, 5});  // there for the second retry only
     };
     h.Press("x R R");  // a refused key chirps and the prompt stays
-    EXPECT_EQ(h.Run([&] { CopyWithRetry(source, "A.BAK"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { copied = CopyWithRetry(source, "A.BAK"); }), RunEnd::Returned);
     EXPECT_EQ(waits, 3);
-    EXPECT_EQ(source, "A.BGT");
+    EXPECT_TRUE(copied);
     EXPECT_EQ(h.ReadBytes("A.BAK"), (std::vector<uint8_t>{4, 5}));
 }
 
 TEST_F(CopyWithRetryTest, QuitDeclinedRetriesAndQuitConfirmedEnds) {
+    bool copied = false;
     std::string source = "NONE.BGT";
     h.Press("q n i");
-    EXPECT_EQ(h.Run([&] { CopyWithRetry(source, "NONE.BAK"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { copied = CopyWithRetry(source, "NONE.BAK"); }), RunEnd::Returned);
     ASSERT_EQ(bottomLines.size(), 3u);
     EXPECT_EQ(bottomLines[1], "Quit for sure? (Y/N)");
     EXPECT_EQ(bottomLines[2], bottomLines[0]);  // asked again after the declined quit
-    EXPECT_TRUE(source.empty());
+    EXPECT_FALSE(copied);
 
     source = "NONE.BGT";
     h.Press("Q Y");
-    EXPECT_EQ(h.Run([&] { CopyWithRetry(source, "NONE.BAK"); }), RunEnd::ProgramEnded);
+    EXPECT_EQ(h.Run([&] { copied = CopyWithRetry(source, "NONE.BAK"); }), RunEnd::ProgramEnded);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
@@ -21,9 +21,6 @@
 namespace zb {
 
 namespace {
-
-// The intermediate-menu row to come back to after a withdrawn deletion.
-int deleteReturnRow = 0;
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
@@ -95,7 +92,7 @@ void MainMenuLoop() {
             } else if (choice == kActionDeleteBudget) {
                 DeleteBudget();
                 if (BudgetSelected()) {
-                    menu.menuSelection = deleteReturnRow;
+                    menu.menuSelection = menu.deleteReturnRow;
                     IntermediateMenu();
                 } else {
                     menu.stayInMainMenu = false;
@@ -109,7 +106,7 @@ void MainMenuLoop() {
                     menu.stayInMainMenu = false;
                 }
             } else if (choice == first + 1) {
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
@@ -141,7 +138,7 @@ void MainMenuLoop() {
 
 void IntermediateMenu() {
     if (!menu.stayInMainMenu) return;
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     RunMenu("intermediate");
     const int first = menu.menuFirstRow;
     const int chosen = menu.menuSelection;
@@ -156,13 +153,13 @@ void IntermediateMenu() {
         if (chosen == first + 3) SetAction(kActionInputMenu);
     } else {
         if (chosen == first + 2) {
-            deleteReturnRow = first + 3;
+            menu.deleteReturnRow = first + 3;
             SetAction(kActionDeleteBudget);
         }
         if (chosen == first + 3) menu.stayInMainMenu = false;
         if (chosen == first + 4) SetAction(kActionInputMenu);
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 void InputMenu() {
@@ -171,20 +168,20 @@ void InputMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("input");
         const int first = menu.menuFirstRow;
         const int chosen = menu.menuSelection;
         if (screen.lastKeyCode == key::kEsc || chosen == first + 4) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen <= first + 2) {
-            ScreenStack("GET");
-            ScreenStack("PUT");
+            ScreenStack(Stack::Get);
+            ScreenStack(Stack::Put);
             if (chosen == first) RecurrentExpenses();
             if (chosen == first + 1) TermExpenses();
             if (chosen == first + 2) {
@@ -192,17 +189,17 @@ void InputMenu() {
                 IdentificationForm();
             }
             const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             saved = false;
             if (leftWithF3) {
                 menu.stayInMainMenu = false;
                 return;
             }
         } else if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("IN");
         } else {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionResultsMenu);
             return;
         }
@@ -215,7 +212,7 @@ void ResultsMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("results");
@@ -225,17 +222,17 @@ void ResultsMenu() {
         const bool graphics = configuration.screenGraphics;
         if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
         if (screen.lastKeyCode == key::kEsc || chosen == first + 5) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("OUT");
             continue;
         }
         if (chosen == first + 6) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionInputMenu);
             return;
         }
@@ -249,7 +246,7 @@ void ResultsMenu() {
             menu.menuSelection = graphics ? first + 6 : first + 5;
             continue;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
         if (chosen == first + 2) RunPrintoutsMenu();
@@ -260,7 +257,7 @@ void ResultsMenu() {
             RunGraphics();
             menu.menuSelection = first;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         saved = false;
     }
 }

@@ -1,0 +1,7 @@
+#include "util/config.h"
+
+namespace zb {
+
+Configuration configuration;
+
+}  // namespace zb
