@@ -37,8 +37,9 @@ std::string FieldText(std::string_view text) {
     Beep();
     WriteAt(10, 19, "Illegal command line. Press any key to quit.", true);
     SetColours(11, 0);
-    WriteAt(12, 14, "This program must be started by program BUDGET.BAT and", true);
-    WriteAt(13, 14, "BUDGET.BAT must be created by using program VSETUP.EXE.", true);
+    // What a user of this program can do: the launcher gives the program its folders.
+    WriteAt(12, 14, "Start this program with the command zbudget, which finds its files", true);
+    WriteAt(13, 14, "by itself; zbudget --help tells how to choose the data directory.", true);
     WaitKey();
     ClearScreen();
     EndProgramAtOnce(kExitUsage);

@@ -61,8 +61,8 @@ TEST_F(Terminal, IllegalCommandLineShowsTheNoticeAndEndsOnAKey) {
     TmuxSession session(Wrapped("\"$(printf 'ONLY\\377ONE')\""));
     ASSERT_TRUE(session.WaitFor("Illegal command line.")) << session.Screen();
     EXPECT_EQ(session.Row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
-    EXPECT_EQ(session.Row(12).substr(13, 54), "This program must be started by program BUDGET.BAT and");
-    EXPECT_EQ(session.Row(13).substr(13, 55), "BUDGET.BAT must be created by using program VSETUP.EXE.");
+    EXPECT_EQ(session.Row(12).substr(13, 66), "Start this program with the command zbudget, which finds its files");
+    EXPECT_EQ(session.Row(13).substr(13, 65), "by itself; zbudget --help tells how to choose the data directory.");
     session.SendKeys("x");
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_TRUE(TerminalRestored());

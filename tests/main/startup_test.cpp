@@ -136,8 +136,8 @@ TEST(StartUp, IllegalCommandLineEndsAtOnce) {
         };
         EXPECT_EQ(row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
         EXPECT_EQ(TrimRight(row(11)), "");
-        EXPECT_EQ(TrimRight(row(12)), std::string(13, ' ') + "This program must be started by program BUDGET.BAT and");
-        EXPECT_EQ(TrimRight(row(13)), std::string(13, ' ') + "BUDGET.BAT must be created by using program VSETUP.EXE.");
+        EXPECT_EQ(TrimRight(row(12)), std::string(13, ' ') + "Start this program with the command zbudget, which finds its files");
+        EXPECT_EQ(TrimRight(row(13)), std::string(13, ' ') + "by itself; zbudget --help tells how to choose the data directory.");
         EXPECT_EQ(noticeColour, 14);
         EXPECT_EQ(explanationColour, 11);
         EXPECT_EQ(platform.beepCount, 1);
