@@ -102,6 +102,45 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     EXPECT_EQ(ExitStatus(), 0) << "the user chose to quit";
 }
 
+// A data directory whose registry and its backup were both deleted: the launcher puts
+// no fresh registry over the budgets, and the program lists them again.
+TEST_F(Terminal, BudgetsComeBackAfterBothRegistriesAreDeleted) {
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data / "BUDGETS");
+    std::string budget = "ABC2027D.BGT";
+    budget += std::string("\x03\x00\xeb\x07", 4) + "VELv3.03" + std::string(96, ' ');
+    std::ofstream(data / "BUDGETS/ABC2027D.BGT", std::ios::binary) << budget;
+    TmuxSession session(Wrapped("--data " + ShellQuote(data.string())));
+    ASSERT_TRUE(session.WaitFor("The registry is rebuilt: 1 budget recovered.")) << session.Screen();
+    Pause();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("CURRENT PROGRAM CONFIGURATION")) << session.Screen();
+    Pause();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Up");  // from the program's description to SELECT AN EXISTING BUDGET.
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Select from the following file names:-")) << session.Screen();
+    EXPECT_NE(session.Row(3).find("ABC2027D"), std::string::npos) << session.Screen();
+    Pause();
+    session.SendKeys("Escape");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Escape");
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Quit for sure? (Y/N):")) << session.Screen();
+    Pause();
+    Pause();
+    session.SendKeys("y");
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "BACKUP/REGISTRY.BAK"));
+    EXPECT_TRUE(std::filesystem::exists(data / "BUDGETS/ABC2027D.BGT"));
+}
+
 // Home and End as a multiplexer sends them (ESC [ 1 ~ and ESC [ 4 ~) for an xterm
 // terminal type are keys, not an Esc that abandons the list followed by stray text.
 TEST_F(Terminal, HomeAndEndInTheFileListAreKeysNotEsc) {
