@@ -4,13 +4,13 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/registry_rebuild.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
-#include "store/registry_rebuild.h"
 
 namespace zb {
 
@@ -314,7 +314,6 @@ void RecoverRegistry() {
             return;
         }
         WriteText("", true);
-        SetColours(11, 0);
     }
     Beep();
     WriteLineAt(29, "");
