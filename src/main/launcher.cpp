@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/print_target.h"
+#include "store/registry_rebuild.h"
+#include "util/run_state.h"
 
 namespace zb {
 
@@ -40,15 +42,32 @@ std::string Join(const std::string& directory, const std::string& name) {
     return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// Makes a directory and every missing parent.
-int MakeDirectories(const std::string& path) {
+// What the launcher made on the way, so that a failure leaves nothing half made.
+struct MadeOnTheWay {
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    void Undo() const {
+        for (auto file = files.rbegin(); file != files.rend(); ++file) RemoveFile(*file);
+        for (auto directory = directories.rbegin(); directory != directories.rend(); ++directory) {
+            RemoveEmptyDirectory(*directory);
+        }
+    }
+};
+
+// Makes a directory and every missing parent; `failed` names the one that could not be made.
+int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& failed) {
     if (path.empty() || IsDirectory(path)) return kFileOk;
+    if (path.size() > 1 && path.back() == '/') return MakeDirectories(path.substr(0, path.size() - 1), made, failed);
     const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) {
-        int code = MakeDirectories(path.substr(0, slash));
+        int code = MakeDirectories(path.substr(0, slash), made, failed);
         if (code != kFileOk) return code;
     }
-    return MakeDirectory(path);
+    failed = path;
+    if (EntryExists(path) == kFileOk) return kFileExistsAlready;  // a file where a folder should be
+    int code = MakeDirectory(path);
+    if (code == kFileOk) made.directories.push_back(path);
+    return code;
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when missing.
@@ -85,8 +104,9 @@ void BindPrinterPorts(const LaunchPlan& plan) {
     SetPrintPaper(plan.a4Paper ? PaperSize::A4 : PaperSize::Letter);
 }
 
+// "cannot make the directory /x/y: Permission denied"
 std::string Describe(const std::string& what, const std::string& path, int code) {
-    return what + " " + path + " (error " + std::to_string(code) + ")";
+    return what + " " + path + ": " + ResultText(code);
 }
 
 }  // namespace
@@ -150,15 +170,25 @@ std::string StandardCommandTail() {
 
 bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& templateDirectory,
                           std::string& problem) {
+    MadeOnTheWay made;
+    auto fail = [&](const std::string& text) {
+        problem = text;
+        made.Undo();
+        return false;
+    };
     for (const char* folder : {"", "BUDGETS", "BACKUP", "PROGRAM"}) {
-        const std::string path = Join(dataDirectory, folder);
-        if (int code = MakeDirectories(path); code != kFileOk) {
-            problem = Describe("cannot make the directory", path, code);
-            return false;
+        std::string failed;
+        if (int code = MakeDirectories(Join(dataDirectory, folder), made, failed); code != kFileOk) {
+            return fail(code == kFileExistsAlready
+                            ? "cannot make the directory " + failed + ": a file of that name is in the way"
+                            : Describe("cannot make the directory", failed, code));
         }
     }
+    // Budget files of the user's without either registry: the program rebuilds the
+    // registry from them, so no fresh one may be put over them.
     const bool firstUse = EntryExists(Join(dataDirectory, "REGISTRY.BGT")) != kFileOk &&
-                          EntryExists(Join(dataDirectory, "BACKUP/REGISTRY.BAK")) != kFileOk;
+                          EntryExists(Join(dataDirectory, "BACKUP/REGISTRY.BAK")) != kFileOk &&
+                          !HoldsUsersBudget(BudgetNamesOnDisk(Join(dataDirectory, "BUDGETS/")));
     for (const char* name : kTemplateFiles) {
         const std::string source = Join(templateDirectory, name);
         const std::string destination = Join(dataDirectory, name);
@@ -167,17 +197,15 @@ bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& t
         std::vector<uint8_t> wanted;
         if (int code = ReadWholeFile(source, wanted); code != kFileOk) {
             if (help && !firstUse) continue;  // the program can work without a fresh help file
-            problem = Describe("cannot read the template", source, code);
-            return false;
+            return fail(Describe("cannot read the template", source, code));
         }
-        if (help) {
-            std::vector<uint8_t> installed;
-            if (ReadWholeFile(destination, installed) == kFileOk && installed == wanted) continue;
-        }
+        std::vector<uint8_t> installed;
+        const bool existed = ReadWholeFile(destination, installed) == kFileOk;
+        if (help && existed && installed == wanted) continue;
         if (int code = ReplaceFile(destination, wanted); code != kFileOk) {
-            problem = Describe("cannot write", destination, code);
-            return false;
+            return fail(Describe("cannot write", destination, code));
         }
+        if (!existed) made.files.push_back(destination);
     }
     return true;
 }
@@ -216,14 +244,15 @@ int LauncherMain(int argc, char** argv) {
     }
     if (!directory.empty()) {
         if (int code = ChangeDirectory(directory); code != kFileOk) {
-            std::fprintf(stderr, "zbudget: cannot change into %s (error %d)\n", directory.c_str(), code);
+            std::fprintf(stderr, "zbudget: cannot change into %s: %s\n", directory.c_str(),
+                         ResultText(code).c_str());
             return 1;
         }
     }
     StartTerminal();
     ProgramEntry(plan.kind == LaunchKind::Tail ? plan.tail : StandardCommandTail());
     StopTerminal();
-    return 0;
+    return run.exitStatus;
 }
 
 }  // namespace zb
