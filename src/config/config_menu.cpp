@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "dates/system_date.h"
+#include "graf/graf.h"
 #include "menus/menu.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "print/printer_config.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/format.h"
@@ -23,10 +25,6 @@ namespace {
 // Menu rows of the "configure" menu.
 constexpr int kSetDateRow = 7, kChirpRow = 8, kFirstDisplayRow = 9, kGraphicsRow = 10,
               kColourRow = 11, kCursorRow = 12, kPrinterRow = 13, kExitRow = 14, kSaveRow = 15;
-
-// MERGE: replaced by the graphics test and the printer configuration screen.
-void RunGraphicsTest() {}
-int EditPrinterSelection() { return 0; }
 
 ConfigurationSnapshot CurrentSettings() {
     return {configuration.alertChirp, configuration.firstDisplay, configuration.screenGraphics,
@@ -118,7 +116,7 @@ void GraphicsDialog() {
         SetColours(11, 0);
         WriteAt(9, 26, enabled ? "Screen graphics is enabled. " : "Screen graphics is disabled.");
         WriteAt(11, 22, enabled ? "Press <D> TO DISABLE SCREEN GRAPHICS." : "Press <E> TO ENABLE SCREEN GRAPHICS. ");
-        if (enabled) RunGraphicsTest();
+        if (enabled) GraphicsTest("continue.");
         SetColours(15, 0);
         WriteAt(12, 38, " or ");
         SetColours(14, 0);
@@ -299,7 +297,7 @@ void CursorDialog() {
 
 void PrinterDialog() {
     ShowTitleLine();
-    const int result = EditPrinterSelection();
+    const int result = EditPrinterParameters(PrinterConfigCaller::ProgramConfiguration);
     if (result >= 16) {
         registry.pendingPrinterValue = result;
         StoreSettings(false, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,15 @@ TEST_F(ConfigMenu, GraphicsAndFirstDisplayDialogs) {
     Run("Down Down Down Enter E Esc Esc");
     EXPECT_FALSE(configuration.screenGraphics) << "Esc puts back the value saved last";
     EXPECT_FALSE(configurationMenu.revisionsPending);
+}
+
+TEST_F(ConfigMenu, APrinterSelectionIsStoredAtOnceAndKeptWhenRevisionsAreRefused) {
+    const uint8_t displayBefore = StoredByte(kDisplayByteOffset);
+    Run("Down Enter y Up Up Enter Right F3 Esc n");
+    EXPECT_FALSE(configuration.alertChirp) << "the chirp revision was refused";
+    EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{2, 1, 1, 1})) << "the printer change stays";
+    EXPECT_EQ(StoredByte(kDisplayByteOffset), (displayBefore & 0xF0) | 1) << "make bit stored in the display byte";
+    EXPECT_EQ(StoredByte(kSettingsByteOffset), NewRegistryBytes({})[kSettingsByteOffset]);
 }
 
 }  // namespace
