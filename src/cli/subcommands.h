@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "util/run_state.h"
+
 namespace zb {
 
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+// The program's exit statuses (util/run_state.h), as the subcommands use them.
+constexpr int kExitDone = kExitQuit;
+constexpr int kExitFailed = kExitFault;
 
 bool IsSubcommandName(std::string_view word);
 
