@@ -9,6 +9,7 @@
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "platform/platform.h"
 #include "store/registry.h"
 #include "util/text.h"
 
@@ -62,9 +63,16 @@ const SubcommandText kSubcommands[] = {
      "The sample budget is never changed, and nothing is done while the program is\n"
      "working on the same data directory.\n"},
     {"print",
-     "Usage: zbudget [--data DIR] print NAME --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
-     "The printed budget rendered to PDF without the screens.\n"
-     "Not available in this build yet: print from the results menu of the program.\n"},
+     "Usage: zbudget [--data DIR] [--lpt1 T] [--lpt2 T] [--paper letter|a4] print NAME\n"
+     "                --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
+     "The printouts of budget NAME, as the printouts menu makes them, with the printer\n"
+     "configured in the program:\n"
+     "  --compact     cover page, income requirements, weekly budget, source information\n"
+     "  --verbose     the same with the cross-sections of all weeks\n"
+     "  --weeks LIST  the cross-sections of the weeks listed, such as 1,5,10-13\n"
+     "  -o FILE.pdf   the pages as a PDF file; without it the job goes where the\n"
+     "                program's printer port sends it (by default a PDF in PRINTS/ of\n"
+     "                the data directory; see --lpt1 and --lpt2 in zbudget --help)\n"},
     {"graph",
      "Usage: zbudget [--data DIR] graph NAME [--quarter Q] -o FILE.png\n"
      "The graphic presentations of budget NAME saved as pictures.\n"
@@ -197,10 +205,6 @@ int ListCommand(const std::vector<std::string>& words) {
     return kExitDone;
 }
 
-int PrintCommand(const std::vector<std::string>&) {
-    return Failure("print", "not available in this build yet; print from the results menu of the program");
-}
-
 int GraphCommand(const std::vector<std::string>&) {
     return Failure("graph", "not available in this build yet; see the graphs from the results menu of the program");
 }
@@ -213,8 +217,23 @@ std::string CallerPath(const std::string& path) {
     return directory.back() == '/' ? directory + path : directory + "/" + path;
 }
 
+// The subcommands run the program's code with no terminal: the platform's headless page,
+// whose clock and date would otherwise be the fixed ones of the tests. Printouts and
+// the names of their files carry the real date and time.
+void UseTheRealDate() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    if (!local) return;
+    platform.headlessYear = local->tm_year + 1900;
+    platform.headlessMonth = local->tm_mon + 1;
+    platform.headlessDay = local->tm_mday;
+    platform.virtualDayOffset = 0;
+    platform.virtualSeconds = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
+}
+
 int RunSubcommand(std::string_view name, const std::vector<std::string>& words, const std::string& callerDirectory) {
     subcommand.callerDirectory = callerDirectory;
+    UseTheRealDate();
     if (AsksForHelp(words)) {
         WriteOut(SubcommandHelp(name));
         return kExitDone;

@@ -34,7 +34,7 @@ const char* const kUsage =
     "  export NAME               the items as CSV or JSON, payments as a calendar (ics),\n"
     "                            the plan as a journal for hledger or ledger\n"
     "  import NAME FILE          items from CSV or JSON into a new or existing budget\n"
-    "  print NAME                the printed budget as PDF (not available in this build yet)\n"
+    "  print NAME                the printouts as a PDF (or to the printer port's target)\n"
     "  graph NAME -o FILE.png    the graphs as pictures (not available in this build yet)\n"
     "\n"
     "  --data DIR      keep the budgets, the registry and the help file in DIR\n"
@@ -130,7 +130,10 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     bool tailGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (plan.kind == LaunchKind::Subcommand && argument != "--data" && !argument.starts_with("--data=")) {
+        // The launcher's own options may stand after a subcommand too.
+        const bool launcherOption = IsOption(argument, "--data") || IsOption(argument, "--lpt1") ||
+                                    IsOption(argument, "--lpt2") || IsOption(argument, "--paper");
+        if (plan.kind == LaunchKind::Subcommand && !launcherOption) {
             plan.subcommandWords.push_back(argument);
         } else if (argument.find('\xff') != std::string::npos) {
             tail += (tailGiven ? " " : "") + argument;

@@ -25,7 +25,7 @@ struct LaunchPlan {
     std::string lpt1, lpt2;     // --lpt1 / --lpt2 print targets; empty when not given
     bool a4Paper = false;       // --paper a4 (else Letter)
     std::string subcommand;     // LaunchKind::Subcommand: its name ("list", "show", ...)
-    std::vector<std::string> subcommandWords;  // the words after it, --data DIR taken out
+    std::vector<std::string> subcommandWords;  // the words after it, the launcher's options taken out
 };
 
 // What the command-line arguments (without the program name) ask for.

@@ -191,6 +191,7 @@ void BindPrintTarget(int port, std::string_view target) {
 }
 
 void SetPrintPaper(PaperSize paper) { paperSize = paper; }
+PaperSize PrintPaper() { return paperSize; }
 
 int TargetStatus(int port) {
     Target& t = Of(port);

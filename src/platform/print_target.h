@@ -16,6 +16,7 @@ namespace zb {
 // target: "pdf", "system" or a path (anything else that is not empty).
 void BindPrintTarget(int port, std::string_view target);
 void SetPrintPaper(PaperSize paper);
+PaperSize PrintPaper();
 
 // The status flags of printer_port.h: the status before a write, and after writing one
 // byte (a failure flag means the byte was not taken).

@@ -209,4 +209,14 @@ void PrintCrossSections(std::string_view kind) {
     if (some) ScreenStack(Stack::Get);
 }
 
+void PrintChosenWeeks(const std::vector<bool>& selected) {
+    printJob.printGo = true;
+    printJob.weekCount = budget.weeks;
+    PreparePrinter("SOME");
+    if (!job.printGo) return;
+    ComputeBudget();
+    SendPageHeader();
+    SendWeeks(selected, true);
+}
+
 }  // namespace zb

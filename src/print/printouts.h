@@ -13,6 +13,13 @@ namespace zb {
 // The printouts menu, from the intermediate and the results menus.
 void PrintoutsMenu();
 
+// A compact or verbose budget, from its preparation to its last page.
+void PrintBudget(bool verbose);
+
+// The selected-weeks printout of the weeks marked in `selected` (index = week, 1 to the
+// weeks of the year), without the selection screen.
+void PrintChosenWeeks(const std::vector<bool>& selected);
+
 void PrintCoverPage();
 void PrintIncomeRequirements();
 void PrintWeeklyBudget();

@@ -33,16 +33,6 @@ void OfferToFile() {
     WriteAt(4, 14, std::string(24, ' '));
 }
 
-void PrintBudget(bool verbose) {
-    printJob.printGo = true;
-    PreparePrinter(verbose ? "VERBOSE" : "COMPACT");
-    PrintCoverPage();
-    PrintIncomeRequirements();
-    PrintWeeklyBudget();
-    if (verbose) PrintCrossSections("ALL");
-    PrintSourceInformation();
-}
-
 // Where the port says the job went, on the bottom line below the menu.
 void ShowWhereTheJobWent() {
     const std::string where = EndPrintJob();
@@ -53,6 +43,16 @@ void ShowWhereTheJobWent() {
 }
 
 }  // namespace
+
+void PrintBudget(bool verbose) {
+    printJob.printGo = true;
+    PreparePrinter(verbose ? "VERBOSE" : "COMPACT");
+    PrintCoverPage();
+    PrintIncomeRequirements();
+    PrintWeeklyBudget();
+    if (verbose) PrintCrossSections("ALL");
+    PrintSourceInformation();
+}
 
 void PrintoutsMenu() {
     SetColours(0, 0);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -64,7 +66,8 @@ TEST(Subcommands, HelpListAndUsageErrors) {
     for (const char* name : {"list", "show", "export", "import", "print", "graph"}) {
         const Outcome own = f.Run({name, "--help"});
         EXPECT_EQ(own.status, 0) << name;
-        EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] " + std::string(name))) << own.out;
+        EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] ")) << own.out;
+        EXPECT_NE(own.out.find(std::string(" ") + name + " "), std::string::npos) << own.out;
     }
 
     const Outcome list = f.Run({"list"});
@@ -86,7 +89,6 @@ TEST(Subcommands, HelpListAndUsageErrors) {
         {{"import", "abc2027a"}, 2, "give a budget name and a file"},
         {{"import", "abc/2027", "x.csv"}, 2, "one to eight letters and digits"},
         {{"import", "new", "missing.csv", "--year", "2027"}, 1, "cannot read"},
-        {{"print", "example", "--compact"}, 1, "not available in this build yet"},
         {{"graph", "example", "-o", "x.png"}, 1, "not available in this build yet"},
     };
     for (const Case& c : cases) {
@@ -401,6 +403,82 @@ TEST(Subcommands, JournalBalancesToTheCarryForward) {
     ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
     EXPECT_NE(output.find("$" + rows[52].fields[5] + "  assets:budget"), std::string::npos) << output;
+}
+
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    if (pipe) pclose(pipe);
+    return output;
+}
+
+// Today as the printouts date it: "DEC 24, 2026".
+std::string PrintedToday() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return std::string(months[local->tm_mon]) + " " + std::to_string(local->tm_mday) + ", " +
+           std::to_string(local->tm_year + 1900);
+}
+
+TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    // The raw bytes at a path target: the printer's reset first, today's date, a form
+    // feed last, and the same bytes every time.
+    const std::string raw = (f.h.dir / "raw.prn").string();
+    ASSERT_EQ(f.Run({"--lpt1", raw, "print", "example", "--compact"}).status, 0);
+    const std::string once = f.Text("raw.prn");
+    std::filesystem::remove(raw);
+    const Outcome again = f.Run({"print", "Example", "--compact", "--lpt1", raw});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "Printer bytes sent to " + raw + "\n");
+    EXPECT_EQ(f.Text("raw.prn"), once);
+    EXPECT_TRUE(once.starts_with("\x1b@")) << once.substr(0, 8);
+    EXPECT_EQ(once.back(), '\f');
+    EXPECT_NE(once.find("2027 ZERO-BASE BUDGET FOR JORDAN K. SAMPLE"), std::string::npos);
+    EXPECT_NE(once.find(PrintedToday()), std::string::npos);
+
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    // A verbose budget to a PDF file of the caller's: the compact pages and every
+    // week's cross-section.
+    const Outcome verbose = f.Run({"print", "example", "--verbose", "-o", "verbose.pdf"});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.out, "Printed to verbose.pdf\n");
+    const std::string text = Shell("pdftotext -layout '" + (f.h.dir / "verbose.pdf").string() + "' -");
+    EXPECT_NE(text.find("2027 ZERO-BASE BUDGET FOR JORDAN K. SAMPLE"), std::string::npos);
+    EXPECT_NE(text.find("WEEK 52, DEC 26, EXPENSES OF"), std::string::npos);
+    EXPECT_NE(text.find(PrintedToday()), std::string::npos);
+
+    // Selected weeks through the port's own target: a PDF in PRINTS/.
+    const Outcome weeks = f.Run({"print", "example", "--weeks", "1,5-6"});
+    ASSERT_EQ(weeks.status, 0) << weeks.err;
+    ASSERT_TRUE(weeks.out.starts_with("Printed to PRINTS/EXAMPLE-")) << weeks.out;
+    const std::string file = weeks.out.substr(11, weeks.out.size() - 12);
+    const std::string chosen = Shell("pdftotext -layout '" + (f.h.dir / "data" / file).string() + "' -");
+    for (const char* week : {"WEEK 1, JAN 3, EXPENSES OF $3,144.50", "WEEK 5, JAN 31, EXPENSES OF $3,504.50",
+                             "WEEK 6, FEB 7,"}) {
+        EXPECT_NE(chosen.find(week), std::string::npos) << week << "\n" << chosen;
+    }
+    EXPECT_EQ(chosen.find("WEEK 2,"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    } cases[] = {
+        {{"print", "example"}, "give one of --compact, --verbose and --weeks LIST"},
+        {{"print", "example", "--compact", "--verbose"}, "give one of"},
+        {{"print", "example", "--weeks", "3,60"}, "not \"60\""},
+        {{"print", "example", "--weeks", "5-2"}, "not \"5-2\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = f.Run(c.words);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
         {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x", "--format", "ics"}, "/e"},
         {{"import", "--help"}, "import", {"--help"}, ""},
         {{"show", "list"}, "show", {"list"}, ""},
+        {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x", "--compact"}, ""},
     };
     for (const Case& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.arguments);

@@ -1,0 +1,148 @@
+// zbudget print: the printouts of the program's printouts menu, made without the
+// screens. The job runs as the menu runs it, its questions answered yes; the printer
+// bytes it sends are then rendered to the PDF file named with -o, or handed to the
+// printer port's own target (the PDF in PRINTS/, the system's printer or a path) as the
+// program would print them.
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/budget_access.h"
+#include "cli/subcommands.h"
+#include "dates/system_date.h"
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/pdf_pages.h"
+#include "platform/platform.h"
+#include "platform/print_target.h"
+#include "platform/printer_interpreter.h"
+#include "platform/printer_port.h"
+#include "print/print_job.h"
+#include "print/printer_table.h"
+#include "print/printouts.h"
+#include "store/registry.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::string_view kCommand = "print";
+
+// "1,5,10-13": the weeks marked; false with a problem for a word that is no week.
+bool WeekList(const std::string& text, int weeks, std::vector<bool>& selected, std::string& problem) {
+    selected.assign(54, false);
+    size_t start = 0;
+    bool any = false;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t dash = part.find('-');
+        long first = 0, last = 0;
+        const bool range = dash != std::string::npos;
+        if (!WholeNumberIn(range ? part.substr(0, dash) : part, 1, weeks, first) ||
+            !WholeNumberIn(range ? part.substr(dash + 1) : part, first, weeks, last)) {
+            problem = "--weeks takes weeks 1 to " + std::to_string(weeks) + " such as 1,5,10-13, not \"" + part + "\"";
+            return false;
+        }
+        for (long week = first; week <= last; ++week) selected[static_cast<size_t>(week)] = true;
+        any = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return any;
+}
+
+// Runs the job headless; the printer's bytes are recorded at its port.
+bool RunJob(const std::string& kind, const std::vector<bool>& selected, std::string& bytes, std::string& problem) {
+    LoadPrinterTable(registry.header[kDisplayByteOffset]);
+    systemDateState.dateConfirmed = true;  // the date is the machine's: nobody to ask
+    platform.ports = {};
+    // The confirmation, and for a budget the wait for the printer to be ready.
+    platform.script.assign(2, ScriptedKey{"Y", false});
+    if (kind == "weeks") {
+        PrintChosenWeeks(selected);
+    } else {
+        PrintBudget(kind == "verbose");
+    }
+    EndPrintJob();
+    if (!printJob.printGo) {
+        problem = "the print job did not go through";
+        return false;
+    }
+    bytes = platform.ports[printJob.printPort == 2 ? 1 : 0].bytes;
+    return true;
+}
+
+std::string JobName() {
+    std::string name = TrimRight(budget.fileName);
+    return name.substr(0, name.find('.'));
+}
+
+bool WritePdf(const std::string& bytes, const std::string& path, std::string& problem) {
+    if (!PdfFontsReady(problem)) return false;
+    PrinterInterpreter printer;
+    ResetPrinter(printer);
+    for (char c : bytes) FeedPrinter(printer, static_cast<uint8_t>(c));
+    const PdfDocument document = RenderPdf(FinishPrinting(printer), PrintPaper(), SystemDate(), JobName());
+    if (!document.problem.empty()) {
+        problem = document.problem;
+        return false;
+    }
+    if (int code = ReplaceFile(path, document.bytes); code != kFileOk) {
+        problem = "cannot write " + path + ": " + ResultText(code);
+        return false;
+    }
+    return true;
+}
+
+// The bytes through the port's own target, as the program's job would have sent them.
+bool SendToTarget(const std::string& bytes, std::string& where) {
+    const int port = printJob.printPort;
+    TargetJobBegin(port, JobName());
+    bool sent = (TargetStatus(port) & kPortFailure) == 0;
+    for (size_t i = 0; sent && i < bytes.size(); ++i) {
+        sent = (TargetWrite(port, static_cast<uint8_t>(bytes[i])) & kPortFailure) == 0;
+    }
+    where = TargetJobEnd(port);
+    return sent && !where.empty();
+}
+
+}  // namespace
+
+int PrintCommand(const std::vector<std::string>& words) {
+    const SubcommandArguments arguments = SplitArguments(words, {"weeks", "o"}, {"compact", "verbose"});
+    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+    if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
+    const int kinds = arguments.Has("compact") + arguments.Has("verbose") + arguments.Has("weeks");
+    if (kinds != 1) return UsageError(kCommand, "give one of --compact, --verbose and --weeks LIST");
+    const std::string kind = arguments.Has("compact") ? "compact" : arguments.Has("verbose") ? "verbose" : "weeks";
+
+    StoredBudget stored;
+    std::string problem, warning;
+    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
+    if (!warning.empty()) Warning(kCommand, warning);
+    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to print");
+    std::vector<bool> selected;
+    if (kind == "weeks" && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
+        return UsageError(kCommand, problem);
+    }
+
+    std::string bytes;
+    if (!RunJob(kind, selected, bytes, problem)) return Failure(kCommand, problem);
+    if (arguments.Has("o")) {
+        const std::string path = CallerPath(arguments.Value("o"));
+        if (!WritePdf(bytes, path, problem)) return Failure(kCommand, problem);
+        WriteOut("Printed to " + arguments.Value("o") + "\n");
+        return kExitDone;
+    }
+    std::string where;
+    if (!SendToTarget(bytes, where)) {
+        return Failure(kCommand, where.empty() ? "the printer port took nothing" : Utf8FromCp437(where));
+    }
+    WriteOut(Utf8FromCp437(where) + "\n");
+    return kExitDone;
+}
+
+}  // namespace zb
