@@ -10,9 +10,11 @@
 
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
+#include "config/config_menu.h"
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "main/program.h"
@@ -21,6 +23,8 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "print/print_job.h"
+#include "print/printer_config.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
@@ -59,6 +63,10 @@ void ResetModuleStates() {
     identification = IdentificationState{};
     identificationForm = IdentificationFormState{};
     help = HelpState{};
+    printJob = PrintJob{};
+    printerConfig = PrinterConfigState{};
+    presentations = GraphicsState{};
+    configurationMenu = ConfigurationMenuState{};
 }
 
 Headless::Headless() {
