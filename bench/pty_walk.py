@@ -106,6 +106,19 @@ class Session:
             pass
         return 0
 
+    def memory_by_mapping(self):
+        """Resident kilobytes per mapped file ([heap], [anon], the binary, each library)."""
+        totals = {}
+        name = None
+        with open(f"/proc/{self.pid}/smaps") as f:
+            for line in f:
+                parts = line.split()
+                if "-" in parts[0] and len(parts) >= 5 and not parts[0].endswith(":"):
+                    name = os.path.basename(parts[5]) if len(parts) > 5 else "[anon]"
+                elif parts[0] == "Rss:":
+                    totals[name] = totals.get(name, 0) + int(parts[1])
+        return sorted(totals.items(), key=lambda item: -item[1])
+
     def key(self, name, quiet=QUIET):
         """Sends one key; returns (bytes, cpu microseconds, milliseconds to quiet)."""
         before = self.cpu_ns()
@@ -177,6 +190,7 @@ def zbudget_walk(binary, rows, extra):
     s.key("Esc")                              # the highlight on QUIT
     extra["rss_main_menu_kb"] = s.rss_kb()
     extra["anon_main_menu_kb"] = s.anonymous_kb()
+    extra["rss_by_mapping_kb"] = ", ".join(f"{n} {kb}" for n, kb in s.memory_by_mapping()[:8])
     before = s.cpu_ns()
     time.sleep(10)
     extra["idle_cpu_ms_10s"] = (s.cpu_ns() - before) / 1e6

@@ -22,6 +22,13 @@ float Single(double value) { return static_cast<float>(value); }
 // round(v) of the computation: nearest integer, ties to even, as a week number.
 int RoundWeek(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+// floor(v) as an int, for the payment weeks: exactly what std::floor gives for values
+// this small, without the library call that the payment loops would make 27,000 times.
+int FloorWeek(double value) {
+    const int truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
+}
+
 void Show(int row, int column, std::string_view pattern, double value) {
     WriteAt(row, column, FormatText(pattern, {value}));
 }
@@ -131,7 +138,7 @@ void Spread(Sink& sink, float amount, int lastWeek) {
     do {
         sink.Payment(PaymentRow(b), amount);
         ++n;
-        b = RoundWeek(std::floor(n * static_cast<double>(work.interval) + work.paymentWeek));
+        b = FloorWeek(n * static_cast<double>(work.interval) + work.paymentWeek);
     } while (b <= lastWeek);
 }
 
@@ -139,7 +146,7 @@ template <typename Sink>
 void PaysRecurring(Sink& sink, const ExpenseItem& item, int weeks) {
     const double interval = computeWork.interval;
     for (int h = 1; h <= item.quantity; ++h) {
-        int w = item.firstWeek + static_cast<int>(std::floor((h - 1) * interval));
+        int w = item.firstWeek + FloorWeek((h - 1) * interval);
         if (w > weeks) w -= weeks;
         sink.Payment(w, item.amount);
     }
