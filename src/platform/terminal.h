@@ -7,6 +7,8 @@
 namespace zb {
 
 void TerminalPresent();
+// The next present draws every cell again (after the terminal showed something else).
+void TerminalRedrawWhole();
 std::string TerminalPollKey();
 std::string TerminalWaitKey();
 void TerminalBell();
