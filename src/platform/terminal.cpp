@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/graphics_frame.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/terminal_graphics.h"
 
 namespace zb {
 
@@ -34,6 +36,7 @@ constexpr short kAnsiOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_C
 void RestoreTerminal() {
     if (!terminal.active) return;
     terminal.active = false;
+    HideGraphics();
     if (terminal.cursorStyle >= 0) {
         std::fputs("\033[0 q", stdout);  // the terminal's own cursor style again
         std::fflush(stdout);
@@ -167,6 +170,7 @@ std::string ReadKey(bool block, bool& gotSomething) {
     if (kind == ERR) return {};
     if (kind == KEY_CODE_YES) {
         if (key == KEY_RESIZE) {
+            GraphicsResized();
             TerminalPresent();
             return {};
         }
@@ -209,6 +213,7 @@ void StartTerminal() {
         std::fputs("zbudget must be run in a terminal.\n", stderr);
         std::exit(1);
     }
+    PrepareGraphics(terminal.utf8);  // its queries need the terminal before curses has it
     set_escdelay(25);  // Esc is a key of its own everywhere in the program
     if (!initscr()) {
         std::fputs("zbudget cannot use this terminal.\n", stderr);
@@ -236,9 +241,15 @@ void StopTerminal() {
 void TerminalPresent() {
     if (!terminal.active) return;
     if (!LargeEnough()) {
+        HideGraphics();
         ShowEnlargeNotice();
         return;
     }
+    if (graphicsFrame.active) {
+        PresentGraphics();
+        return;
+    }
+    HideGraphics();
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
             auto character = static_cast<uint8_t>(ScreenCharAt(r, c, CellPart::Character));

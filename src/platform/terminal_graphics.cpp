@@ -1,0 +1,165 @@
+#include "platform/terminal_graphics.h"
+
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/graphics_present.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+namespace {
+
+constexpr double kQuerySeconds = 0.2;
+constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
+constexpr int kDefaultCellHeight = 16;
+
+struct GraphicsPresentation {
+    std::optional<GraphicsProtocol> option;  // --graphics
+    GraphicsChoice choice{GraphicsProtocol::Text, false};
+    int queriedCellWidth = 0;
+    int queriedCellHeight = 0;
+    bool shown = false;  // the picture is on the terminal now
+    bool stale = true;   // the terminal's picture must be sent again whole
+};
+GraphicsPresentation presentation;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+GraphicsSurroundings Surroundings(bool utf8) {
+    GraphicsSurroundings surroundings;
+    surroundings.chosen = presentation.option ? presentation.option
+                                              : GraphicsProtocolNamed(Environment("ZBUDGET_GRAPHICS"));
+    surroundings.term = Environment("TERM");
+    surroundings.termProgram = Environment("TERM_PROGRAM");
+    surroundings.lcTerminal = Environment("LC_TERMINAL");
+    surroundings.insideTmux = !Environment("TMUX").empty();
+    surroundings.utf8 = utf8;
+    return surroundings;
+}
+
+bool IsPixelProtocol(GraphicsProtocol protocol) {
+    return protocol != GraphicsProtocol::Text && protocol != GraphicsProtocol::None;
+}
+
+bool WindowCellSize(int& width, int& height) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    width = size.ws_xpixel / size.ws_col;
+    height = size.ws_ypixel / size.ws_row;
+    return width > 0 && height > 0;
+}
+
+// The 80 x 25 cell area in the terminal's pixels.
+PixelSize PictureSize() {
+    int width = 0, height = 0;
+    if (!WindowCellSize(width, height)) {
+        width = presentation.queriedCellWidth > 0 ? presentation.queriedCellWidth : kDefaultCellWidth;
+        height = presentation.queriedCellHeight > 0 ? presentation.queriedCellHeight : kDefaultCellHeight;
+    }
+    return {width * kScreenColumns, height * kScreenRows};
+}
+
+void WriteAll(const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+// The picture's escapes, drawn from the top left with the cursor kept where curses left it.
+std::string PictureBytes() {
+    const PixelSize size = PictureSize();
+    const bool wrap = presentation.choice.tmuxPassthrough;
+    std::string bytes = "\0337\033[H";
+    switch (presentation.choice.protocol) {
+        case GraphicsProtocol::Sixel:
+            // Sixel display mode: the image sits at the top left and never scrolls the screen.
+            bytes += "\033[?80h" + (wrap ? WrapForTmux(EncodeSixel(graphicsFrame, size))
+                                         : EncodeSixel(graphicsFrame, size)) + "\033[?80l";
+            break;
+        case GraphicsProtocol::Kitty:
+            bytes += KittyDeleteImages(wrap) + EncodeKitty(graphicsFrame, size, wrap);
+            break;
+        case GraphicsProtocol::Iterm:
+            bytes += EncodeIterm(graphicsFrame, size, wrap);
+            break;
+        default:
+            break;
+    }
+    return bytes + "\0338";
+}
+
+void PresentBraille() {
+    for (int r = 0; r < kScreenRows; ++r) {
+        for (int c = 0; c < kScreenColumns; ++c) {
+            wchar_t glyph[2] = {static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)), 0};
+            cchar_t cell{};
+            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+            mvadd_wch(r, c, &cell);
+        }
+    }
+    curs_set(0);
+    refresh();
+}
+
+}  // namespace
+
+void SetGraphicsChoice(GraphicsProtocol protocol) { presentation.option = protocol; }
+
+void PrepareGraphics(bool utf8) {
+    const GraphicsSurroundings surroundings = Surroundings(utf8);
+    TerminalReplies replies;
+    int width = 0, height = 0;
+    const bool pixelsNeedCellSize = surroundings.chosen && IsPixelProtocol(*surroundings.chosen) &&
+                                    !WindowCellSize(width, height);
+    if (TerminalRepliesMatter(surroundings) || pixelsNeedCellSize) {
+        replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kQuerySeconds);
+    }
+    presentation.choice = ChooseGraphicsProtocol(surroundings, replies);
+    presentation.queriedCellWidth = replies.cellWidth;
+    presentation.queriedCellHeight = replies.cellHeight;
+}
+
+bool GraphicsAvailable() {
+    return IsHeadless() || presentation.choice.protocol != GraphicsProtocol::None;
+}
+
+void PresentGraphics() {
+    if (!IsPixelProtocol(presentation.choice.protocol)) {
+        PresentBraille();
+    } else if (presentation.stale || !presentation.shown || graphicsFrame.changed) {
+        if (presentation.stale) {
+            // Curses must believe the screen blank, so that it never writes over the picture.
+            erase();
+            clearok(curscr, TRUE);
+            curs_set(0);
+            refresh();
+        }
+        WriteAll(PictureBytes());
+    }
+    presentation.shown = true;
+    presentation.stale = false;
+    graphicsFrame.changed = false;
+}
+
+void HideGraphics() {
+    if (!presentation.shown) return;
+    if (presentation.choice.protocol == GraphicsProtocol::Kitty) {
+        WriteAll(KittyDeleteImages(presentation.choice.tmuxPassthrough));
+    }
+    presentation.shown = false;
+    presentation.stale = true;
+    clearok(curscr, TRUE);  // sixel and iTerm2 pictures go when the page is painted whole
+}
+
+void GraphicsResized() { presentation.stale = true; }
+
+}  // namespace zb
