@@ -75,10 +75,13 @@ public:
                      static_cast<unsigned short>(xPixels), static_cast<unsigned short>(yPixels)};
         ioctl(master_, TIOCSWINSZ, &size);
     }
+    // Waits for the program to end (reading what it still writes) and gives its exit code.
     int ExitStatus() {
         int status = -1;
-        for (int tries = 0; tries < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++tries) {
-            ReadUntil("\x01never", output.size(), 50);  // keep reading, so the program can write
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) return -1;
+            if (!ReadUntil("\x01never", output.size(), 20)) usleep(20000);
         }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
