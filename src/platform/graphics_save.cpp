@@ -12,11 +12,14 @@ namespace {
 const char* const kPicturesFolder = "PRINTS";
 constexpr PixelSize kSavedSize{640, 480};  // rows repeated: the screen's 4:3 shape
 
-// The budget's name as a file name: trailing blanks dropped, anything but letters,
-// digits, '-' and '_' replaced, so no name can reach outside the folder.
+// The budget's name as a file name: trailing blanks and a budget file's ".BGT" dropped,
+// anything but letters, digits, '-' and '_' replaced, so no name can reach outside the folder.
 std::string FileNamePart(std::string_view budgetName) {
     while (!budgetName.empty() && (budgetName.back() == ' ' || budgetName.back() == '\0')) {
         budgetName.remove_suffix(1);
+    }
+    if (budgetName.size() > 4 && (budgetName.ends_with(".BGT") || budgetName.ends_with(".bgt"))) {
+        budgetName.remove_suffix(4);
     }
     std::string name;
     for (char c : budgetName) {
