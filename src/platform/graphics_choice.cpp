@@ -153,6 +153,38 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes, bool& complete) {
     return replies;
 }
 
+ReplyAtStart TerminalReplyAt(std::string_view bytes) {
+    using Kind = ReplyAtStart::Kind;
+    if (bytes.empty() || bytes[0] != '\033') return {};
+    if (bytes.size() < 2) return {Kind::Partial};
+    const char introducer = bytes[1];
+    if (introducer == '_' || introducer == 'P') {
+        const std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        const size_t known = std::min(bytes.size(), opening.size());
+        if (bytes.substr(0, known) != opening.substr(0, known)) return {};
+        const size_t end = bytes.size() > opening.size() ? StringEnd(bytes, opening.size()) : std::string_view::npos;
+        if (end == std::string_view::npos) return {Kind::Partial};
+        return {Kind::Whole, end, false};
+    }
+    if (introducer != '[') return {};
+    if (bytes.size() < 3) return {Kind::Partial};
+    if (bytes[2] != '?' && bytes[2] != '6') return {};
+    const size_t length = ControlSequenceLength(bytes, 0);
+    if (length == 0) {
+        // Still in the parameters, or broken off by something no reply holds.
+        const bool parametersOnly = std::all_of(bytes.begin() + 2, bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x3F;
+        });
+        return parametersOnly ? ReplyAtStart{Kind::Partial} : ReplyAtStart{};
+    }
+    bool last = false;
+    TerminalReplies replies;
+    TakeControlSequence(bytes.substr(0, length), replies, last);
+    const bool cellSize = replies.cellWidth > 0;
+    if (!last && !cellSize) return {};  // a key such as ESC [ 6 ~ (page down)
+    return {Kind::Whole, length, last};
+}
+
 TerminalReplies QueryTerminal(int inFd, int outFd, double seconds) {
     const bool terminal = isatty(inFd) != 0;
     termios saved{};

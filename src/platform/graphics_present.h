@@ -115,6 +115,15 @@ std::string TerminalQueries();
 // pressed meanwhile) are passed over.
 TerminalReplies ParseTerminalReplies(std::string_view bytes, bool& complete);
 
+// Whether `bytes` start with a whole reply to the queries (its length, and whether it is
+// the last, the device attributes), with the start of one still coming, or with no reply.
+struct ReplyAtStart {
+    enum Kind { None, Partial, Whole } kind = None;
+    size_t length = 0;
+    bool last = false;
+};
+ReplyAtStart TerminalReplyAt(std::string_view bytes);
+
 // Sends the queries on outFd and collects the replies from inFd (a terminal in
 // non-canonical mode without echo) until the last reply or the time limit; whatever
 // else is waiting on a terminal input afterwards is discarded, so no reply is ever

@@ -176,6 +176,7 @@ std::string ReadKey(bool block, bool& gotSomething) {
         }
         return DecodeFunctionKey(key);
     }
+    if (key == key::kEsc && TakeLateReply()) return {};
     return DecodeCharacter(key);
 }
 

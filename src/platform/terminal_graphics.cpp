@@ -4,7 +4,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics_present.h"
 #include "platform/platform.h"
@@ -16,6 +19,8 @@ namespace {
 constexpr double kQuerySeconds = 0.2;
 constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
 constexpr int kDefaultCellHeight = 16;
+constexpr int kLateReplyGapMs = 60;  // longest pause inside one reply
+constexpr auto kLateRepliesFor = std::chrono::seconds(5);
 
 struct GraphicsPresentation {
     std::optional<GraphicsProtocol> option;  // --graphics
@@ -24,6 +29,9 @@ struct GraphicsPresentation {
     int queriedCellHeight = 0;
     bool shown = false;  // the picture is on the terminal now
     bool stale = true;   // the terminal's picture must be sent again whole
+    // The queries timed out: their replies may still come, until this time.
+    bool lateRepliesPossible = false;
+    std::chrono::steady_clock::time_point lateRepliesUntil;
 };
 GraphicsPresentation presentation;
 
@@ -122,6 +130,8 @@ void PrepareGraphics(bool utf8) {
                                     !WindowCellSize(width, height);
     if (TerminalRepliesMatter(surroundings) || pixelsNeedCellSize) {
         replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kQuerySeconds);
+        presentation.lateRepliesPossible = !replies.answered;
+        presentation.lateRepliesUntil = std::chrono::steady_clock::now() + kLateRepliesFor;
     }
     presentation.choice = ChooseGraphicsProtocol(surroundings, replies);
     presentation.queriedCellWidth = replies.cellWidth;
@@ -161,5 +171,42 @@ void HideGraphics() {
 }
 
 void GraphicsResized() { presentation.stale = true; }
+
+bool TakeLateReply() {
+    if (!presentation.lateRepliesPossible) return false;
+    if (std::chrono::steady_clock::now() > presentation.lateRepliesUntil) {
+        presentation.lateRepliesPossible = false;
+        return false;
+    }
+    std::string bytes = "\033";
+    std::vector<std::pair<int, wint_t>> taken;  // what curses gave, to give back
+    ReplyAtStart reply = TerminalReplyAt(bytes);
+    timeout(kLateReplyGapMs);
+    while (reply.kind == ReplyAtStart::Partial && bytes.size() < 512) {
+        wint_t c = 0;
+        const int kind = get_wch(&c);
+        if (kind == ERR) break;
+        taken.emplace_back(kind, c);
+        if (kind == KEY_CODE_YES || c > 0x7F) {
+            reply = {};
+            break;
+        }
+        bytes += static_cast<char>(c);
+        reply = TerminalReplyAt(bytes);
+    }
+    if (reply.kind == ReplyAtStart::Whole) {
+        if (reply.last) presentation.lateRepliesPossible = false;
+        return true;
+    }
+    // Curses gives back last what was pushed back first.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        if (it->first == KEY_CODE_YES) {
+            ungetch(static_cast<int>(it->second));
+        } else {
+            unget_wch(static_cast<wchar_t>(it->second));
+        }
+    }
+    return false;
+}
 
 }  // namespace zb

@@ -16,5 +16,9 @@ void PresentGraphics();
 void HideGraphics();
 // The terminal changed size: the picture must be sent again at its new size.
 void GraphicsResized();
+// Called when curses gives an Esc: when the start-up queries timed out and what follows
+// the Esc is a late reply to them, the reply is consumed and true returned; otherwise
+// everything read is given back to curses.
+bool TakeLateReply();
 
 }  // namespace zb

@@ -166,5 +166,22 @@ TEST(GraphicsStream, TerminalAnswersChooseAndNeverArriveAsKeys) {
     ExpectTextPageAfter(program, end, KittyDeleteImages(false));
 }
 
+// Replies that come after the program stopped waiting for them (a slow link) are taken
+// out of the keys as they arrive: the graphics screen stays until a real key, which
+// may be Esc itself, and a cursor key still reaches the program whole.
+TEST(GraphicsStream, LateRepliesAreNotKeys) {
+    PtyProgram program("");
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.ReadUntil(TerminalQueries()));
+    ASSERT_TRUE(program.ReadUntil("BUDGET OVERVIEW.")) << "no braille screen without answers";
+    const size_t shown = program.output.size();
+    program.Send("\033_Gi=31;OK\033\\\033P>|XTerm(390)\033\\\033[6;20;10t\033[?64;4c");
+    EXPECT_FALSE(program.ReadUntil("The text page", shown, 500)) << "a late reply was read as a key";
+    program.Send("\033");  // Esc, a key of its own
+    ASSERT_TRUE(program.ReadUntil("The text page, row 1.", shown));
+    program.Send("\033[B");  // a cursor key ends the program as any key does
+    EXPECT_EQ(program.ExitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace zb::test

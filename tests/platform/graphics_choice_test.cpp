@@ -117,6 +117,48 @@ TEST(TerminalReplies, CannedAnswers) {
     }
 }
 
+// A reply that comes after the wait is told from keys as it arrives, byte by byte.
+TEST(TerminalReplies, ReplyAtTheStartOfWhatArrives) {
+    using K = ReplyAtStart::Kind;
+    struct Case {
+        std::string bytes;  // what has arrived
+        K kind;
+        size_t length;      // of the whole reply at the start
+        bool last;
+    };
+    const std::string da1 = "\033[?62;4c", cell = "\033[6;20;10t", kitty = "\033_Gi=31;OK\033\\",
+                      version = "\033P>|XTerm(390)\033\\";
+    const Case cases[] = {
+        {"\033", K::Partial, 0, false},
+        {"\033[", K::Partial, 0, false},
+        {"\033[?62;4", K::Partial, 0, false},
+        {da1, K::Whole, da1.size(), true},
+        {"\033[?1;2cab", K::Whole, 7, true},
+        {cell, K::Whole, cell.size(), false},
+        {"\033_Gi=31;OK", K::Partial, 0, false},
+        {"\033_Gi=31;OK\033", K::Partial, 0, false},
+        {kitty + "x", K::Whole, kitty.size(), false},
+        {version, K::Whole, version.size(), false},
+        {"\033P>", K::Partial, 0, false},
+        // Keys: Esc alone then a letter, cursor and page keys, Alt-letters.
+        {"\033x", K::None, 0, false},
+        {"\033[A", K::None, 0, false},
+        {"\033[6~", K::None, 0, false},
+        {"\033[6;5~", K::None, 0, false},
+        {"\033OP", K::None, 0, false},
+        {"\033_x", K::None, 0, false},
+        {"\033Pq", K::None, 0, false},
+        {"\033[?62;\r", K::None, 0, false},
+        {"a", K::None, 0, false},
+    };
+    for (const Case& c : cases) {
+        const ReplyAtStart reply = TerminalReplyAt(c.bytes);
+        EXPECT_EQ(reply.kind, c.kind) << c.bytes.substr(1);
+        EXPECT_EQ(reply.length, c.length) << c.bytes.substr(1);
+        EXPECT_EQ(reply.last, c.last) << c.bytes.substr(1);
+    }
+}
+
 TEST(TerminalReplies, QueriesEndWithTheAttributesEveryTerminalAnswers) {
     const std::string queries = TerminalQueries();
     EXPECT_NE(queries.find("\033_G"), std::string::npos);
