@@ -14,11 +14,6 @@ namespace zb {
 
 namespace {
 
-bool IsPixelProtocol(GraphicsProtocol protocol) {
-    return protocol == GraphicsProtocol::Sixel || protocol == GraphicsProtocol::Kitty ||
-           protocol == GraphicsProtocol::Iterm;
-}
-
 GraphicsProtocol TextIfUtf8(bool utf8) { return utf8 ? GraphicsProtocol::Text : GraphicsProtocol::None; }
 
 // The numeric parameters of a control sequence ("?62;4;22" gives 62, 4, 22).
@@ -77,6 +72,11 @@ void TakeControlSequence(std::string_view sequence, TerminalReplies& replies, bo
 
 }  // namespace
 
+bool ShowsPixels(GraphicsProtocol protocol) {
+    return protocol == GraphicsProtocol::Sixel || protocol == GraphicsProtocol::Kitty ||
+           protocol == GraphicsProtocol::Iterm;
+}
+
 std::optional<GraphicsProtocol> GraphicsProtocolNamed(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -95,7 +95,7 @@ bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings) {
 GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings, const TerminalReplies& replies) {
     if (surroundings.chosen) {
         const GraphicsProtocol chosen = *surroundings.chosen;
-        if (!IsPixelProtocol(chosen)) return {TextIfUtf8(surroundings.utf8), false};
+        if (!ShowsPixels(chosen)) return {TextIfUtf8(surroundings.utf8), false};
         return {chosen, surroundings.insideTmux};
     }
     // tmux shows no pixels of its own without help; its braille text always works.

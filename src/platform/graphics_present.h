@@ -69,6 +69,9 @@ std::string WrapForTmux(std::string_view sequence);
 
 // ---- Choosing the protocol ----
 
+// Sixel, kitty and iTerm2 show pixels; braille text shows cells.
+bool ShowsPixels(GraphicsProtocol protocol);
+
 // "sixel", "kitty", "iterm" or "text" (any case); nothing for other names.
 std::optional<GraphicsProtocol> GraphicsProtocolNamed(std::string_view name);
 

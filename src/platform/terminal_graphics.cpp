@@ -52,10 +52,6 @@ GraphicsSurroundings Surroundings(bool utf8) {
     return surroundings;
 }
 
-bool IsPixelProtocol(GraphicsProtocol protocol) {
-    return protocol != GraphicsProtocol::Text && protocol != GraphicsProtocol::None;
-}
-
 bool WindowCellSize(int& width, int& height) {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
@@ -82,27 +78,28 @@ void WriteAll(const std::string& bytes) {
     }
 }
 
-// The picture's escapes, drawn from the top left with the cursor kept where curses left it.
+// The picture's escapes, drawn from the top left with the cursor kept where curses left
+// it. Inside tmux every escape is wrapped, so that it reaches the terminal outside.
 std::string PictureBytes() {
     const PixelSize size = PictureSize();
     const bool wrap = presentation.choice.tmuxPassthrough;
-    std::string bytes = "\0337\033[H";
+    auto outside = [wrap](const std::string& sequence) { return wrap ? WrapForTmux(sequence) : sequence; };
+    std::string image;
     switch (presentation.choice.protocol) {
         case GraphicsProtocol::Sixel:
             // Sixel display mode: the image sits at the top left and never scrolls the screen.
-            bytes += "\033[?80h" + (wrap ? WrapForTmux(EncodeSixel(graphicsFrame, size))
-                                         : EncodeSixel(graphicsFrame, size)) + "\033[?80l";
+            image = outside("\033[?80h" + EncodeSixel(graphicsFrame, size) + "\033[?80l");
             break;
         case GraphicsProtocol::Kitty:
-            bytes += KittyDeleteImages(wrap) + EncodeKitty(graphicsFrame, size, wrap);
+            image = KittyDeleteImages(wrap) + EncodeKitty(graphicsFrame, size, wrap);
             break;
         case GraphicsProtocol::Iterm:
-            bytes += EncodeIterm(graphicsFrame, size, wrap);
+            image = EncodeIterm(graphicsFrame, size, wrap);
             break;
         default:
             break;
     }
-    return bytes + "\0338";
+    return outside("\0337\033[H") + image + outside("\0338");
 }
 
 void PresentBraille() {
@@ -126,7 +123,7 @@ void PrepareGraphics(bool utf8) {
     const GraphicsSurroundings surroundings = Surroundings(utf8);
     TerminalReplies replies;
     int width = 0, height = 0;
-    const bool pixelsNeedCellSize = surroundings.chosen && IsPixelProtocol(*surroundings.chosen) &&
+    const bool pixelsNeedCellSize = surroundings.chosen && ShowsPixels(*surroundings.chosen) &&
                                     !WindowCellSize(width, height);
     if (TerminalRepliesMatter(surroundings) || pixelsNeedCellSize) {
         replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kQuerySeconds);
@@ -143,7 +140,7 @@ bool GraphicsAvailable() {
 }
 
 void PresentGraphics() {
-    if (!IsPixelProtocol(presentation.choice.protocol)) {
+    if (!ShowsPixels(presentation.choice.protocol)) {
         PresentBraille();
     } else if (presentation.stale || !presentation.shown || graphicsFrame.changed) {
         if (presentation.stale) {

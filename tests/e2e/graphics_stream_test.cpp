@@ -25,8 +25,8 @@ const std::string kShowFrame = ZB_BINARY_DIR "/tests/show_graphics_frame";
 class PtyProgram {
 public:
     // Starts the helper program with `way` (empty: its own choice) on a terminal of
-    // 80 x 25 cells of 10 x 20 pixels.
-    explicit PtyProgram(const std::string& way) {
+    // 80 x 25 cells of 10 x 20 pixels, as if inside tmux or not.
+    explicit PtyProgram(const std::string& way, bool insideTmux = false) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         const std::string slave = ptsname(master_);
@@ -39,6 +39,7 @@ public:
             for (int target = 0; target < 3; ++target) dup2(fd, target);
             for (const char* name : {"TMUX", "ZBUDGET_GRAPHICS", "TERM_PROGRAM", "LC_TERMINAL", "LC_ALL"}) unsetenv(name);
             setenv("TERM", "xterm-256color", 1);
+            if (insideTmux) setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
             setenv("LANG", "C.UTF-8", 1);
             const char* arguments[] = {kShowFrame.c_str(), way.empty() ? nullptr : way.c_str(), nullptr};
             execv(kShowFrame.c_str(), const_cast<char* const*>(arguments));
@@ -132,6 +133,14 @@ TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResi
     program.Resize(100, 30, 1000, 600);
     ASSERT_TRUE(program.ReadUntil(picture, before)) << "the picture is not redrawn after the resize";
     ExpectTextPageAfter(program, program.output.rfind("\033[?80l"));
+}
+
+TEST(GraphicsStream, InsideTmuxEveryEscapeIsWrapped) {
+    PtyProgram program("sixel", true);
+    ASSERT_TRUE(program.Started());
+    const std::string picture = WrapForTmux("\033[?80h" + EncodeSixel(DemoFrame(), {800, 500}) + "\033[?80l");
+    ASSERT_TRUE(program.ReadUntil(WrapForTmux("\0337\033[H") + picture + WrapForTmux("\0338")));
+    ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
 
 TEST(GraphicsStream, KittyPictureIsDeletedOnLeaving) {
