@@ -20,9 +20,10 @@ namespace zb {
 bool GraphicsAvailable();
 
 // Writes the graphics screen as a 640 x 480 PNG into PRINTS/<budget>-<yyyymmdd>-<hhmm>.png
-// (with -2, -3, ... before the extension when that name is taken), atomically; the
-// budget is named as in the registry or by its file name. Returns
-// the path written, relative to the data directory, or "" when it could not be written.
+// (with -2, -3, ... before the extension when that name is taken), atomically, named as
+// printouts are (prints_folder.h; a budget file's ".BGT" left out, GRAPH for no name).
+// Returns the path written, relative to the data directory, or "" when it could not be
+// written.
 std::string SaveGraphicsPng(std::string_view budgetName);
 
 enum class GraphicsProtocol { None, Text, Sixel, Kitty, Iterm };

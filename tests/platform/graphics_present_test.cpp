@@ -408,7 +408,7 @@ TEST_F(SavedPicture, NamedByBudgetDateAndTimeNeverOverwritten) {
 }
 
 TEST_F(SavedPicture, NameCannotLeaveTheFolder) {
-    EXPECT_EQ(SaveGraphicsPng("../A.B/C"), "PRINTS/___A_B_C-20261222-1200.png");
+    EXPECT_EQ(SaveGraphicsPng("../A.B/C"), "PRINTS/ABC-20261222-1200.png");
     EXPECT_EQ(SaveGraphicsPng("        "), "PRINTS/GRAPH-20261222-1200.png");
     EXPECT_EQ(SaveGraphicsPng("RENT2027.BGT"), "PRINTS/RENT2027-20261222-1200.png");
 }
