@@ -24,6 +24,7 @@ struct LaunchPlan {
     std::string message;        // LaunchKind::Error: what was wrong
     std::string lpt1, lpt2;     // --lpt1 / --lpt2 print targets; empty when not given
     bool a4Paper = false;       // --paper a4 (else Letter)
+    std::string graphics;       // from --graphics (sixel, kitty, iterm or text); empty when not given
     std::string subcommand;     // LaunchKind::Subcommand: its name ("list", "show", ...)
     std::vector<std::string> subcommandWords;  // the words after it, the launcher's options taken out
 };
