@@ -74,9 +74,13 @@ const SubcommandText kSubcommands[] = {
      "                program's printer port sends it (by default a PDF in PRINTS/ of\n"
      "                the data directory; see --lpt1 and --lpt2 in zbudget --help)\n"},
     {"graph",
-     "Usage: zbudget [--data DIR] graph NAME [--quarter Q] -o FILE.png\n"
-     "The graphic presentations of budget NAME saved as pictures.\n"
-     "Not available in this build yet: see the graphs from the results menu of the program.\n"},
+     "Usage: zbudget [--data DIR] graph NAME [--quarter Q] [-o FILE.png]\n"
+     "The graphic presentations of budget NAME as a picture, drawn as the program draws\n"
+     "them (640 x 480, black and white, without the menu):\n"
+     "  (no --quarter)  the year overview: the balances and the expenses of every week\n"
+     "  --quarter Q     the quarterly graph of quarter Q (1 to 4)\n"
+     "  -o FILE.png     the picture's file; without it the picture goes into PRINTS/ of\n"
+     "                  the data directory, named as the program names saved pictures\n"},
 };
 
 std::string LastChange(int64_t nanoseconds) {
@@ -203,10 +207,6 @@ int ListCommand(const std::vector<std::string>& words) {
     if (format == "json") out += names.empty() ? "]\n" : "\n]\n";
     WriteOut(out);
     return kExitDone;
-}
-
-int GraphCommand(const std::vector<std::string>&) {
-    return Failure("graph", "not available in this build yet; see the graphs from the results menu of the program");
 }
 
 SubcommandState subcommand;

@@ -37,7 +37,7 @@ const char* const kUsage =
     "                            the plan as a journal for hledger or ledger\n"
     "  import NAME FILE          items from CSV or JSON into a new or existing budget\n"
     "  print NAME                the printouts as a PDF (or to the printer port's target)\n"
-    "  graph NAME -o FILE.png    the graphs as pictures (not available in this build yet)\n"
+    "  graph NAME                the graphs as a PNG picture\n"
     "\n"
     "  --data DIR      keep the budgets, the registry and the help file in DIR\n"
     "                  (default: $XDG_DATA_HOME/zbudget, else ~/.local/share/zbudget)\n"

@@ -25,6 +25,9 @@ bool GraphicsAvailable();
 // Returns the path written, relative to the data directory, or "" when it could not be
 // written.
 std::string SaveGraphicsPng(std::string_view budgetName);
+// Writes the graphics screen as that picture to the given path, atomically; false when it
+// could not be written.
+bool WriteGraphicsPng(const std::string& path);
 
 enum class GraphicsProtocol { None, Text, Sixel, Kitty, Iterm };
 

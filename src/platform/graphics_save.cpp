@@ -21,12 +21,15 @@ std::string_view BudgetNamePart(std::string_view budgetName) {
 
 }  // namespace
 
+bool WriteGraphicsPng(const std::string& path) {
+    const std::vector<uint8_t> png = EncodePng(graphicsFrame, kSavedSize);
+    return !png.empty() && ReplaceFile(path, png) == kFileOk;
+}
+
 std::string SaveGraphicsPng(std::string_view budgetName) {
     if (MakeDirectory(kPrintFolder) != kFileOk) return "";
-    const std::vector<uint8_t> png = EncodePng(graphicsFrame, kSavedSize);
-    if (png.empty()) return "";
     const std::string path = NewPrintsFile(SafeFileName(BudgetNamePart(budgetName), "GRAPH"), "png");
-    return ReplaceFile(path, png) == kFileOk ? path : "";
+    return WriteGraphicsPng(path) ? path : "";
 }
 
 }  // namespace zb

@@ -89,7 +89,6 @@ TEST(Subcommands, HelpListAndUsageErrors) {
         {{"import", "abc2027a"}, 2, "give a budget name and a file"},
         {{"import", "abc/2027", "x.csv"}, 2, "one to eight letters and digits"},
         {{"import", "new", "missing.csv", "--year", "2027"}, 1, "cannot read"},
-        {{"graph", "example", "-o", "x.png"}, 1, "not available in this build yet"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = f.Run(c.words);
@@ -479,6 +478,43 @@ TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
+}
+
+// The pictures: PNG files of 640 x 480 as the program saves them, the overview and each
+// quarter a picture of its own. (The key's sample curve is drawn afresh from the clock
+// each time, as in the program, so two runs need not give the same bytes.)
+TEST(Subcommands, GraphSavesThePresentationsAsPictures) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    auto size = [](const std::string& png) {
+        if (png.size() < 24 || png.substr(0, 8) != "\x89PNG\r\n\x1a\n" || png.substr(12, 4) != "IHDR") return std::string("not a PNG");
+        auto word = [&](size_t at) {
+            return (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
+                   (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
+        };
+        return std::to_string(word(16)) + "x" + std::to_string(word(20));
+    };
+    std::set<std::string> pictures;
+    for (const char* quarter : {"", "1", "2", "3", "4"}) {
+        std::vector<std::string> words = {"graph", "example", "-o", "picture.png"};
+        if (*quarter) words.insert(words.end(), {"--quarter", quarter});
+        const Outcome drawn = f.Run(words);
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        EXPECT_EQ(drawn.out, "Picture saved as picture.png\n");
+        const std::string png = f.Text("picture.png");
+        EXPECT_EQ(size(png), "640x480");
+        EXPECT_TRUE(pictures.insert(png).second) << "quarter " << quarter;
+    }
+
+    const Outcome saved = f.Run({"graph", "example", "--quarter", "2"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ASSERT_TRUE(saved.out.starts_with("Picture saved as PRINTS/EXAMPLE-")) << saved.out;
+    EXPECT_EQ(size(f.Text("data/" + saved.out.substr(17, saved.out.size() - 18))), "640x480");
+
+    EXPECT_EQ(f.Run({"graph", "example", "--quarter", "5"}).status, 2);
+    f.Write("none.csv", "kind,purpose,quantity,first_week,last_week,amount\n");
+    ASSERT_EQ(f.Run({"import", "empty", "none.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    EXPECT_NE(f.Run({"graph", "empty", "-o", "e.png"}).err.find("has no items to draw"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// zbudget graph: the graphic presentations of a budget saved as a picture, drawn by the
+// program's own presentations. They run headless on keys of their own menus: F2 to the
+// quarter asked for, F10 to hide the menu, and there the picture is taken, as F9 would
+// take it.
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/budget_access.h"
+#include "cli/subcommands.h"
+#include "graf/graf.h"
+#include "model/model.h"
+#include "platform/graphics_frame.h"
+#include "platform/graphics_present.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::string_view kCommand = "graph";
+
+ScriptedKey Extended(int scanCode) { return {std::string(1, '\0') + static_cast<char>(scanCode), false}; }
+
+// Runs the presentations to the picture wanted (quarter 0: the year overview) and keeps
+// the screen as it stands with the menu hidden.
+bool DrawPicture(int quarter, GraphicsFrame& picture) {
+    platform.script.clear();
+    if (quarter > 0) {
+        for (int q = 1; q <= quarter; ++q) platform.script.push_back(Extended(scan::kF2));
+    }
+    platform.script.push_back(Extended(scan::kF10));
+    platform.script.push_back({" ", false});  // the key that would show the menu again
+    platform.script.push_back(Extended(scan::kF5));
+    bool taken = false;
+    platform.onKeyWait = [&] {
+        if (!taken && platform.script.size() == 2) {  // waiting after F10: the menu is hidden
+            picture = graphicsFrame;
+            taken = true;
+        }
+    };
+    GraphicPresentations();
+    platform.onKeyWait = nullptr;
+    return taken;
+}
+
+}  // namespace
+
+int GraphCommand(const std::vector<std::string>& words) {
+    const SubcommandArguments arguments = SplitArguments(words, {"quarter", "o"}, {});
+    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+    if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
+    long quarter = 0;
+    if (arguments.Has("quarter") && !WholeNumberIn(arguments.Value("quarter"), 1, 4, quarter)) {
+        return UsageError(kCommand, "--quarter is 1, 2, 3 or 4");
+    }
+
+    StoredBudget stored;
+    std::string problem, warning;
+    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
+    if (!warning.empty()) Warning(kCommand, warning);
+    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to draw");
+
+    GraphicsFrame picture;
+    if (!DrawPicture(static_cast<int>(quarter), picture)) return Failure(kCommand, "the graphs could not be drawn");
+    graphicsFrame = picture;
+    std::string path;
+    if (arguments.Has("o")) {
+        if (!WriteGraphicsPng(CallerPath(arguments.Value("o")))) {
+            return Failure(kCommand, "cannot write the picture " + arguments.Value("o"));
+        }
+        path = arguments.Value("o");
+    } else {
+        path = SaveGraphicsPng(stored.fileName);
+        if (path.empty()) return Failure(kCommand, "cannot write the picture in PRINTS/");
+    }
+    WriteOut("Picture saved as " + path + "\n");
+    return kExitDone;
+}
+
+}  // namespace zb
