@@ -258,9 +258,8 @@ int ExportCommand(const std::vector<std::string>& words) {
         return UsageError(kCommand, "--format is csv, json, ics or journal");
     }
     StoredBudget stored;
-    std::string problem, warning;
-    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
-    if (!warning.empty()) Warning(kCommand, warning);
+    if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
+    std::string problem;
     if (format == "csv") {
         WriteOut(ItemsCsv(stored));
     } else if (format == "json") {

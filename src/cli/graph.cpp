@@ -58,10 +58,8 @@ int GraphCommand(const std::vector<std::string>& words) {
     }
 
     StoredBudget stored;
-    std::string problem, warning;
-    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
-    if (!warning.empty()) Warning(kCommand, warning);
-    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
+    std::string problem;
     if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to draw");
 
     GraphicsFrame picture;

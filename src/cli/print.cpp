@@ -119,10 +119,8 @@ int PrintCommand(const std::vector<std::string>& words) {
     const std::string kind = arguments.Has("compact") ? "compact" : arguments.Has("verbose") ? "verbose" : "weeks";
 
     StoredBudget stored;
-    std::string problem, warning;
-    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
-    if (!warning.empty()) Warning(kCommand, warning);
-    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
+    std::string problem;
     if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to print");
     std::vector<bool> selected;
     if (kind == "weeks" && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {

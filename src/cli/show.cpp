@@ -290,10 +290,7 @@ int ShowCommand(const std::vector<std::string>& words) {
     }
 
     StoredBudget stored;
-    std::string problem, warning;
-    if (!ReadStoredBudget(arguments.positional[0], stored, problem, warning)) return Failure(kCommand, problem);
-    if (!warning.empty()) Warning(kCommand, warning);
-    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     if (week > budget.weeks) {
         return Failure(kCommand, stored.name + " has " + std::to_string(budget.weeks) + " weeks");
     }

@@ -171,6 +171,20 @@ void WriteOut(const std::string& text) {
     std::fflush(stdout);
 }
 
+bool ReadNamedBudget(std::string_view command, const std::string& wanted, bool compute, StoredBudget& stored) {
+    std::string problem, warning;
+    if (!ReadStoredBudget(wanted, stored, problem, warning)) {
+        Failure(command, problem);
+        return false;
+    }
+    if (!warning.empty()) Warning(command, warning);
+    if (compute && !OpenAndCompute(stored, problem)) {
+        Failure(command, problem);
+        return false;
+    }
+    return true;
+}
+
 int ListCommand(const std::vector<std::string>& words) {
     const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
     if (!arguments.problem.empty()) return UsageError("list", arguments.problem);

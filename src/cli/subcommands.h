@@ -55,4 +55,9 @@ int UsageError(std::string_view command, const std::string& message);
 void Warning(std::string_view command, const std::string& message);
 void WriteOut(const std::string& text);
 
+// The budget a subcommand names, read from its file (a damaged file's warning shown) and,
+// when asked, opened and computed. False, with the message shown, when it cannot be.
+struct StoredBudget;
+bool ReadNamedBudget(std::string_view command, const std::string& wanted, bool compute, StoredBudget& stored);
+
 }  // namespace zb
