@@ -233,7 +233,12 @@ TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
 
     // The JSON export carries the owner too: imported as a new budget it gives the
     // sample's file again, but for the file's own name, with its backup and registry entry.
-    f.Write("example.json", f.Run({"export", "example", "--format", "json"}).out);
+    const std::string json = f.Run({"export", "example", "--format", "json"}).out;
+    std::ifstream goldenJson(std::string(ZB_SOURCE_DIR) + "/tests/golden/cli_example_budget.json", std::ios::binary);
+    std::stringstream expectedJson;
+    expectedJson << goldenJson.rdbuf();
+    EXPECT_EQ(json, expectedJson.str());
+    f.Write("example.json", json);
     const Outcome made = f.Run({"import", "abc2027a", "example.json"});
     ASSERT_EQ(made.status, 0) << made.err;
     std::vector<uint8_t> sample = f.Bytes("data/BUDGETS/EXAMPLE.BGT");
