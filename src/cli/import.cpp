@@ -581,16 +581,16 @@ int ImportCommand(const std::vector<std::string>& words) {
     }
     if (!file.refusals.empty()) {
         for (const Refusal& refusal : file.refusals) {
-            std::fprintf(stderr, "zbudget import: %s line %d: %s\n", sourcePath.c_str(), refusal.line,
-                         Utf8FromCp437(refusal.message).c_str());
+            std::fprintf(stderr, "zbudget import: %s line %d: %s\n", Harmless(sourcePath).c_str(), refusal.line,
+                         Harmless(refusal.message).c_str());
         }
         std::fprintf(stderr, "zbudget import: nothing was written\n");
         return kExitFailed;
     }
 
     for (const Refusal& notice : Notices(file.items, weeks)) {
-        std::fprintf(stderr, "zbudget import: %s line %d: note: %s\n", sourcePath.c_str(), notice.line,
-                     Utf8FromCp437(notice.message).c_str());
+        std::fprintf(stderr, "zbudget import: %s line %d: note: %s\n", Harmless(sourcePath).c_str(), notice.line,
+                     Harmless(Utf8FromCp437(notice.message)).c_str());
     }
     const BudgetFileImage image = ImageWithItems(header, identificationBytes, file.items);
     const std::vector<uint8_t> bytes = BudgetFileBytes(image);

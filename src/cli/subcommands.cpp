@@ -150,20 +150,28 @@ bool AsksForHelp(const std::vector<std::string>& words) {
     return false;
 }
 
+std::string Harmless(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    }
+    return out;
+}
+
 int Failure(std::string_view command, const std::string& message) {
-    std::fprintf(stderr, "zbudget %.*s: %s\n", static_cast<int>(command.size()), command.data(), message.c_str());
+    std::fprintf(stderr, "zbudget %s: %s\n", Harmless(command).c_str(), Harmless(message).c_str());
     return kExitFailed;
 }
 
 int UsageError(std::string_view command, const std::string& message) {
-    const std::string name(command);
-    std::fprintf(stderr, "zbudget %s: %s\nTry 'zbudget %s --help'.\n", name.c_str(), message.c_str(), name.c_str());
+    const std::string name = Harmless(command);
+    std::fprintf(stderr, "zbudget %s: %s\nTry 'zbudget %s --help'.\n", name.c_str(), Harmless(message).c_str(),
+                 name.c_str());
     return kExitUsage;
 }
 
 void Warning(std::string_view command, const std::string& message) {
-    std::fprintf(stderr, "zbudget %.*s: warning: %s\n", static_cast<int>(command.size()), command.data(),
-                 message.c_str());
+    std::fprintf(stderr, "zbudget %s: warning: %s\n", Harmless(command).c_str(), Harmless(message).c_str());
 }
 
 void WriteOut(const std::string& text) {

@@ -48,6 +48,11 @@ int ImportCommand(const std::vector<std::string>& words);
 int PrintCommand(const std::vector<std::string>& words);
 int GraphCommand(const std::vector<std::string>& words);
 
+// A message may repeat what the user typed or a file held (a budget's name, a row's
+// field): its control bytes are shown as "?", so that no message can send the terminal
+// a command.
+std::string Harmless(std::string_view text);
+
 // Shared by the subcommands: a message on standard error ("zbudget NAME: ..."), and the
 // usage error with a pointer to the help.
 int Failure(std::string_view command, const std::string& message);

@@ -306,6 +306,7 @@ TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
         {"RECUR,Rent,12,1,,100000.00", "more than $99,999.99"},
         {"RECUR,A purpose too long,12,1,,5", "more than 13 characters"},
         {"WEEKLY,Rent,12,1,,5", "the kind is RECUR or TERM"},
+        {"\x1b]0;owned\x07RECUR,Rent,12,1,,5", "not \"?]0;owned?RECUR\""},  // shown without its control bytes
     };
     std::string file = "kind,purpose,quantity,first_week,last_week,amount\nRECUR,Good,12,1,,5\n";
     for (const Case& c : cases) file += c.row + "\n";
@@ -324,6 +325,7 @@ TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
         }
         EXPECT_EQ(refused.err.find("line 2:"), std::string::npos);
         EXPECT_NE(refused.err.find("nothing was written"), std::string::npos);
+        EXPECT_EQ(refused.err.find_first_of("\x1b\x07"), std::string::npos);
         EXPECT_EQ(f.Snapshot(), before);
     }
 
