@@ -20,11 +20,26 @@ constexpr int kPageBytes = 4096;  // 4000 bytes of character-attribute pairs and
 
 enum class PlatformMode { Terminal, Headless };
 
-// A key the headless driver will deliver. A key marked typedAhead counts as pressed
-// while the program was busy: the next key wait must discard it.
+// When a key of the headless driver's script reaches the program: AtWait, when the
+// program waits for a key; InBurst, right behind the key before it, while the program
+// is still handling that one (a paste, a fast typist); WhileBusy, while the program is
+// visibly busy (during the next delay or chirp, or a long computation before the next
+// key wait), so that the next key wait must discard it.
+enum class KeyArrival { AtWait, InBurst, WhileBusy };
+
+// One entry of the headless key script: a key, or (signalNumber not 0) an ending signal
+// that arrives while the program waits for a key.
 struct ScriptedKey {
     std::string text;
-    bool typedAhead = false;
+    KeyArrival arrival = KeyArrival::AtWait;
+    int signalNumber = 0;
+};
+
+// A key that arrived before the program asked for it, and whether the program was
+// visibly busy when it came.
+struct BufferedKey {
+    std::string text;
+    bool whileBusy = false;
 };
 
 // Thrown in headless mode when the program waits for a key the script does not have,
@@ -57,6 +72,15 @@ struct PlatformState {
     int background = 0;  // 0-7
     int border = 0;
     bool monochrome = false;  // present attributes the way a monochrome display does
+
+    // Keys that arrived before the program asked for them, oldest first, and when the
+    // work since the last key taken (or the last delay) began, in steady seconds.
+    std::deque<BufferedKey> keyBuffer;
+    double workSince = 0;
+    // Run, outside any signal handler, when an ending signal (interrupt, termination,
+    // hang-up) has arrived: the program keeps what it must before it ends.
+    std::function<void(int signalNumber)> onEndingSignal;
+    int endedBySignal = 0;  // headless: the signal the program ended on
 
     // Headless mode: the key script, the virtual clock and what the speaker did.
     std::deque<ScriptedKey> script;
@@ -97,10 +121,20 @@ void PutCell(int row, int column, uint8_t character, uint8_t attribute);
 uint8_t CurrentAttribute();
 void FlushScreen();  // present the page now (terminal mode); the key wait and delays do it too
 
-// Keyboard. PollKey returns a waiting key without waiting; NextKey waits (blocking, no
-// busy polling) for one. Keys are PC key texts: one byte, or byte 0 and a scan code.
+// Keyboard. Keys are PC key texts: one byte, or byte 0 and a scan code. PollKey returns
+// a waiting key without waiting; NextKey waits (blocking, no busy polling) for one. Keys
+// that arrive before the program asks are kept in order, each marked with whether the
+// program was visibly busy then: in a delay, or after more than a tenth of a second of
+// work since the last key. DiscardKeysPressedWhileBusy drops the marked ones, so the
+// rest of a burst (a paste, a fast typist, a slow link) is never lost.
+// An ending signal noticed at the key wait runs platform.onEndingSignal and then ends
+// the process by that signal (headless: throws ProgramEnded).
 std::string PollKey();
 std::string NextKey();
+void DiscardKeysPressedWhileBusy();
+// Ends the process as the signal would have: the terminal restored, an exit status
+// that says so. Headless: notes the signal and throws ProgramEnded.
+[[noreturn]] void EndBySignal(int signalNumber);
 
 // Speaker and clock.
 void Beep();

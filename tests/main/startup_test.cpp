@@ -283,6 +283,15 @@ TEST(QuitStep, IgnoredRestoreFailureKeepsTheTemporaryCopy) {
     EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
 }
 
+// A "y" pressed during the chirp that comes before the question does not answer it.
+TEST(QuitStep, KeyPressedDuringTheChirpIsNotTheAnswer) {
+    Program p;
+    p.h.TypedAhead("y");
+    p.h.Press("n");
+    p.h.Run([] { QuitStep(); });
+    EXPECT_FALSE(run.quitRequested);
+}
+
 TEST(QuitStep, NoResetsTheMenus) {
     Program p;
     menu.menuSelection = 11;
