@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
@@ -134,6 +135,7 @@ void StartUpPass() {
         run.programDirectory = tail.fields[3];
         TakeRunLock();
         RestoreLeftSample();
+        OfferKeptChanges();
     }
     SetColours(7, 0);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");
@@ -151,6 +153,8 @@ void StartUpPass() {
 
 void ProgramEntry(std::string_view commandTail) {
     program.commandTail = UpperCase(TrimLeft(commandTail));
+    // Ending on a signal keeps the open budget's unsaved changes for the next start.
+    platform.onEndingSignal = [](int) { KeepUnsavedChanges(); };
     StartWithSettingsOff();
     TitleAnimation();
     MainLoop();

@@ -151,6 +151,12 @@ struct CalendarDate {
 CalendarDate SystemDate();
 void SetSystemDate(CalendarDate date);
 
+// The local date and time of a moment given in nanoseconds since 1970 (a file's time).
+struct LocalDateTime {
+    int year, month, day, hour, minute;
+};
+LocalDateTime LocalDateTimeOf(int64_t nanoseconds);
+
 // A pseudo-random fraction in [0, 1); seeded from the clock (fixed in headless mode).
 void SeedRandom(double seed);
 double RandomFraction();
