@@ -12,6 +12,7 @@ FLOORS = [
     ["util"],                 # the toolkit every part stands on
     ["edit", "help"],
     ["model"],
+    ["menus"],                # the menu engine
     ["dates"],
     ["items", "user"],
     ["store"],                # registry, budget files, deletion of a budget
@@ -19,8 +20,7 @@ FLOORS = [
     ["print", "graf"],
     ["config"],
     ["budgets"],              # selecting and opening budgets
-    ["menus"],
-    ["main"],
+    ["main"],                 # the program, its main loop and the menu tree
 ]
 LEVEL = {folder: i for i, floor in enumerate(FLOORS) for folder in floor}
 

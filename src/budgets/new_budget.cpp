@@ -69,7 +69,7 @@ NewBudgetResult NewBudget() {
     WriteAt(8, 34, "Year: ");
     basisState.yearField = FieldSpec{8, 40, 4, 3, "####", "", StartMode::Overtype};
     budget.yearText.clear();
-    if (!BudgetBasis("show")) return Withdraw();
+    if (!BudgetBasis(Basis::Show)) return Withdraw();
 
     const std::string year = TrimLeft(budget.yearText);
     SetColours(7, 0);
@@ -95,7 +95,7 @@ NewBudgetResult NewBudget() {
         name.replace(0, 3, typed.substr(0, 3));
         name[7] = typed[3];
 
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         SetColours(7, 0);
         WriteAt(9, 22, std::string(28, ' '));
         SetColours(14, 0);
@@ -106,12 +106,12 @@ NewBudgetResult NewBudget() {
             Beep();
             WriteText("Filename \"" + name + "\" is incomplete: please try again.", false);
             WaitKey();
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             continue;
         }
         WriteAt(10, 24, "     Is this OK? (Y/N): ");
         if (!AskYesNo()) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             continue;
         }
 
@@ -119,7 +119,7 @@ NewBudgetResult NewBudget() {
             SetColours(14, 0);
             WriteAt(10, 24, "Checking for duplicate filename.");
             if (!RegistryAvailable()) {
-                ScreenStack("GET");
+                ScreenStack(Stack::Get);
                 return Withdraw();
             }
             if (ListedInRegistry(name)) {
@@ -130,26 +130,26 @@ NewBudgetResult NewBudget() {
                 SetColours(14, 0);
                 WriteAt(10, 24, "   Press any key to continue.   ");
                 WaitKey();
-                ScreenStack("GET");
+                ScreenStack(Stack::Get);
                 continue;
             }
         }
 
         // A unique name: the identification form decides.
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         ResetBudget();
         budget.isSample = false;  // the open budget is the new one from here on
         budget.fileName = name;
         ApplyColourCode("01000900");
         WriteAt(1, 1, "A new budget.");
         WriteAt(1, 64, "File " + budget.fileName);
-        BudgetBasis("getbasis");
+        BudgetBasis(Basis::GetBasis);
         ClearBottomLine();
         SetColours(0, 0);
         DrawFrame(4, 17, 11, 60);
         budget.state = kStateNew;
         fieldEditor.fieldsEdited = false;
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         IdentificationForm();
         if (screen.lastKeyText.size() == 2 && screen.lastKeyCode == scan::kF5) {
             if (!SaveBudget()) {

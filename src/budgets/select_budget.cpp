@@ -300,7 +300,7 @@ bool SelectExistingBudget() {
     WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
     LoadBudget(budget.fileName);
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
-    if (!BudgetBasis("show") || !BudgetBasis("getbasis")) {
+    if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         // A damaged file whose year has no calendar: the refusal has been shown, and a
         // budget without weeks is never opened.
         CloseBudget();

@@ -48,7 +48,7 @@ bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
 // F1 over the view: the legends named are blanked on the saved screen's copy shown under
 // the help window; the help restores the screen.
 void Help(std::initializer_list<int> legendRows) {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     for (int row : legendRows) BlankLegend(row);
     ShowHelp("EXPECTED");
 }
@@ -84,14 +84,14 @@ void WriteNextYearRows(int& row, const std::string& nextYearText) {
     ApplyColourCode("01000006");
     WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
     ++row;
-    BudgetBasis("getbasis");
+    BudgetBasis(Basis::GetBasis);
     const int day = budget.week1Day;
     BlankTableRow(row);
     WriteAt(row, 10, "1");
     ApplyColourCode("15000200");
     WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
     budget.yearText = yearText;
-    BudgetBasis("getbasis");
+    BudgetBasis(Basis::GetBasis);
 }
 
 enum class PageEnd { Next, Leave };
@@ -120,7 +120,7 @@ PageEnd WaitAtPageBreak(bool endReached) {
 }  // namespace
 
 void IncomeRequirementsView() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(7, 0);
     DrawFrame(1, 1, 24, 54);
     ApplyColourCode("15000006");
@@ -171,7 +171,7 @@ void IncomeRequirementsView() {
             }
             pageBreak = true;
             if (WaitAtPageBreak(endReached) == PageEnd::Leave) {
-                ScreenStack("GET");
+                ScreenStack(Stack::Get);
                 return;
             }
             row = kTableTop;
@@ -188,7 +188,7 @@ void IncomeRequirementsView() {
                 if (IsF(length, scan::kF1)) {
                     Help({4, 5});
                 } else if (IsF(length, scan::kF5) || IsEsc(length)) {
-                    ScreenStack("GET");
+                    ScreenStack(Stack::Get);
                     return;
                 } else {
                     Chirp();
@@ -208,7 +208,7 @@ void IncomeRequirementsView() {
                 BlankLegend(3);
                 break;
             } else if (IsF(length, scan::kF5)) {
-                ScreenStack("GET");
+                ScreenStack(Stack::Get);
                 return;
             } else {
                 Chirp();

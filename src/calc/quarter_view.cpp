@@ -90,7 +90,7 @@ void RemoveHighlight(int week, int row) {
 }  // namespace
 
 void QuarterlyBudgetView() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(7, 0);
     DrawFrame(1, 1, 18, 51);
     ApplyColourCode("09000006");
@@ -119,11 +119,11 @@ void QuarterlyBudgetView() {
         const int oldQuarter = quarter;
         if (length == 1) {
             if (screen.lastKeyText == kEnterKey) {
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 SetColours(7, 0);
                 WriteAt(12, 67, std::string(10, ' '));
                 CrossSectionView(week);
-                ScreenStack("GET");
+                ScreenStack(Stack::Get);
             } else if (screen.lastKeyText == kEscKey) {
                 break;
             } else {
@@ -177,7 +177,7 @@ void QuarterlyBudgetView() {
                 row = last;
                 break;
             case scan::kF1:
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 SetColours(7, 0);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
@@ -194,7 +194,7 @@ void QuarterlyBudgetView() {
             DrawQuarter(quarter);
         }
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace zb

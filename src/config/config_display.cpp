@@ -26,7 +26,7 @@ std::string Numbered(int number, const std::string& rest) { return std::to_strin
 void ShowConfiguration() {
     const bool colour = ColourDisplay();
     const int n = colour ? 4 : 3;
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(7, 0);
     DrawFrame(3, 18, 17, 61);
     SetColours(0, 7);
@@ -71,7 +71,7 @@ void ShowConfiguration() {
     ShowCursorAt(cursorRow, 57);
     WaitKey();
     SetCursor(1, 1, 0);
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace zb

@@ -110,10 +110,8 @@ void ShowBasisDisplay() {
     WriteAt(24, 65, table[kLabelRow][3]);
 }
 
-bool BudgetBasis(std::string_view keyword) {
-    const std::string word = UpperCase(keyword);
-    const bool show = word == "SHOW";
-    if (!show && word != "GETBASIS") return false;
+bool BudgetBasis(Basis keyword) {
+    const bool show = keyword == Basis::Show;
     if (!AcceptYear()) return false;
     const int16_t year = YearOfText(budget.yearText);
     if (show) {

@@ -18,14 +18,15 @@ struct BasisState {
 
 extern BasisState basisState;
 
-// The basis operation, keyword compared without regard to case:
-//   "getbasis": accepts the year, then sets budget.year, weeks, daysInYear and week1Day;
-//               the week labels are left alone.
-//   "show":     accepts the year, clears the bottom line, rebuilds weekLabelTable and draws
-//               the basis display; the header's basis values are left alone.
-// Any other keyword does nothing. Returns true when a basis was worked out; false when the
-// year was refused, the year entry was withdrawn with F5, or the keyword is unknown.
-bool BudgetBasis(std::string_view keyword);
+// The basis operation:
+//   GetBasis: accepts the year, then sets budget.year, weeks, daysInYear and week1Day;
+//             the week labels are left alone.
+//   Show:     accepts the year, clears the bottom line, rebuilds weekLabelTable and draws
+//             the basis display; the header's basis values are left alone.
+// Returns true when a basis was worked out; false when the year was refused or the year
+// entry was withdrawn with F5.
+enum class Basis { Show, GetBasis };
+bool BudgetBasis(Basis keyword);
 
 // Draws the basis display from the current weekLabelTable.
 void ShowBasisDisplay();

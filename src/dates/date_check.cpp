@@ -27,7 +27,7 @@ std::string DateDigits() {
 void CheckSystemDate(bool force) {
     if (systemDateState.dateConfirmed && !force) return;
     systemDateState.dateConfirmed = true;
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(7, 0);
     ClearScreen();
 
@@ -35,7 +35,7 @@ void CheckSystemDate(bool force) {
     Chirp();
     WriteAt(12, 21, "Is " + SystemDateText() + " the correct date? (Y/N) ");
     if (AskYesNo()) {
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         return;
     }
 
@@ -67,7 +67,7 @@ void CheckSystemDate(bool force) {
         WriteAt(14, 19, "Invalid date!  Press any key to try again.");
         WaitKey();
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace zb

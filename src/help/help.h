@@ -68,7 +68,7 @@ void PrepareHelp();
 
 // Shows one topic ("MAIN", "IN", "OUT", "EXPECTED", "QUARTERS", "recur", "term", in any
 // letter case) until the user leaves with Esc, F1 or (full-screen topics) F5. The
-// caller saves the screen with ScreenStack("PUT") just before; ShowHelp restores it.
+// caller saves the screen with ScreenStack(Stack::Put) just before; ShowHelp restores it.
 void ShowHelp(std::string_view topic);
 
 // Bunched lines: two marker bytes M1 M2, then the body. With M2 = 0 a body byte M1

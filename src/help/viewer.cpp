@@ -157,7 +157,7 @@ void ShowHelp(std::string_view topicName) {
         WaitKey();
         ClearBottomLine();
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace zb

@@ -110,7 +110,7 @@ void ShowDuplicateNotices() {
             if (a > 0) order[a].duplicateMark = 0;
             continue;
         }
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         ApplyColourCode("31001200");
         WriteAt(10, 14, "NOTICE:");
         ApplyColourCode("00071403");
@@ -121,7 +121,7 @@ void ShowDuplicateNotices() {
         WriteAt(13, 2, "  Press a key to continue.  ");
         Beep();
         WaitKey();
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         order[a].duplicateMark = 0;
         order[b].duplicateMark = 0;
     }

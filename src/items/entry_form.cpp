@@ -153,7 +153,7 @@ std::string ItemProblem(int kind, const Working& item) {
 }
 
 void ShowProblem(const std::string& message) {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     Beep();
     ApplyColourCode("00070403");
     WriteAt(10, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
@@ -162,17 +162,17 @@ void ShowProblem(const std::string& message) {
     WriteAt(13, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     WriteAt(11, 5, message);
     WaitKey();
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 bool ConfirmDelete() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(14, 0);
     SetCursor(10, 2);
     Beep();
     WriteText(" DELETE THIS ITEM (Y/N) ? ", false);
     const bool yes = AskYesNo();
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return yes;
 }
 
@@ -261,7 +261,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
             case scan::kHome:
             case scan::kEnd: break;
             case scan::kF1:
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 ClearBottomLine();
                 WriteFrameBar(kind);
                 ShowHelp(kind == TERM ? "term" : "recur");

@@ -2,7 +2,7 @@
 
 #include "main/program.h"
 #include "menus/menu.h"
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -34,15 +34,15 @@ void MainLoop() {
         run.registryRestored = false;
         ShowTitleLine();
         WriteNoticeLine();
-        ScreenStack("PUT");
+        ScreenStack(Stack::Put);
         StartUpPass();
         if (run.registryFound) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             MainMenuLoop();
             ResetBudget();
         } else {
             RecoverRegistry();
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
         }
         if (!run.registryRestored && !run.quitRequested) QuitStep();
     }

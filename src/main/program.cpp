@@ -81,7 +81,7 @@ void RestoreLeftSample() {
 void PrepareHelpAtStart() {
     const std::string programDirectory = TrimRight(run.programDirectory);
     if (programDirectory.starts_with("A:")) DeleteFile(Path(run.programDirectory, "GO.BAT"));
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetCursor(0, 20);
     WriteText("Initializing a help facility:-", true);
     PrepareHelp();
@@ -97,7 +97,7 @@ void PrepareHelpAtStart() {
         WaitKey();
         SetColours(7, 0, 0);
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace

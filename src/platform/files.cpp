@@ -39,8 +39,8 @@ int ResultForPath(int errorNumber, const std::string& path) {
     return ResultFromErrno(errorNumber);
 }
 
-bool FaultFor(const std::string& path, int& code) {
-    if (fileFaults.failWrites == 0) return false;
+bool FaultAt(FaultStage stage, const std::string& path, int& code) {
+    if (fileFaults.failWrites == 0 || fileFaults.stage != stage) return false;
     if (!fileFaults.pathContains.empty() && path.find(fileFaults.pathContains) == std::string::npos) {
         return false;
     }
@@ -50,11 +50,20 @@ bool FaultFor(const std::string& path, int& code) {
     return true;
 }
 
-// Writes all bytes; a write that writes nothing means the disk is full.
-int WriteAll(int fd, const uint8_t* data, size_t size) {
+bool FaultFor(const std::string& path, int& code) { return FaultAt(FaultStage::Door, path, code); }
+
+// Writes all bytes of the file being made for `destination`; a write that writes
+// nothing means the disk is full. An injected short write delivers part of the bytes
+// for real, then fails as the next write would.
+int WriteAll(int fd, const uint8_t* data, size_t size, const std::string& destination) {
     size_t done = 0;
     while (done < size) {
         size_t chunk = std::min(size - done, kChunkBytes);
+        int injected = kFileOk;
+        if (FaultAt(FaultStage::ShortWrite, destination, injected)) {
+            if (::write(fd, data + done, (chunk + 1) / 2) < 0) return ResultFromErrno(errno);
+            return injected;
+        }
         ssize_t wrote = ::write(fd, data + done, chunk);
         if (wrote < 0) {
             if (errno == EINTR) continue;
@@ -113,9 +122,12 @@ int OpenTemporary(const std::string& destination, std::string& name, int& fd) {
 // Flushes and closes the temporary file and renames it into place; on any failure
 // the temporary file goes and the destination is untouched.
 int FinishTemporary(int fd, const std::string& temporary, const std::string& destination, int code) {
-    if (code == kFileOk && ::fsync(fd) != 0) code = ResultFromErrno(errno);
+    if (code == kFileOk && !FaultAt(FaultStage::Sync, destination, code) && ::fsync(fd) != 0) {
+        code = ResultFromErrno(errno);
+    }
     if (::close(fd) != 0 && code == kFileOk) code = ResultFromErrno(errno);
-    if (code == kFileOk && ::rename(temporary.c_str(), destination.c_str()) != 0) {
+    if (code == kFileOk && !FaultAt(FaultStage::Rename, destination, code) &&
+        ::rename(temporary.c_str(), destination.c_str()) != 0) {
         code = ResultFromErrno(errno);
     }
     if (code != kFileOk) {
@@ -201,7 +213,7 @@ int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string temporary;
     int fd = -1;
     if ((code = OpenTemporary(path, temporary, fd)) != kFileOk) return code;
-    code = WriteAll(fd, bytes.data(), bytes.size());
+    code = WriteAll(fd, bytes.data(), bytes.size(), path);
     return FinishTemporary(fd, temporary, path, code);
 }
 
@@ -268,7 +280,7 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
                 break;
             }
             if (got == 0) break;
-            code = WriteAll(fd, buffer.data(), static_cast<size_t>(got));
+            code = WriteAll(fd, buffer.data(), static_cast<size_t>(got), destination);
             if (code != kFileOk) break;
         }
     } catch (const std::bad_alloc&) {

@@ -36,9 +36,14 @@ int ResultFromErrno(int errorNumber);
 // create, replace, copy onto, rename or delete a file fails with `code` and counts
 // failWrites down (a negative count fails them all). With pathContains set, only
 // paths that contain that text fail. `injected` counts the failures made.
+// `stage` says where a replacement or copy fails: at the door, before anything is
+// written; in the write loop, after a short write of part of the bytes; when the
+// temporary file is flushed to the disk; or when it is renamed into place.
+enum class FaultStage { Door, ShortWrite, Sync, Rename };
 struct FileFaults {
     int failWrites = 0;
     int code = kDiskFull;
+    FaultStage stage = FaultStage::Door;
     std::string pathContains;
     int injected = 0;
 };

@@ -107,6 +107,10 @@ void StartTerminal();
 void StopTerminal();
 void StartHeadless();
 
+// Ends the program at once with the exit status: the terminal is restored first. In
+// headless mode it throws ProgramEnded to the test driver instead.
+[[noreturn]] void EndProcess(int status);
+
 // Screen operations.
 void SetCursor(int row = 0, int column = 0, int visible = -1, int startLine = -1);  // 0/-1: unchanged
 void SetColours(int foreground, int background, int border = -1);

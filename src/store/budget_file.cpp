@@ -186,7 +186,7 @@ bool SaveNewBudget() {
     const int16_t previousState = budget.state;
     budget.state = kStateSavedEmpty;
     CheckSystemDate(false);
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     ClearBottomLine();
     HideCursor();
     SetColours(11, 0);
@@ -203,16 +203,16 @@ bool SaveNewBudget() {
     std::string path = BudgetFilePath(budget.fileName);
     if (!WriteWithRetry(path, BudgetFileBytes(image))) {
         budget.state = previousState;
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         return false;
     }
     CopyWithRetry(path, BudgetBackupPath(budget.fileName));
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return true;
 }
 
 bool SaveChangedBudget() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     bool saving = true;
     if (budget.state < kStateSaveWithoutAsking) {
         ClearBottomLine();
@@ -258,7 +258,7 @@ bool SaveChangedBudget() {
             ClearBottomLine();
         }
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return written;
 }
 

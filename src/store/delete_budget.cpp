@@ -56,7 +56,7 @@ bool RemoveTheBudget(int column) {
 }  // namespace
 
 bool DeleteBudget() {
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     SetColours(7, 0);
     ClearScreen();
     SetColours(9, 0);
@@ -75,7 +75,7 @@ bool DeleteBudget() {
     WriteAt(10, column, question);
     const int answerColumn = CursorColumn();
     if (!AskYesNo()) {
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         return false;
     }
     WriteAt(10, answerColumn, "Y");
@@ -112,7 +112,7 @@ bool DeleteBudget() {
         deleted = RemoveTheBudget(column);
         break;
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
     return deleted;
 }
 

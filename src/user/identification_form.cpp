@@ -224,7 +224,7 @@ void EditIdentification() {
         WriteAt(fieldSpec.row - 1, 44, std::string(10, ' '));
         WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 }  // namespace

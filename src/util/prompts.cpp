@@ -1,6 +1,5 @@
 #include "util/prompts.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
@@ -86,10 +85,6 @@ void RetryPrompt(std::string_view message, bool& ignored) {
 
 void PressAnyKey() { WaitKey(); }
 
-void EndProgramAtOnce() {
-    if (platform.mode == PlatformMode::Headless) throw ProgramEnded();
-    StopTerminal();
-    std::exit(0);
-}
+void EndProgramAtOnce() { EndProcess(0); }
 
 }  // namespace zb

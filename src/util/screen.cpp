@@ -42,14 +42,13 @@ int WaitKey() {
     return static_cast<int>(key.size());
 }
 
-void ScreenStack(std::string_view command) {
-    std::string word = UpperCase(command);
+void ScreenStack(Stack command) {
     constexpr int kLastSlot = (kScreenStackSlots - 1) * kPageBytes;
-    if (word == "PUT") {
+    if (command == Stack::Put) {
         screen.stackOffset = std::min(screen.stackOffset, kLastSlot);
         std::memcpy(screen.savedScreens.data() + screen.stackOffset, platform.page.data(), kPageBytes);
         screen.stackOffset += kPageBytes;
-    } else if (word == "GET") {
+    } else {
         if (screen.stackOffset > 0) screen.stackOffset -= kPageBytes;
         std::memcpy(platform.page.data(), screen.savedScreens.data() + screen.stackOffset, kPageBytes);
     }

@@ -26,7 +26,10 @@ extern ScreenServices screen;
 
 void ApplyColourCode(std::string_view code);  // "AABBCCDD"
 int WaitKey();                                // 1 ordinary key, 2 extended key
-void ScreenStack(std::string_view command);   // "PUT" saves, "GET" restores
+// The stack of saved screens: Put saves the page (over the top slot when all five are
+// taken), Get restores the one saved last.
+enum class Stack { Put, Get };
+void ScreenStack(Stack command);
 void Chirp();
 void Delay(double seconds);
 void ClearBottomLine();

@@ -22,7 +22,7 @@ TEST(BudgetBasis, GetBasisSetsTheHeaderAndLeavesTheLabels) {
     Headless h;
     FreshBudget(" 1992");
     budget.weekLabelTable[1][1] = "marker";
-    ASSERT_TRUE(BudgetBasis("GetBasis"));
+    ASSERT_TRUE(BudgetBasis(Basis::GetBasis));
     EXPECT_EQ(budget.year, 1992);
     EXPECT_EQ(budget.weeks, 53);
     EXPECT_EQ(budget.daysInYear, 366);
@@ -31,24 +31,16 @@ TEST(BudgetBasis, GetBasisSetsTheHeaderAndLeavesTheLabels) {
     EXPECT_EQ(h.Row(15), std::string(80, ' '));  // nothing drawn
 
     budget.yearText = "1990";  // the next year's basis, then the current one again
-    ASSERT_TRUE(BudgetBasis("getbasis"));
+    ASSERT_TRUE(BudgetBasis(Basis::GetBasis));
     EXPECT_EQ(budget.weeks, 52);
     EXPECT_EQ(budget.week1Day, 31);
     EXPECT_EQ(budget.daysInYear, 365);
 }
 
-TEST(BudgetBasis, UnknownKeywordDoesNothing) {
-    Headless h;
-    FreshBudget("1989");
-    EXPECT_FALSE(BudgetBasis("shows"));
-    EXPECT_EQ(budget.year, 0);
-    EXPECT_EQ(budget.weekLabelTable[14][1], "");
-}
-
 TEST(BudgetBasis, ShowBuildsTheLabelTableAndDrawsTheBasis) {
     Headless h;
     FreshBudget(" 1992");
-    ASSERT_TRUE(BudgetBasis("SHOW"));
+    ASSERT_TRUE(BudgetBasis(Basis::Show));
     const auto& table = budget.weekLabelTable;
     EXPECT_EQ(table[1][1], "DEC 29");
     EXPECT_EQ(table[2][1], "JAN  5");
@@ -69,7 +61,7 @@ TEST(BudgetBasis, ShowBuildsTheLabelTableAndDrawsTheBasis) {
 
     // A 52-week common year over it: week 53 and the leap note go, nothing else is left.
     budget.yearText = " 1989";
-    ASSERT_TRUE(BudgetBasis("show"));
+    ASSERT_TRUE(BudgetBasis(Basis::Show));
     EXPECT_EQ(h.Text(15, 1, 74),
               "  YEAR 1989 BUDGET BASIS: 52 WEEKS (WK/MO/DAY), EACH BEGINNING ON SUNDAY. ");
     EXPECT_EQ(h.Text(16, 1, 9), " 1 JAN  1");
@@ -85,7 +77,7 @@ TEST(BudgetBasis, StoredYearTooEarlyIsRefusedOnce) {
     FreshBudget(" 1582");
     h.Press("x");
     bool accepted = true;
-    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis("getbasis"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis(Basis::GetBasis); }), RunEnd::Returned);
     EXPECT_FALSE(accepted);
     ASSERT_EQ(h.pagesAtWaits.size(), 1u);
     EXPECT_NE(h.pagesAtWaits[0].find(
@@ -103,7 +95,7 @@ TEST(BudgetBasis, TypedYearIsAskedAgainUntilAcceptable) {
     // Up does not end the entry; 1582 is refused; 1583 is taken.
     h.Press("1 5 Up 8 2 Enter Space 1 5 8 3 Enter");
     bool accepted = false;
-    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis("show"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis(Basis::Show); }), RunEnd::Returned);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(budget.yearText, "1583");
     EXPECT_EQ(budget.weekLabelTable[1][1], "JAN  2");
@@ -125,7 +117,7 @@ TEST(BudgetBasis, F5WithdrawsTheYearEntry) {
     FreshBudget("");
     h.Press("1 9 F5");
     bool accepted = true;
-    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis("show"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { accepted = BudgetBasis(Basis::Show); }), RunEnd::Returned);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(budget.yearText, "");
     EXPECT_EQ(budget.weekLabelTable[14][1], "");

@@ -24,7 +24,7 @@ protected:
     // Shows the topic the way the callers do: the screen is saved just before.
     RunEnd Show(const std::string& topic) {
         return h.Run([&] {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp(topic);
         });
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "highlight.h"
-#include "menus/menu_loops.h"
+#include "support/highlight.h"
+#include "main/menu_loops.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/config.h"

@@ -116,6 +116,39 @@ TEST_F(FilesTest, InjectedFaultsKeepTheOldFile) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"data", "source"}));
 }
 
+// A replacement or copy that fails part-way (a short write and then a full disk, a
+// failed flush, a failed rename) leaves the old file whole and no temporary file.
+TEST_F(FilesTest, FaultsInsideTheWriteKeepTheOldFileAndLeaveNoTemporary) {
+    const std::vector<uint8_t> old{1, 2, 3};
+    std::vector<uint8_t> large(100000);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i % 253);
+    h.WriteBytes("source", large);
+    struct Case {
+        FaultStage stage;
+        int code;
+    };
+    for (const Case& c : {Case{FaultStage::ShortWrite, kDiskFull}, Case{FaultStage::Sync, kGeneralFailure},
+                          Case{FaultStage::Rename, kAccessDenied}}) {
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        for (bool copy : {false, true}) {
+            h.WriteBytes("data", old);
+            fileFaults = FileFaults{};
+            fileFaults.failWrites = 1;
+            fileFaults.stage = c.stage;
+            fileFaults.code = c.code;
+            const int result = copy ? CopyFileKeepingTime("source", "data") : ReplaceFile("data", large);
+            EXPECT_EQ(result, c.code);
+            EXPECT_EQ(fileFaults.injected, 1);
+            EXPECT_EQ(h.ReadBytes("data"), old);
+            EXPECT_EQ(Names(), (std::vector<std::string>{"data", "source"}));
+        }
+    }
+    fileFaults = FileFaults{};
+    fileFaults.failWrites = 1;
+    fileFaults.stage = FaultStage::Rename;
+    EXPECT_EQ(RemoveFile("data"), kFileOk) << "a staged fault spares the operations without that stage";
+}
+
 TEST_F(FilesTest, ReadOnlyDirectoryRefusesChanges) {
     if (PermissionsIgnored()) GTEST_SKIP() << "permission bits do not bind this user";
     fs::create_directory("ro");

@@ -9,8 +9,8 @@ namespace zb::test {
 void OpenTestBudget(int year, const std::vector<TestItem>& items) {
     budget = Budget{};
     budget.yearText = std::to_string(year);
-    BudgetBasis("show");
-    BudgetBasis("getbasis");
+    BudgetBasis(Basis::Show);
+    BudgetBasis(Basis::GetBasis);
     BeginItemLoad();
     for (const TestItem& i : items) {
         ExpenseItem item;

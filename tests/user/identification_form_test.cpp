@@ -42,7 +42,7 @@ struct FormTest : ::testing::Test {
     }
     RunEnd Form() {
         return h.Run([] {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             IdentificationForm();
         });
     }

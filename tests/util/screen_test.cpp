@@ -17,16 +17,14 @@ TEST(ScreenStack, SixthSaveReplacesFifthAndEmptyStackShowsFirst) {
     Headless h;
     for (char mark = '1'; mark <= '6'; ++mark) {
         WriteAt(1, 1, std::string(1, mark));
-        ScreenStack(mark % 2 ? "PUT" : (mark == '2' ? "Put" : "put"));
+        ScreenStack(Stack::Put);
     }
     std::string shown;
     for (int i = 0; i < 6; ++i) {
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         shown += h.Text(1, 1, 1);
     }
     EXPECT_EQ(shown, "643211");
-    ScreenStack("other");  // any other word does nothing
-    EXPECT_EQ(h.Text(1, 1, 1), "1");
 }
 
 TEST(WaitKey, ExtendedAndOrdinaryKeysShareCodes) {

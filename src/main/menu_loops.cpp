@@ -1,4 +1,4 @@
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
@@ -106,7 +106,7 @@ void MainMenuLoop() {
                     menu.stayInMainMenu = false;
                 }
             } else if (choice == first + 1) {
-                ScreenStack("PUT");
+                ScreenStack(Stack::Put);
                 ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
@@ -138,7 +138,7 @@ void MainMenuLoop() {
 
 void IntermediateMenu() {
     if (!menu.stayInMainMenu) return;
-    ScreenStack("PUT");
+    ScreenStack(Stack::Put);
     RunMenu("intermediate");
     const int first = menu.menuFirstRow;
     const int chosen = menu.menuSelection;
@@ -159,7 +159,7 @@ void IntermediateMenu() {
         if (chosen == first + 3) menu.stayInMainMenu = false;
         if (chosen == first + 4) SetAction(kActionInputMenu);
     }
-    ScreenStack("GET");
+    ScreenStack(Stack::Get);
 }
 
 void InputMenu() {
@@ -168,20 +168,20 @@ void InputMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("input");
         const int first = menu.menuFirstRow;
         const int chosen = menu.menuSelection;
         if (screen.lastKeyCode == key::kEsc || chosen == first + 4) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen <= first + 2) {
-            ScreenStack("GET");
-            ScreenStack("PUT");
+            ScreenStack(Stack::Get);
+            ScreenStack(Stack::Put);
             if (chosen == first) RecurrentExpenses();
             if (chosen == first + 1) TermExpenses();
             if (chosen == first + 2) {
@@ -189,17 +189,17 @@ void InputMenu() {
                 IdentificationForm();
             }
             const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             saved = false;
             if (leftWithF3) {
                 menu.stayInMainMenu = false;
                 return;
             }
         } else if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("IN");
         } else {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionResultsMenu);
             return;
         }
@@ -212,7 +212,7 @@ void ResultsMenu() {
     bool saved = false;
     for (;;) {
         if (!saved) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             saved = true;
         }
         RunMenu("results");
@@ -222,17 +222,17 @@ void ResultsMenu() {
         const bool graphics = configuration.screenGraphics;
         if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
         if (screen.lastKeyCode == key::kEsc || chosen == first + 5) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             menu.stayInMainMenu = false;
             return;
         }
         if (chosen == first + 3) {
-            ScreenStack("PUT");
+            ScreenStack(Stack::Put);
             ShowHelp("OUT");
             continue;
         }
         if (chosen == first + 6) {
-            ScreenStack("GET");
+            ScreenStack(Stack::Get);
             SetAction(kActionInputMenu);
             return;
         }
@@ -246,7 +246,7 @@ void ResultsMenu() {
             menu.menuSelection = graphics ? first + 6 : first + 5;
             continue;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
         if (chosen == first + 2) RunPrintoutsMenu();
@@ -257,7 +257,7 @@ void ResultsMenu() {
             RunGraphics();
             menu.menuSelection = first;
         }
-        ScreenStack("GET");
+        ScreenStack(Stack::Get);
         saved = false;
     }
 }

@@ -1,11 +1,11 @@
-#include "menus/menu_loops.h"
+#include "main/menu_loops.h"
 
 #include <gtest/gtest.h>
 
 #include "config/config_display.h"
 #include "dates/basis.h"
 #include "edit/editor.h"
-#include "highlight.h"
+#include "support/highlight.h"
 #include "menus/menu.h"
 #include "model/model.h"
 #include "platform/platform.h"
@@ -182,7 +182,7 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     Loops l;
     budget = Budget{};
     budget.yearText = "2026";
-    BudgetBasis("getbasis");
+    BudgetBasis(Basis::GetBasis);
     BeginItemLoad();
     ExpenseItem rent;
     rent.purpose = "Rent";
