@@ -110,6 +110,9 @@ void StartHeadless();
 // Ends the program at once with the exit status: the terminal is restored first. In
 // headless mode it throws ProgramEnded to the test driver instead.
 [[noreturn]] void EndProcess(int status);
+// Ends the process as the signal would have, the terminal restored first, so the exit
+// status says which signal it was. Headless: notes the signal and throws ProgramEnded.
+[[noreturn]] void EndBySignal(int signalNumber);
 
 // Screen operations.
 void SetCursor(int row = 0, int column = 0, int visible = -1, int startLine = -1);  // 0/-1: unchanged
@@ -136,9 +139,6 @@ void FlushScreen();  // present the page now (terminal mode); the key wait and d
 std::string PollKey();
 std::string NextKey();
 void DiscardKeysPressedWhileBusy();
-// Ends the process as the signal would have: the terminal restored, an exit status
-// that says so. Headless: notes the signal and throws ProgramEnded.
-[[noreturn]] void EndBySignal(int signalNumber);
 
 // Speaker and clock.
 void Beep();

@@ -347,23 +347,6 @@ std::string TerminalWaitKey(int& endingSignal) {
 
 int TerminalPendingSignal() { return pendingSignal; }
 
-void EndBySignal(int signalNumber) {
-    if (IsHeadless()) {
-        platform.endedBySignal = signalNumber;
-        throw ProgramEnded();
-    }
-    RestoreTerminal();
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-    std::raise(signalNumber);
-    std::_Exit(128 + signalNumber);
-}
 
 void TerminalBell() {
     if (terminal.active) beep();
