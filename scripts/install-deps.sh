@@ -3,7 +3,9 @@
 # Does nothing when they are all present already.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux locales python3)
+          libbenchmark-dev tmux locales python3 libcairo2-dev libfontconfig-dev libfreetype-dev
+          fonts-dejavu-core poppler-utils cups-client
+          zlib1g-dev console-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

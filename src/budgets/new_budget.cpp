@@ -52,6 +52,27 @@ bool ListedInRegistry(const std::string& name) {
     return false;
 }
 
+// A budget file or backup of that name on disk, listed or not, would be overwritten.
+bool FileOnDisk(const std::string& name) {
+    return FileExists(BudgetFilePath(name)) == kFileOk || FileExists(BudgetBackupPath(name)) == kFileOk;
+}
+
+// The new budget's files are there but the registry could not list it: a budget not
+// listed is lost to the next run, so its files go again and nothing stays open.
+void UndoUnlistedBudget(const std::string& name) {
+    DeleteFile(BudgetFilePath(name));
+    DeleteFile(BudgetBackupPath(name));
+    CloseBudget();
+    budget.fileName.clear();
+    budget.state = kStateNone;
+    ClearBottomLine();
+    SetColours(12, 0);
+    Beep();
+    WriteAt(25, 1, name + " could not be listed in the registry: not kept. Press any key.");
+    WaitKey();
+    ClearBottomLine();
+}
+
 }  // namespace
 
 NewBudgetResult NewBudget() {
@@ -115,24 +136,26 @@ NewBudgetResult NewBudget() {
             continue;
         }
 
-        if (registry.fileCount != 0) {
+        bool duplicate = FileOnDisk(name);
+        if (!duplicate && registry.fileCount != 0) {
             SetColours(14, 0);
             WriteAt(10, 24, "Checking for duplicate filename.");
             if (!RegistryAvailable()) {
                 ScreenStack(Stack::Get);
                 return Withdraw();
             }
-            if (ListedInRegistry(name)) {
-                SetColours(12, 0);
-                SetCursor(12, 7);
-                Beep();
-                WriteText("\"" + name + "\" is a duplicate filename: please try another name. ", false);
-                SetColours(14, 0);
-                WriteAt(10, 24, "   Press any key to continue.   ");
-                WaitKey();
-                ScreenStack(Stack::Get);
-                continue;
-            }
+            duplicate = ListedInRegistry(name);
+        }
+        if (duplicate) {
+            SetColours(12, 0);
+            SetCursor(12, 7);
+            Beep();
+            WriteText("\"" + name + "\" is a duplicate filename: please try another name. ", false);
+            SetColours(14, 0);
+            WriteAt(10, 24, "   Press any key to continue.   ");
+            WaitKey();
+            ScreenStack(Stack::Get);
+            continue;
         }
 
         // A unique name: the identification form decides.
@@ -158,7 +181,10 @@ NewBudgetResult NewBudget() {
                 budget.state = kStateNone;
                 return Withdraw();
             }
-            AppendRegistryEntry(name.substr(0, 8));
+            if (!AppendRegistryEntry(name.substr(0, 8))) {
+                UndoUnlistedBudget(name);
+                return Withdraw();
+            }
             LoadBudget(budget.fileName);
             return NewBudgetResult::Opened;
         }

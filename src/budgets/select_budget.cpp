@@ -1,5 +1,7 @@
 #include "budgets/select_budget.h"
 
+#include <algorithm>
+
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"
@@ -133,6 +135,33 @@ bool MoveForKey(int code, int fileCount) {
     }
 }
 
+// The samples first, then the other names, each group in name order. The samples are
+// told by their names, never by where a stand-in character would sort.
+void SortSamplesFirst(std::vector<std::string>& names, int fileCount) {
+    const auto first = names.begin() + 1;
+    const auto samplesEnd = std::stable_partition(
+        first, first + fileCount, [](const std::string& entry) { return IsSampleName(entry.substr(0, 8)); });
+    const int samples = static_cast<int>(samplesEnd - first);
+    SortNames(names, samples);
+    std::vector<std::string> others(first + samples, first + fileCount);
+    others.insert(others.begin(), std::string());
+    SortNames(others, fileCount - samples);
+    std::copy(others.begin() + 1, others.end(), first + samples);
+}
+
+// A listed budget whose file is gone could never be opened, nor deleted: the user may
+// take its name off the list (nothing else is touched).
+void OfferToUnlistMissingBudget(const std::string& name, const std::string& path) {
+    if (FileExists(path) == kFileOk) return;
+    ClearBottomLine();
+    SetColours(14, 0);
+    Beep();
+    WriteAt(25, 1, path + " is missing. Take " + name + " off the list? (Y/N) ");
+    const bool unlist = AskYesNo();
+    ClearBottomLine();
+    if (unlist && RemoveRegistryEntry(name)) --registry.fileCount;
+}
+
 }  // namespace
 
 void SortNames(std::vector<std::string>& names, int n) {
@@ -220,19 +249,12 @@ bool SelectExistingBudget() {
         WriteAt(25, 1, " THERE ARE NO BUDGET FILES IN THIS DIRECTORY.  Press any key to exit.");
         WaitKey();
     } else {
-        // The sample sorts first: its first character waits in the spare place while
-        // "@" stands in for it.
-        bool sampleMarked = false;
-        for (int i = 1; i <= fileCount; ++i) {
-            if (IsSampleName(names[i].substr(0, 8))) {
-                names[i][8] = names[i][0];
-                names[i][0] = '@';
-                sampleMarked = true;
-            }
-        }
+        const bool sampleMarked = std::any_of(names.begin() + 1, names.end(), [](const std::string& entry) {
+            return IsSampleName(entry.substr(0, 8));
+        });
         SetColours(11, 0);
         WriteAt(1, 6, "Sorting file names.");
-        SortNames(names, fileCount);
+        SortSamplesFirst(names, fileCount);
         if (sampleMarked) {
             ApplyColourCode("07001101");
             DrawFrame(19, 1, 24, 80);
@@ -243,10 +265,6 @@ bool SelectExistingBudget() {
             WriteAt(21, 3, "is automatically restored to its original state when you quit this program.");
             WriteAt(22, 3, "If you revise the sample budget, leave it for another budget and then return");
             WriteAt(23, 3, "to it without having quit this program, your revisions will be intact.");
-            for (int i = 1; i <= fileCount && names[i][0] == '@'; ++i) {
-                names[i][0] = names[i][8];
-                names[i][8] = ' ';
-            }
         }
         SetColours(15, 0);
         WriteAt(25, 67, "<Esc>:Abandon");
@@ -293,6 +311,7 @@ bool SelectExistingBudget() {
         // Nothing was opened: no budget may look open.
         budget.fileName.clear();
         budget.isSample = false;
+        OfferToUnlistMissingBudget(name, path);
         return false;
     }
 

@@ -4,6 +4,8 @@
 // changes into it and enters the program with the four-field command tail
 // "", "BUDGETS/", "BACKUP/", "PROGRAM/" (each ended by byte 255). An argument holding
 // byte 255 is a command tail of its own and goes straight to the program proper.
+// --lpt1 / --lpt2 (or ZBUDGET_LPT1 / ZBUDGET_LPT2) bind the printer ports to "pdf",
+// "system" or a path, and --paper chooses the PDF pages' size.
 #pragma once
 
 #include <string>
@@ -18,6 +20,8 @@ struct LaunchPlan {
     std::string dataDirectory;  // from --data; empty when not given
     std::string tail;           // LaunchKind::Tail: the command tail as given
     std::string message;        // LaunchKind::Error: what was wrong
+    std::string lpt1, lpt2;     // --lpt1 / --lpt2 print targets; empty when not given
+    bool a4Paper = false;       // --paper a4 (else Letter)
 };
 
 // What the command-line arguments (without the program name) ask for.
@@ -26,6 +30,12 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments);
 // The data directory when --data is not given: $XDG_DATA_HOME/zbudget when that is an
 // absolute path, else $HOME/.local/share/zbudget; empty when neither is usable.
 std::string DefaultDataDirectory(const char* xdgDataHome, const char* home);
+
+// The print target of a port: the option, else the environment variable, else the
+// port's default (empty). "pdf" and "system" stand as they are; a relative path is taken
+// from the directory the launcher was started in (the program runs in the data directory).
+std::string PrintTargetFor(const std::string& option, const char* environment,
+                           const std::string& startDirectory);
 
 // The command tail the launcher gives the program.
 std::string StandardCommandTail();

@@ -38,6 +38,7 @@ void MainLoop() {
         StartUpPass();
         if (run.registryFound) {
             ScreenStack(Stack::Get);
+            RecolourTitleLine();
             MainMenuLoop();
             ResetBudget();
         } else {
@@ -73,7 +74,11 @@ void QuitStep() {
             Beep();
             WriteText("Unable to restore file " + run.samplePath + " from its temporary file.", true);
             SetColours(11, 0);
-            WriteAt(17, 20, "Re-copy it from your master disk, if need be.", true);
+            // A temporary copy still there is put back by the next start.
+            const std::string advice = FileExists(run.sampleTempName) == kFileOk
+                                           ? "Its copy " + run.sampleTempName + " is kept and put back at the next start."
+                                           : "The sample stays as it is now; no other budget is affected.";
+            WriteAt(17, 41 - static_cast<int>(advice.size()) / 2, advice, true);
             SetColours(14, 0);
             WriteAt(19, 28, "Press any key to quit.");
             WaitKey();

@@ -2,17 +2,22 @@
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
+#include "calc/compute.h"
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
 #include "config/config_display.h"
+#include "dates/basis.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
+#include "print/printouts.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/delete_budget.h"
+#include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/config.h"
 #include "util/prompts.h"
@@ -24,8 +29,22 @@ namespace {
 
 // The rows whose features are not part of the program yet answer with the chirp.
 void RunConfigurationMenu() { Chirp(); }
-void RunPrintoutsMenu() { Chirp(); }
-void RunGraphics() { Chirp(); }
+// After the graphs, or the notice that this terminal cannot show them, the basis
+// display is put back and saved for the menu.
+void RunGraphics() {
+    if (GraphicsTest("withdraw.").empty()) {
+        configuration.screenGraphics = false;
+        for (bool done = false; !done;) {
+            done = true;
+            WriteRegistrySettings(true, false, done);
+        }
+    } else {
+        ComputeBudget();
+        GraphicPresentations();
+    }
+    BudgetBasis(Basis::Show);
+    ScreenStack(Stack::Put);
+}
 
 void ShowDisclaimer() {
     SetColours(7, 0);
@@ -86,7 +105,7 @@ void MainMenuLoop() {
             } else if (choice == kActionResultsMenu) {
                 ResultsMenu();
             } else if (choice == kActionPrintoutsMenu) {
-                RunPrintoutsMenu();
+                PrintoutsMenu();
                 menu.menuSelection = 0;
                 IntermediateMenu();
             } else if (choice == kActionDeleteBudget) {
@@ -249,7 +268,7 @@ void ResultsMenu() {
         ScreenStack(Stack::Get);
         if (chosen == first) IncomeRequirementsView();
         if (chosen == first + 1) QuarterlyBudgetView();
-        if (chosen == first + 2) RunPrintoutsMenu();
+        if (chosen == first + 2) PrintoutsMenu();
         // The menu comes back on the row chosen, whatever menus the action ran; after
         // the graphs it comes back on its first item.
         menu.menuSelection = chosenRow;

@@ -1,5 +1,6 @@
 #include "main/program.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "help/help.h"
@@ -37,28 +38,57 @@ std::string FieldText(std::string_view text) {
     Beep();
     WriteAt(10, 19, "Illegal command line. Press any key to quit.", true);
     SetColours(11, 0);
-    WriteAt(12, 14, "This program must be started by program BUDGET.BAT and", true);
-    WriteAt(13, 14, "BUDGET.BAT must be created by using program VSETUP.EXE.", true);
+    // What a user of this program can do: the launcher gives the program its folders.
+    WriteAt(12, 14, "Start this program with the command zbudget, which finds its files", true);
+    WriteAt(13, 14, "by itself; zbudget --help tells how to choose the data directory.", true);
     WaitKey();
     ClearScreen();
-    EndProgramAtOnce();
+    EndProgramAtOnce(kExitUsage);
 }
 
-// Only one copy of the program may work on a registry at a time: the second says so.
-void TakeRunLock() {
-    if (LockForRun(RunLockPath()) != kSharingViolation) return;
+[[noreturn]] void RefuseToStart(std::string_view first, std::string_view second) {
     SetColours(7, 0);
     ClearScreen();
     SetColours(14, 0);
     Beep();
-    WriteAt(10, 12, "Another copy of this program is already working on these files.", true);
+    WriteAt(10, 41 - static_cast<int>(first.size()) / 2, first, true);
     SetColours(11, 0);
-    WriteAt(12, 14, "Finish the budget work there first, then start again.", true);
+    WriteAt(12, 41 - static_cast<int>(second.size()) / 2, second, true);
     WriteAt(14, 29, "Press any key to quit.");
     WaitKey();
     SetColours(7, 0);
     ClearScreen();
-    EndProgramAtOnce();
+    EndProgramAtOnce(kExitFault);
+}
+
+// Only one copy of the program may work on a registry at a time: the second says so.
+// True when this copy holds the lock; a lock file that cannot be made (a read-only
+// directory) lets the program go on without it.
+bool TakeRunLock() {
+    const std::string path = RunLockPath();
+    const int code = LockForRun(path);
+    if (code == kFileOk) return true;
+    if (code == kSharingViolation) {
+        RefuseToStart("Another copy of this program is already working on these files.",
+                      "Finish the budget work there first, then start again.");
+    }
+    if (FileExists(path) == kFileOk && !IsRegularFile(path)) {
+        RefuseToStart(path + " is not a plain file (a link, perhaps).",
+                      "Remove it, then start again; the program makes a new one.");
+    }
+    return false;
+}
+
+// Saves interrupted by a crash leave their temporary files behind; with the lock held,
+// no other copy can be writing one.
+void RemoveLeftTemporaryFiles() {
+    std::vector<std::string> folders;
+    for (const std::string* directory :
+         {&run.registryDirectory, &run.budgetDirectory, &run.backupDirectory, &run.programDirectory}) {
+        const std::string folder = TrimRight(*directory);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) RemoveLeftTemporaries(folder);
 }
 
 // A temporary copy of the sample is deleted when the program ends; one that is still
@@ -133,9 +163,11 @@ void StartUpPass() {
         run.budgetDirectory = tail.fields[1];
         run.backupDirectory = tail.fields[2];
         run.programDirectory = tail.fields[3];
-        TakeRunLock();
+        const bool locked = TakeRunLock();
+        if (locked) RemoveLeftTemporaryFiles();
         RestoreLeftSample();
-        OfferKeptChanges();
+        // Kept changes are put back or set aside only by the copy that holds the lock.
+        if (locked) OfferKeptChanges();
     }
     SetColours(7, 0);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");

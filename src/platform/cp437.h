@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zb {
 
 char32_t Cp437ToUnicode(uint8_t byte);
 int UnicodeToCp437(char32_t codePoint);  // -1 when the code page has no such glyph
 char AsciiFallback(uint8_t byte);
+// Appends a code point of the Basic Multilingual Plane (every glyph of the table) as UTF-8.
+void AppendUtf8(std::string& text, char32_t codePoint);
 
 }  // namespace zb

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <set>
 
@@ -19,6 +21,10 @@ FileFaults fileFaults;
 namespace {
 
 constexpr size_t kChunkBytes = 61440;
+const std::string kTemporaryPrefix = ".zbtmp-";
+constexpr size_t kTemporaryRandomChars = 6;  // the XXXXXX of mkostemp
+
+int lastErrorNumber = 0;  // the system error behind the last failure
 
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path) {
@@ -108,8 +114,8 @@ void SyncDirectory(const std::string& directory) {
 int OpenTemporary(const std::string& destination, std::string& name, int& fd) {
     std::string directory = DirectoryOf(destination);
     std::string pattern = (directory == "." && destination.find('/') == std::string::npos)
-                              ? ".zbtmp-XXXXXX"
-                              : directory + (directory == "/" ? "" : "/") + ".zbtmp-XXXXXX";
+                              ? kTemporaryPrefix + "XXXXXX"
+                              : directory + (directory == "/" ? "" : "/") + kTemporaryPrefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -138,9 +144,34 @@ int FinishTemporary(int fd, const std::string& temporary, const std::string& des
     return kFileOk;
 }
 
-}  // namespace
+// The system error number a result code stands for when the code did not come from
+// the last failure.
+int ErrorNumberOf(int code) {
+    switch (code) {
+        case kDiskFull: return ENOSPC;
+        case kWriteProtected: return EROFS;
+        case kDriveNotReady: return ENODEV;
+        case kGeneralFailure: return EIO;
+        case kFileNotFound: return ENOENT;
+        case kPathNotFound: return ENOTDIR;
+        case kTooManyOpenFiles: return EMFILE;
+        case kAccessDenied: return EACCES;
+        case kNotEnoughMemory: return ENOMEM;
+        case kSharingViolation: return EWOULDBLOCK;
+        case kFileExistsAlready: return EEXIST;
+        default: return code > 256 && code < 512 ? code - 256 : 0;
+    }
+}
 
-int ResultFromErrno(int errorNumber) {
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomChars || !name.starts_with(kTemporaryPrefix)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<long>(kTemporaryPrefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+int MapErrno(int errorNumber) {
     switch (errorNumber) {
         case 0: return kGeneralFailure;
         case ENOENT: return kFileNotFound;
@@ -169,6 +200,20 @@ int ResultFromErrno(int errorNumber) {
     }
 }
 
+}  // namespace
+
+int ResultFromErrno(int errorNumber) {
+    lastErrorNumber = errorNumber;
+    return MapErrno(errorNumber);
+}
+
+std::string ResultText(int code) {
+    if (code == kFileOk) return "Success";
+    int errorNumber = MapErrno(lastErrorNumber) == code ? lastErrorNumber : ErrorNumberOf(code);
+    if (errorNumber == 0) return "error " + std::to_string(code);
+    return std::strerror(errorNumber);
+}
+
 int EntryExists(const std::string& path) {
     struct stat info {};
     if (path.empty()) return kFileNotFound;
@@ -179,6 +224,11 @@ int EntryExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -302,6 +352,11 @@ int MakeDirectory(const std::string& path) {
     return ResultForPath(errno, path);
 }
 
+int RemoveEmptyDirectory(const std::string& path) {
+    if (::rmdir(path.c_str()) == 0) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
 int ChangeDirectory(const std::string& path) {
     if (::chdir(path.c_str()) == 0) return kFileOk;
     return ResultForPath(errno, path);
@@ -323,8 +378,15 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names) {
 int LockForRun(const std::string& path) {
     static std::set<std::string> held;
     if (held.count(path) != 0) return kFileOk;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return ResultForPath(errno, path);
+    // A link planted in its place must not make the program create or lock a file
+    // somewhere else.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ELOOP ? kAccessDenied : ResultForPath(errno, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kAccessDenied;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int code = ResultFromErrno(errno);
         ::close(fd);
@@ -332,6 +394,18 @@ int LockForRun(const std::string& path) {
     }
     held.insert(path);  // the descriptor stays open until the process ends
     return kFileOk;
+}
+
+int RemoveLeftTemporaries(const std::string& directory) {
+    std::vector<std::string> names;
+    if (ListDirectory(directory, names) != kFileOk) return 0;
+    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
+        if (::unlink((prefix + name).c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace zb

@@ -31,6 +31,9 @@ constexpr int kFileExistsAlready = 336;
 
 // The result code for a system error number (errno).
 int ResultFromErrno(int errorNumber);
+// What a result code means, in the system's words ("No such file or directory"): the
+// text of the system error behind the last failure when that gave this code.
+std::string ResultText(int code);
 
 // Faults injected by tests: while failWrites is not 0, every operation that would
 // create, replace, copy onto, rename or delete a file fails with `code` and counts
@@ -52,6 +55,7 @@ extern FileFaults fileFaults;
 // Any directory entry of that name (file, directory, link, device): 0, else its code.
 int EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);  // a plain file itself, not a link to one
 
 // The whole file into `bytes` (emptied first).
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
@@ -69,13 +73,20 @@ int RenameEntry(const std::string& from, const std::string& to);
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
 int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+int RemoveEmptyDirectory(const std::string& path);
 int ChangeDirectory(const std::string& path);  // the current directory for the rest of the run
 // The names in a directory, without "." and "..", sorted.
 int ListDirectory(const std::string& path, std::vector<std::string>& names);
 
 // Takes an exclusive lock on the file (created when missing) and holds it until the
 // process ends: kSharingViolation when another process holds it. Taking a lock this
-// process already holds succeeds.
+// process already holds succeeds. A link or anything else than a plain file in its
+// place is never followed or created through: kAccessDenied.
 int LockForRun(const std::string& path);
+
+// Removes the temporary files that saves interrupted by a crash left in the directory
+// (plain files named as the atomic replacement names them, nothing else); the number
+// removed. Only for a directory whose run lock this process holds.
+int RemoveLeftTemporaries(const std::string& directory);
 
 }  // namespace zb

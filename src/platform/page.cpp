@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics.h"
 #include "platform/graphics_frame.h"
 #include "platform/terminal.h"
 
@@ -21,6 +22,7 @@ void StartHeadless() {
     StopTerminal();
     platform = PlatformState{};
     graphicsFrame = GraphicsFrame{};
+    graphicsDevice = GraphicsDevice{};
     platform.mode = PlatformMode::Headless;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
         platform.page[static_cast<size_t>(i) * 2] = ' ';
@@ -49,6 +51,12 @@ uint8_t CurrentAttribute() {
 }
 
 void ClearScreen() {
+    if (InGraphicsMode()) {  // the graphics screen is cleared; the text page waits unchanged
+        ClearGraphics();
+        platform.row = 1;
+        platform.column = 1;
+        return;
+    }
     uint8_t attribute = static_cast<uint8_t>(platform.background << 4 | (platform.foreground & 15));
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
         platform.page[static_cast<size_t>(i) * 2] = ' ';
@@ -66,10 +74,12 @@ void PutCell(int row, int column, uint8_t character, uint8_t attribute) {
 }
 
 // Writes advance the cursor and wrap at column 80 to the next row; the page never
-// scrolls, so on the last row the write position stays on row 25.
+// scrolls, so on the last row the write position stays on row 25. In graphics mode the
+// characters are drawn on the graphics screen instead of the text page.
 void WriteText(std::string_view text, bool endLine) {
     uint8_t attribute = CurrentAttribute();
-    const bool onPage = platform.row >= 1 && platform.row <= kScreenRows && platform.column >= 1;
+    const bool graphics = InGraphicsMode();
+    const bool onPage = !graphics && platform.row >= 1 && platform.row <= kScreenRows && platform.column >= 1;
     if (onPage && platform.column + static_cast<int>(text.size()) <= kScreenColumns + 1) {
         // The whole text fits on the cursor's row: no wrap to look out for.
         uint8_t* cell = platform.page.data() + CellOffset(platform.row, platform.column);
@@ -85,7 +95,11 @@ void WriteText(std::string_view text, bool endLine) {
             platform.column = 1;
             if (platform.row < kScreenRows) ++platform.row;
         }
-        PutCell(platform.row, platform.column, static_cast<uint8_t>(c), attribute);
+        if (graphics) {
+            DrawGlyphCell(platform.row, platform.column, static_cast<uint8_t>(c));
+        } else {
+            PutCell(platform.row, platform.column, static_cast<uint8_t>(c), attribute);
+        }
         ++platform.column;
     }
     if (endLine) {

@@ -4,11 +4,13 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/registry_rebuild.h"
 #include "util/config.h"
 #include "util/fileutil.h"
 #include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/screen.h"
+#include "util/text.h"
 
 namespace zb {
 
@@ -238,15 +240,68 @@ bool BackupRegistry() {
     return CopyWithRetry(RegistryPath(), RegistryBackupPath());
 }
 
+namespace {
+
+// Both registries gone: the budget files can give the list back. True when they did.
+bool RebuiltFromBudgetFiles() {
+    SetColours(7, 0);
+    const std::string folder = TrimRight(run.budgetDirectory);
+    WriteLineAt(20, "Looking for budget files in " + (folder.empty() ? std::string("this folder") : folder) + ".");
+    const int recovered = RebuildRegistry();
+    if (recovered <= 0) return false;
+    WriteLineAt(20, "");
+    SetColours(11, 0);
+    WriteLineAt(20, "The registry is rebuilt: " + std::to_string(recovered) +
+                        (recovered == 1 ? " budget" : " budgets") + " recovered.");
+    TabTo(20);
+    WriteText("Press any key to continue.", false);
+    WaitKey();
+    return true;
+}
+
+// The lines after "This is a serious fault.": what the user can do about it.
+void WriteWhatCanBeDone(bool backupFound, bool registryThere) {
+    SetColours(7, 0);
+    const std::string registryName = RegistryPath();
+    const std::string backupName = RegistryBackupPath();
+    std::string lines[3];
+    if (backupFound) {
+        lines[0] = "The registry lists your budgets. Start the program again and answer Y";
+        lines[1] = "to restore it from " + backupName + ".";
+        if (registryThere) lines[2] = "Move away the " + registryName + " that cannot be read first.";
+    } else if (registryThere) {
+        lines[0] = "Move away the " + registryName + " that cannot be read, then start again:";
+        lines[1] = "the registry is rebuilt from the budget files in " +
+                   (TrimRight(run.budgetDirectory).empty() ? std::string("this folder")
+                                                           : TrimRight(run.budgetDirectory)) + ".";
+    } else {
+        lines[0] = "No budget file was found to rebuild the registry from. Put back";
+        lines[1] = registryName + " or " + backupName + " from a copy of your own,";
+        lines[2] = "or start with an empty data directory to begin afresh.";
+    }
+    for (const std::string& line : lines) WriteLineAt(8, line);
+    WriteLineAt(8, "");
+}
+
+}  // namespace
+
 void RecoverRegistry() {
+    const bool registryThere = FileExists(RegistryPath()) == kFileOk;
     SetColours(12, 0);
-    WriteAt(2, 49, ":- Cannot find it!", true);
+    // A registry that is there but cannot be read (a folder, no permission) is not
+    // reported as missing.
+    WriteAt(2, 49, registryThere ? ":- Cannot read it!" : ":- Cannot find it!", true);
     SetColours(7, 0);
     WriteLineAt(20, "Looking for file REGISTRY.BAK.");
     bool backupFound = FileExists(RegistryBackupPath()) == kFileOk;
     if (!backupFound) {
         SetColours(12, 0);
         WriteAt(3, 49, ":- Cannot find it!", true);
+        if (!registryThere && RebuiltFromBudgetFiles()) {
+            run.registryRestored = true;
+            return;
+        }
+        SetColours(12, 0);
     } else {
         WriteAt(3, 49, ":- Found it.", true);
         WriteText("", true);
@@ -264,16 +319,13 @@ void RecoverRegistry() {
     WriteLineAt(29, "");
     WriteLineAt(29, "This is a serious fault.");
     WriteLineAt(29, "");
-    SetColours(7, 0);
-    WriteLineAt(8, "You may have to re-create REGISTRY.BGT in order to use this program.");
-    WriteLineAt(8, "At present, there is no facility for doing so.  Contact the author");
-    WriteLineAt(8, "of this program for help.");
-    WriteLineAt(8, "");
+    WriteWhatCanBeDone(backupFound, registryThere);
     Beep();
     SetColours(11, 0);
     TabTo(31);
     WriteText("Press any key to quit.", false);
     WaitKey();
+    run.exitStatus = kExitFault;
     run.quitRequested = true;
 }
 

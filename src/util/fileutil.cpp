@@ -14,14 +14,27 @@ int CopyFile(std::string_view source, std::string_view destination) {
     return CopyFileKeepingTime(std::string(source), std::string(destination));
 }
 
+namespace {
+
+// What could not be found: the source, or, when the source is there, the folder the
+// copy was to go into.
+std::string MissingPart(std::string_view source, std::string_view destination) {
+    if (FileExists(source) != kFileOk) return std::string(source);
+    const size_t slash = destination.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? destination : destination.substr(0, slash + 1));
+}
+
+}  // namespace
+
 bool CopyWithRetry(std::string_view source, std::string_view destination) {
     for (;;) {
         int code = CopyFile(source, destination);
         if (code == kFileOk) return true;
-        const char* verb = code == kFileNotFound || code == kPathNotFound ? "find " : "copy ";
+        const bool missing = code == kFileNotFound || code == kPathNotFound;
+        const std::string what =
+            missing ? "find " + MissingPart(source, destination) : "copy " + std::string(source);
         bool ignored = false;
-        RetryPrompt("Unable to " + std::string(verb) + std::string(source) + ". <R>:Retry  <I>:Ignore  <Q>:Quit",
-                    ignored);
+        RetryPrompt("Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit", ignored);
         if (ignored) return false;
     }
 }

@@ -3,17 +3,38 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
 
 namespace zb {
 
+namespace {
+
+constexpr std::string_view kTitleText = "    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ";
+constexpr std::string_view kTitleColourCode = "00070807";
+constexpr int kTitleColumn = 18;
+
+}  // namespace
+
 void ShowTitleLine() {
     SetColours(7, 0, 0);
     ClearScreen();
-    SetCursor(1, 18);
-    ApplyColourCode("00070807");
-    WriteText("    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ", true);
+    SetCursor(1, kTitleColumn);
+    ApplyColourCode(kTitleColourCode);
+    WriteText(kTitleText, true);
+}
+
+void RecolourTitleLine() {
+    const int foreground = platform.foreground;
+    const int background = platform.background;
+    ApplyColourCode(kTitleColourCode);
+    const uint8_t attribute = CurrentAttribute();
+    SetColours(foreground, background);
+    for (int i = 0; i < static_cast<int>(kTitleText.size()); ++i) {
+        const int column = kTitleColumn + i;
+        PutCell(1, column, static_cast<uint8_t>(ScreenCharAt(1, column, CellPart::Character)), attribute);
+    }
 }
 
 void DrawFrame(int top, int left, int bottom, int right) {
@@ -74,7 +95,7 @@ void RetryPrompt(std::string_view message, bool& ignored) {
             if (quit) {
                 SetColours(7, 0);
                 ClearScreen();
-                EndProgramAtOnce();
+                EndProgramAtOnce(kExitFault);
             }
             ClearBottomLine();
             return;
@@ -85,6 +106,9 @@ void RetryPrompt(std::string_view message, bool& ignored) {
 
 void PressAnyKey() { WaitKey(); }
 
-void EndProgramAtOnce() { EndProcess(0); }
+void EndProgramAtOnce(int exitStatus) {
+    run.exitStatus = exitStatus;
+    EndProcess(exitStatus);
+}
 
 }  // namespace zb

@@ -8,13 +8,17 @@
 namespace zb {
 
 void ShowTitleLine();
+// Gives the title line already on the page the colours of the display mode now in
+// force (the first one is drawn before the registry says whether it is monochrome).
+// The colours in force and the cursor stay as they are.
+void RecolourTitleLine();
 void DrawFrame(int top, int left, int bottom, int right);
 bool AskYesNo();  // true for Y, false for N; asks at the cursor
 void RetryPrompt(std::string_view message, bool& ignored);
 void PressAnyKey();  // waits for a key and discards it
 
-// Ends the program at once: the terminal is restored and the process exits; in
-// headless mode the test driver's run ends instead.
-[[noreturn]] void EndProgramAtOnce();
+// Ends the program at once with the exit status (kept in run.exitStatus): the terminal
+// is restored and the process exits; in headless mode the test driver's run ends instead.
+[[noreturn]] void EndProgramAtOnce(int exitStatus);
 
 }  // namespace zb

@@ -6,6 +6,11 @@
 
 namespace zb {
 
+// The program's exit status: 0 only when the user chose to quit.
+constexpr int kExitQuit = 0;
+constexpr int kExitFault = 1;  // a fault notice, a second copy, or an end at once after Q
+constexpr int kExitUsage = 2;  // an illegal command line
+
 struct RunState {
     // Start-up paths: 21 characters each, blank-padded; used with trailing blanks
     // removed as literal prefixes of file names (see Path below).
@@ -18,6 +23,7 @@ struct RunState {
     bool registryFound = false;
     bool registryRestored = false;
     bool quitRequested = false;
+    int exitStatus = kExitQuit;
 
     std::string sampleTempName;  // the temporary copy of the sample; empty when none
     std::string samplePath;      // the sample budget file

@@ -99,6 +99,45 @@ TEST_F(NewBudgetTest, RefusesIncompleteAndDuplicateNamesThenFilesTheNewBudget) {
     EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), h.ReadBytes("REGISTRY.BGT"));
 }
 
+TEST_F(NewBudgetTest, AFileOnDiskMakesANameADuplicateListedOrNot) {
+    struct Case {
+        std::vector<std::string> listed;
+        std::string planted;
+    } cases[] = {
+        {{"ZZZ1990Z"}, "BUDGETS/ABC2027D.BGT"},
+        {{"ZZZ1990Z"}, "BACKUP/ABC2027D.BAK"},
+        {{}, "BUDGETS/ABC2027D.BGT"},  // an empty registry checks the disk too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        Install(c.listed);
+        h.WriteBytes(c.planted, {'m', 'i', 'n', 'e'});
+        rows12.clear();
+        h.Press("2 0 2 7 Enter a b c d Enter y x F5");
+        EXPECT_EQ(Run(), NewBudgetResult::Withdrawn);
+        EXPECT_TRUE(Contains(rows12, "\"ABC2027D.BGT\" is a duplicate filename: please try another name."));
+        EXPECT_EQ(h.ReadBytes(c.planted), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+        EXPECT_EQ(Names(), c.listed);
+        std::filesystem::remove(h.File(c.planted));
+    }
+}
+
+TEST_F(NewBudgetTest, ABudgetTheRegistryCannotListIsNotKept) {
+    Install({"ZZZ1990Z"});
+    const auto registryBefore = h.ReadBytes("REGISTRY.BGT");
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "REGISTRY.BGT";
+    h.Press("2 0 2 7 Enter a b c d Enter y S m i t h Enter A n n F5 i Enter");
+    EXPECT_EQ(Run(), NewBudgetResult::Withdrawn);
+    fileFaults = {};
+    EXPECT_TRUE(Contains(bottom, "ABC2027D.BGT could not be listed in the registry: not kept. Press any key."));
+    EXPECT_FALSE(Exists("BUDGETS/ABC2027D.BGT"));
+    EXPECT_FALSE(Exists("BACKUP/ABC2027D.BAK"));
+    EXPECT_TRUE(budget.fileName.empty());
+    EXPECT_EQ(budget.state, kStateNone);
+    EXPECT_EQ(h.ReadBytes("REGISTRY.BGT"), registryBefore);
+}
+
 TEST_F(NewBudgetTest, WithdrawingLeavesNothingBehind) {
     Install({"ZZZ1990Z"});
     struct Case {

@@ -171,14 +171,37 @@ TEST_F(SelectTest, NoNamesShowsTheNotice) {
               " THERE ARE NO BUDGET FILES IN THIS DIRECTORY.  Press any key to exit.");
 }
 
-TEST_F(SelectTest, AFailedBackupOpensNothing) {
-    Install({"GONE1990"}, false);
-    h.Press("Enter i");
-    EXPECT_FALSE(Select());
-    EXPECT_EQ(TrimRight(At(1, 25)),
-              "Unable to find BUDGETS/GONE1990.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");
-    EXPECT_TRUE(budget.fileName.empty());
-    EXPECT_EQ(budget.state, 0);
+TEST_F(SelectTest, AListedBudgetWhoseFileIsGoneCanBeTakenOffTheList) {
+    for (const bool unlist : {false, true}) {
+        SCOPED_TRACE(unlist);
+        snaps.clear();
+        Install({"ABC1990B"});
+        Install({"ABC1990B", "GONE1990"}, false);
+        h.Press(unlist ? "Down Enter i x y" : "Down Enter i n");
+        EXPECT_FALSE(Select());
+        EXPECT_EQ(TrimRight(At(2, 25)), "Unable to find BUDGETS/GONE1990.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");
+        EXPECT_EQ(TrimRight(At(3, 25)), "BUDGETS/GONE1990.BGT is missing. Take GONE1990 off the list? (Y/N)");
+        EXPECT_TRUE(budget.fileName.empty());
+        EXPECT_EQ(budget.state, 0);
+        ASSERT_TRUE(ReadRegistryHeader());
+        const std::vector<std::string> left =
+            unlist ? std::vector<std::string>{"ABC1990B"} : std::vector<std::string>{"ABC1990B", "GONE1990"};
+        EXPECT_EQ(ReadRegistryEntries(), left);
+        if (unlist) {
+            EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), h.ReadBytes("REGISTRY.BGT"));
+        }
+        EXPECT_TRUE(std::filesystem::exists(h.File("BUDGETS/ABC1990B.BGT")));
+    }
+}
+
+TEST_F(SelectTest, TheSampleComesFirstWhateverTheOtherNamesBeginWith) {
+    Install({"0AB1990A", "EXAMPLE ", "#AB1990A", "-AB1990A", ".AB1990A", "$AB1990A", "ZED1990A"});
+    h.Press("Enter");
+    ASSERT_TRUE(Select());
+    const char* expected[] = {"EXAMPLE ", "#AB1990A", "$AB1990A", "-AB1990A", ".AB1990A", "0AB1990A", "ZED1990A"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(At(0, 3 + i, 4, 8), expected[i]) << i;
+    EXPECT_TRUE(budget.isSample);
+    EXPECT_EQ(budget.fileName, "EXAMPLE.BGT");
 }
 
 TEST_F(SelectTest, ANameThatWouldLeaveTheBudgetDirectoryIsNeverOpened) {
@@ -262,15 +285,16 @@ TEST_F(SelectTest, ArrowAndPageKeysOnOnePage) {
         snapshot();
         seen.push_back(selection.listIndex);
     };
-    h.Press(keys + "PgDn F1 Enter i");
+    h.Press(keys + "PgDn F1 Enter i n");
     EXPECT_FALSE(Select());
     std::vector<int> expected = {1, 17, 33, 33, 17, 33, 1};
     for (int i = 2; i <= 16; ++i) expected.push_back(i);
     expected.push_back(32);  // PgDn
     expected.push_back(32);  // F1 chirps
     expected.push_back(32);  // the backup prompt for B3219900, which has no file
+    expected.push_back(32);  // and the offer to take it off the list
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(TrimRight(At(snaps.size() - 1, 25)),
+    EXPECT_EQ(TrimRight(At(snaps.size() - 2, 25)),
               "Unable to find BUDGETS/B3219900.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");
 }
 

@@ -51,8 +51,9 @@ protected:
         std::string before = ReadFile(dir / "before"), after = ReadFile(dir / "after");
         return !before.empty() && before == after;
     }
-    pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(ReadFile(dir / "pid").c_str())); }
+    // The program's exit status, once it has ended.
     int ExitStatus() const { return std::atoi(ReadFile(dir / "status").c_str()); }
+    pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(ReadFile(dir / "pid").c_str())); }
     std::string DataArguments() const { return "--data " + ShellQuote((dir / "data").string()); }
     // Sends keys one at a time, each after the screen the one before it brought.
     static void Pace(TmuxSession& session, std::initializer_list<const char*> keys) {
@@ -68,11 +69,12 @@ TEST_F(Terminal, IllegalCommandLineShowsTheNoticeAndEndsOnAKey) {
     TmuxSession session(Wrapped("\"$(printf 'ONLY\\377ONE')\""));
     ASSERT_TRUE(session.WaitFor("Illegal command line.")) << session.Screen();
     EXPECT_EQ(session.Row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
-    EXPECT_EQ(session.Row(12).substr(13, 54), "This program must be started by program BUDGET.BAT and");
-    EXPECT_EQ(session.Row(13).substr(13, 55), "BUDGET.BAT must be created by using program VSETUP.EXE.");
+    EXPECT_EQ(session.Row(12).substr(13, 66), "Start this program with the command zbudget, which finds its files");
+    EXPECT_EQ(session.Row(13).substr(13, 65), "by itself; zbudget --help tells how to choose the data directory.");
     session.SendKeys("x");
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(ExitStatus(), 2) << "no chosen quit";
 }
 
 // A first run as a new user has it: the title, the configuration display, the main
@@ -105,6 +107,46 @@ TEST_F(Terminal, FirstRunThroughTheMainMenuAndQuit) {
     session.SendKeys("y");
     ASSERT_TRUE(session.WaitForExit()) << session.Screen();
     EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(ExitStatus(), 0) << "the user chose to quit";
+}
+
+// A data directory whose registry and its backup were both deleted: the launcher puts
+// no fresh registry over the budgets, and the program lists them again.
+TEST_F(Terminal, BudgetsComeBackAfterBothRegistriesAreDeleted) {
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data / "BUDGETS");
+    std::string budget = "ABC2027D.BGT";
+    budget += std::string("\x03\x00\xeb\x07", 4) + "VELv3.03" + std::string(96, ' ');
+    std::ofstream(data / "BUDGETS/ABC2027D.BGT", std::ios::binary) << budget;
+    TmuxSession session(Wrapped("--data " + ShellQuote(data.string())));
+    ASSERT_TRUE(session.WaitFor("The registry is rebuilt: 1 budget recovered.")) << session.Screen();
+    Pause();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("CURRENT PROGRAM CONFIGURATION")) << session.Screen();
+    Pause();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Up");  // from the program's description to SELECT AN EXISTING BUDGET.
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Select from the following file names:-")) << session.Screen();
+    EXPECT_NE(session.Row(3).find("ABC2027D"), std::string::npos) << session.Screen();
+    Pause();
+    session.SendKeys("Escape");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Escape");
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Quit for sure? (Y/N):")) << session.Screen();
+    Pause();
+    Pause();
+    session.SendKeys("y");
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "BACKUP/REGISTRY.BAK"));
+    EXPECT_TRUE(std::filesystem::exists(data / "BUDGETS/ABC2027D.BGT"));
 }
 
 // Home and End as a multiplexer sends them (ESC [ 1 ~ and ESC [ 4 ~) for an xterm
@@ -137,6 +179,7 @@ TEST_F(Terminal, SignalsLeaveTheTerminalSane) {
         ::kill(ProgramPid(), signalNumber);
         ASSERT_TRUE(session.WaitForExit()) << "signal " << signalNumber;
         EXPECT_TRUE(TerminalRestored()) << "signal " << signalNumber;
+        EXPECT_EQ(ExitStatus(), 128 + signalNumber) << "ended by the signal";
         std::filesystem::remove(dir / "after");
     }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "main/program.h"
+#include "store/budget_file.h"
 #include "support/headless.h"
 #include "util/text.h"
 
@@ -46,6 +47,27 @@ TEST(Launcher, ArgumentsTable) {
         EXPECT_EQ(plan.tail, c.tail) << label;
         EXPECT_EQ(plan.message.empty(), c.kind != LaunchKind::Error) << label;
     }
+}
+
+TEST(Launcher, PrinterPortsAndPaper) {
+    const LaunchPlan plan = PlanLaunch({"--lpt1", "system", "--lpt2=/dev/usb/lp0", "--paper", "a4"});
+    EXPECT_EQ(plan.kind, LaunchKind::Program);
+    EXPECT_EQ(plan.lpt1, "system");
+    EXPECT_EQ(plan.lpt2, "/dev/usb/lp0");
+    EXPECT_TRUE(plan.a4Paper);
+    EXPECT_FALSE(PlanLaunch({"--paper=letter"}).a4Paper);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--lpt1"}, {"--lpt2="}, {"--paper", "legal"}, {"--paper"}, {"--lpt3", "pdf"}}) {
+        EXPECT_EQ(PlanLaunch(wrong).kind, LaunchKind::Error) << wrong[0];
+    }
+
+    // The option wins over the environment; relative paths stay where the user started.
+    EXPECT_EQ(PrintTargetFor("pdf", "system", "/home/u"), "pdf");
+    EXPECT_EQ(PrintTargetFor("", "system", "/home/u"), "system");
+    EXPECT_EQ(PrintTargetFor("", nullptr, "/home/u"), "");
+    EXPECT_EQ(PrintTargetFor("", "", "/home/u"), "");
+    EXPECT_EQ(PrintTargetFor("out/raw.prn", nullptr, "/home/u"), "/home/u/out/raw.prn");
+    EXPECT_EQ(PrintTargetFor("", "/dev/usb/lp0", "/home/u"), "/dev/usb/lp0");
 }
 
 TEST(Launcher, DataDirectoryFromTheEnvironment) {
@@ -117,6 +139,41 @@ TEST(Launcher, MissingTemplatesAreReportedOnFirstUseOnly) {
     std::filesystem::remove(d.templates + "/PROGRAM/VELHELP.TXT");
     problem.clear();
     EXPECT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+}
+
+TEST(Launcher, BudgetsWithoutEitherRegistryAreNoFirstUse) {
+    DataDirectories d;
+    BudgetFileImage budget;
+    budget.header.fileName = "ABC2027D.BGT";
+    d.h.WriteBytes("home/.local/share/zbudget/BUDGETS/ABC2027D.BGT", BudgetFileBytes(budget));
+    std::string problem;
+    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_FALSE(std::filesystem::exists(d.data + "/REGISTRY.BGT")) << "the program rebuilds it from the budgets";
+    EXPECT_FALSE(std::filesystem::exists(d.data + "/BACKUP/REGISTRY.BAK"));
+    EXPECT_EQ(d.Data("PROGRAM/VELHELP.TXT"), std::vector<uint8_t>{'1'});
+
+    // The sample alone is no budget of the user's: a first use.
+    std::filesystem::remove(d.data + "/BUDGETS/ABC2027D.BGT");
+    budget.header.fileName = "EXAMPLE.BGT";
+    d.h.WriteBytes("home/.local/share/zbudget/BUDGETS/EXAMPLE.BGT", BudgetFileBytes(budget));
+    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'R'});
+    EXPECT_EQ(d.Data("BUDGETS/EXAMPLE.BGT"), BudgetFileBytes(budget)) << "kept as it was";
+}
+
+TEST(Launcher, AFailureSaysWhyInWordsAndLeavesNothingMadeBehind) {
+    DataDirectories d;
+    std::filesystem::remove(d.templates + "/PROGRAM/VELHELP.TXT");
+    std::string problem;
+    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
+    EXPECT_EQ(problem, "cannot read the template " + d.templates + "/PROGRAM/VELHELP.TXT: No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(d.h.dir / "home")) << "every folder it made is gone again";
+
+    d.h.WriteBytes("home/.local", {'f'});  // a file where a folder must go
+    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
+    EXPECT_EQ(problem, "cannot make the directory " + (d.h.dir / "home/.local").string() +
+                           ": a file of that name is in the way");
+    EXPECT_TRUE(std::filesystem::is_directory(d.h.dir / "home")) << "it was there before";
 }
 
 TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {

@@ -8,6 +8,8 @@
 #include "support/highlight.h"
 #include "menus/menu.h"
 #include "model/model.h"
+#include "platform/graphics.h"
+#include "platform/graphics_frame.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -178,10 +180,11 @@ TEST(ResultsMenu, NoItemsNoticeThenGoToTheInputMenu) {
     }
 }
 
-TEST(ResultsMenu, ComesBackOnTheRowChosen) {
-    Loops l;
+// A budget with one item, opened with its basis display, for the results menu.
+void OpenRentBudget() {
     budget = Budget{};
     budget.yearText = "2026";
+    BudgetBasis(Basis::Show);
     BudgetBasis(Basis::GetBasis);
     BeginItemLoad();
     ExpenseItem rent;
@@ -194,6 +197,11 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     EndItemLoad();
     budget.fileName = "TEST.BGT";
     menu.stayInMainMenu = true;
+}
+
+TEST(ResultsMenu, ComesBackOnTheRowChosen) {
+    Loops l;
+    OpenRentBudget();
     // SEE QUARTERLY BUDGETS; a menu run inside the view leaves its own row in the
     // engine state; the view ends with F5; then EXIT.
     l.h.Press("Down Enter F5 Down Down Down Down Enter");
@@ -269,6 +277,45 @@ TEST(ShowConfiguration, ColourAndMonochromeDisplays) {
     EXPECT_NE(page.find("6) Epson\u00A0printer on port LPT1,"), std::string::npos);
     EXPECT_EQ(page.find("7)"), std::string::npos);
     EXPECT_NE(page.find("letter quality, 10-pitch (cpi)."), std::string::npos);
+}
+
+
+TEST(ResultsMenu, GraphicPresentationsAndBackToTheSamePage) {
+    Loops l;
+    OpenRentBudget();
+    std::vector<bool> graphicsShown;
+    std::vector<std::string> pages;  // as seen, without row 15, where the first menu shows its keys
+    l.h.atKeyWait = [&] {
+        std::string page;
+        for (int row = 1; row <= 25; ++row) page += row == 15 ? "\n" : test::VisibleText(row, 1, 80) + "\n";
+        pages.push_back(page);
+        graphicsShown.push_back(graphicsFrame.active);
+        l.highlights.push_back(graphicsFrame.active ? 0 : HighlightedRow(l.h));
+    };
+    l.h.Press("Down Down Down Down Enter F5 Esc");
+    EXPECT_EQ(l.h.Run([] { ResultsMenu(); }), test::RunEnd::Returned);
+    EXPECT_EQ(graphicsShown, (std::vector<bool>{false, false, false, false, false, true, false}));
+    ASSERT_EQ(pages.size(), 7u);
+    EXPECT_EQ(l.highlights[6], 7) << "back on the first item";
+    EXPECT_EQ(pages[6], pages[0]) << "the results menu over the page it had";
+    EXPECT_NE(pages[6].find(" 1 JAN  4"), std::string::npos) << "the basis display";
+}
+
+TEST(ResultsMenu, GraphicsThatCannotBeShownAreSwitchedOffAndStored) {
+    Loops l;
+    l.h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"TEST"}));
+    ASSERT_TRUE(ReadRegistryHeader());
+    configuration.screenGraphics = true;
+    OpenRentBudget();
+    graphicsDevice.headlessUnavailable = true;
+    l.h.Press("Down Down Down Down Enter x Esc");
+    l.h.Run([] { ResultsMenu(); });
+    ASSERT_EQ(l.h.pagesAtWaits.size(), 7u);
+    EXPECT_NE(l.h.pagesAtWaits[5].find("This computer cannot present budgets graphically. Press any key to withdraw."),
+              std::string::npos);
+    EXPECT_FALSE(configuration.screenGraphics);
+    EXPECT_EQ(l.h.ReadBytes("REGISTRY.BGT")[kSettingsByteOffset] & 16, 0) << "screen graphics off in the registry";
+    EXPECT_EQ(l.h.pagesAtWaits[6].find("SEE GRAPHIC PRESENTATIONS"), std::string::npos);
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include "main/program.h"
 #include "main/title.h"
 #include "menus/menu.h"
-#include "platform/platform.h"
 #include "model/model.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
+#include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -135,13 +137,14 @@ TEST(StartUp, IllegalCommandLineEndsAtOnce) {
         };
         EXPECT_EQ(row(10).substr(18, 44), "Illegal command line. Press any key to quit.");
         EXPECT_EQ(TrimRight(row(11)), "");
-        EXPECT_EQ(TrimRight(row(12)), std::string(13, ' ') + "This program must be started by program BUDGET.BAT and");
-        EXPECT_EQ(TrimRight(row(13)), std::string(13, ' ') + "BUDGET.BAT must be created by using program VSETUP.EXE.");
+        EXPECT_EQ(TrimRight(row(12)), std::string(13, ' ') + "Start this program with the command zbudget, which finds its files");
+        EXPECT_EQ(TrimRight(row(13)), std::string(13, ' ') + "by itself; zbudget --help tells how to choose the data directory.");
         EXPECT_EQ(noticeColour, 14);
         EXPECT_EQ(explanationColour, 11);
         EXPECT_EQ(platform.beepCount, 1);
         EXPECT_EQ(TrimRight(p.h.Row(10)), "") << "the screen is cleared after the key";
         EXPECT_FALSE(std::filesystem::exists(p.h.File("REGISTRY.LCK")));
+        EXPECT_EQ(run.exitStatus, kExitUsage);
     }
 }
 
@@ -182,6 +185,23 @@ TEST(StartUp, SettingsStartOffAndClearBitsKeepThemOverANewPass) {
     EXPECT_FALSE(chirpAtWaits[0]) << "the program starts with the chirp off";
     EXPECT_TRUE(chirpAtWaits[5]) << "the second pass keeps the chirp that was turned on";
     EXPECT_TRUE(configuration.screenGraphics) << "its bit is set";
+}
+
+TEST(StartUp, TheFirstTitleLineTakesTheDisplayModeOfTheRegistry) {
+    for (const bool monochrome : {true, false}) {
+        SCOPED_TRACE(monochrome);
+        Program p;
+        auto registryBytes = NewRegistryBytes({"EXAMPLE"}, monochrome ? 0x80 : 0x90);
+        registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;  // first display off
+        p.h.WriteBytes("REGISTRY.BGT", registryBytes);
+        int titleAttribute = -1;
+        p.h.atKeyWait = [&] {
+            if (titleAttribute < 0) titleAttribute = p.h.Attribute(1, 22);
+        };
+        p.h.Press("Down Down Down Enter y");
+        EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+        EXPECT_EQ(titleAttribute, monochrome ? 0x70 : 0x78) << "colour code 00070807";
+    }
 }
 
 TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
@@ -281,8 +301,26 @@ TEST(QuitStep, IgnoredRestoreFailureKeepsTheTemporaryCopy) {
     const std::string& notice = p.h.pagesAtWaits.back();
     EXPECT_NE(notice.find("Unable to restore file BUDGETS/EXAMPLE.BGT from its temporary file."), std::string::npos);
     EXPECT_NE(notice.find("Press any key to quit."), std::string::npos);
+    EXPECT_NE(notice.find("The sample stays as it is now; no other budget is affected."), std::string::npos);
     EXPECT_TRUE(run.quitRequested);
     EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("sample as shipped"));
+
+    // A copy that could not be put back stays for the next start, which puts it back.
+    p.h.WriteBytes("EXAMPLE.B@T", Bytes("the sample at the start of the run"));
+    run.sampleTempName = "EXAMPLE.B@T";
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "EXAMPLE.BGT";
+    p.h.Press("y i x");
+    EXPECT_EQ(p.h.Run([] { QuitStep(); }), RunEnd::Returned);
+    fileFaults = {};
+    EXPECT_NE(p.h.pagesAtWaits.back().find("Its copy EXAMPLE.B@T is kept and put back at the next start."),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
+    run.startedBefore = false;
+    program.commandTail = UpperCase(Program::Tail());
+    p.h.Run([] { StartUpPass(); });
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("the sample at the start of the run"));
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
 }
 
 // A "y" pressed during the chirp that comes before the question does not answer it.
@@ -358,6 +396,7 @@ TEST(StartUp, SecondCopyOnTheSameFilesSaysSoAndEnds) {
     }
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    p.h.WriteBytes("LOCKED/.zbtmp-Ab12Cd", Bytes("the other copy's save under way"));
     p.h.Press("x");
     const RunEnd end = p.h.Run([&] { ProgramEntry(directory + kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + kEnd); });
     kill(other, SIGKILL);
@@ -365,6 +404,62 @@ TEST(StartUp, SecondCopyOnTheSameFilesSaysSoAndEnds) {
     EXPECT_EQ(end, RunEnd::ProgramEnded);
     EXPECT_NE(p.h.pagesAtWaits.back().find("Another copy of this program is already working"), std::string::npos);
     EXPECT_EQ(p.h.pagesAtWaits.back().find("Looking for file"), std::string::npos);
+    EXPECT_EQ(run.exitStatus, kExitFault);
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("LOCKED/.zbtmp-Ab12Cd")));
+}
+
+TEST(StartUp, ALinkInPlaceOfTheLockFileIsRefusedAndNeverFollowed) {
+    Program p;
+    std::filesystem::create_directories(p.h.File("outside"));
+    std::filesystem::create_directories(p.h.File("LINKED"));
+    std::filesystem::create_symlink(p.h.File("outside/planted"), p.h.File("LINKED/REGISTRY.LCK"));
+    p.h.Press("x");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry("LINKED/" + kEnd + "BUDGETS/" + kEnd + "BACKUP/" + kEnd + kEnd); }),
+              RunEnd::ProgramEnded);
+    EXPECT_NE(p.h.pagesAtWaits.back().find("LINKED/REGISTRY.LCK is not a plain file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("outside/planted")));
+    EXPECT_EQ(run.exitStatus, kExitFault);
+}
+
+TEST(StartUp, TemporaryFilesOfInterruptedSavesGoAtStart) {
+    Program p;
+    const char* left[] = {".zbtmp-Ab12Cd", "BUDGETS/.zbtmp-Ab12Cd", "BACKUP/.zbtmp-x9Y8z7", "PROGRAM/.zbtmp-000000"};
+    for (const char* name : left) p.h.WriteBytes(name, Bytes("half a save"));
+    p.h.WriteBytes("BUDGETS/.zbtmp-keep", Bytes("not of that pattern"));
+    p.h.Press("Down Down Down Enter y");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
+    for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(p.h.File(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-keep")));
+    EXPECT_EQ(run.exitStatus, kExitQuit) << "a chosen quit";
+}
+
+TEST(StartUp, QuittingAtARetryPromptEndsWithAFaultStatus) {
+    Program p;
+    p.h.Press("q y");
+    bool ignored = false;
+    EXPECT_EQ(p.h.Run([&] { RetryPrompt("Unable to find X.  <R> Retry   <I> Ignore   <Q> Quit", ignored); }),
+              RunEnd::ProgramEnded);
+    EXPECT_EQ(run.exitStatus, kExitFault);
+}
+
+TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
+    Program p;
+    std::filesystem::remove(p.h.File("REGISTRY.BGT"));
+    std::filesystem::remove(p.h.File("BACKUP/REGISTRY.BAK"));
+    BudgetFileImage budget;
+    budget.header.fileName = "ABC2027D.BGT";
+    budget.header.year = 2027;
+    p.h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetFileBytes(budget));
+    p.h.Press("Enter");  // after the notice of the rebuild
+    std::vector<std::string> pages;
+    p.h.atKeyWait = [&] { pages.push_back(p.h.Page()); };
+    p.h.Run([&] { ProgramEntry(Program::Tail()); });
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("The registry is rebuilt: 1 budget recovered."), std::string::npos) << pages[0];
+    EXPECT_EQ(run.registryRestored, false) << "the next pass found it";
+    EXPECT_TRUE(run.registryFound);
+    ASSERT_TRUE(ReadRegistryHeader());
+    EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
 }
 
 }  // namespace

@@ -225,5 +225,36 @@ TEST_F(FilesTest, RunLockExcludesOtherProcesses) {
     EXPECT_EQ(WEXITSTATUS(status), 42);
 }
 
+TEST_F(FilesTest, ARunLockIsNeverTakenThroughALinkOrOnAFolder) {
+    fs::create_directory("outside");
+    fs::create_symlink(fs::absolute("outside/planted"), "LINKED.LCK");
+    EXPECT_EQ(LockForRun((h.dir / "LINKED.LCK").string()), kAccessDenied);
+    EXPECT_FALSE(fs::exists("outside/planted")) << "nothing is created where the link points";
+    fs::create_directory("FOLDER.LCK");
+    EXPECT_EQ(LockForRun((h.dir / "FOLDER.LCK").string()), kAccessDenied);
+}
+
+TEST_F(FilesTest, OnlyLeftTemporaryFilesOfTheExactPatternAreRemoved) {
+    fs::create_directory("D");
+    for (const char* name : {"D/.zbtmp-a1B2c3", "D/.zbtmp-ZZZZZZ", "D/.zbtmp-a1B2c", "D/.zbtmp-a1B2c3d",
+                             "D/x.zbtmp-a1B2c3", "D/.zbtmp-a1.2c3", "D/REGISTRY.BGT"}) {
+        std::ofstream(name) << "x";
+    }
+    fs::create_directory("D/.zbtmp-folder");
+    fs::create_symlink(fs::absolute("D/REGISTRY.BGT"), "D/.zbtmp-linked");
+    EXPECT_EQ(RemoveLeftTemporaries("D/"), 2);
+    EXPECT_EQ(Names("D"), (std::vector<std::string>{".zbtmp-a1.2c3", ".zbtmp-a1B2c", ".zbtmp-a1B2c3d", ".zbtmp-folder",
+                                                    ".zbtmp-linked", "REGISTRY.BGT", "x.zbtmp-a1B2c3"}));
+    EXPECT_EQ(RemoveLeftTemporaries("NO-SUCH/"), 0);
+}
+
+TEST_F(FilesTest, ResultsInTheSystemsWords) {
+    std::vector<uint8_t> bytes;
+    const int code = ReadWholeFile("missing", bytes);
+    EXPECT_EQ(ResultText(code), "No such file or directory");
+    EXPECT_EQ(ResultText(kDiskFull), "No space left on device");
+    EXPECT_EQ(ResultText(kAccessDenied), "Permission denied");
+}
+
 }  // namespace
 }  // namespace zb

@@ -315,14 +315,21 @@ TEST_F(RegistryTest, RecoverFromTheBackup) {
 }
 
 TEST_F(RegistryTest, SeriousFaultNotice) {
+    // No backup and no budget file to rebuild from, or a refused restore: the notice
+    // says what the user can do.
     struct Case {
         bool backupThere;
         int firstRow;  // of "This is a serious fault."
         int colour;
-    } cases[] = {{false, 5, 12}, {true, 7, 11}};
+        std::string advice;  // its first line
+    } cases[] = {
+        {false, 6, 12, "No budget file was found to rebuild the registry from. Put back"},
+        {true, 7, 11, "The registry lists your budgets. Start the program again and answer Y"},
+    };
     for (const auto& c : cases) {
         h.Run(ClearScreen);
         run.quitRequested = false;
+        run.exitStatus = kExitQuit;
         fs::remove("BACKUP/REGISTRY.BAK");
         if (c.backupThere) h.WriteBytes("BACKUP/REGISTRY.BAK", {1});
         h.Press(c.backupThere ? "n Enter" : "Enter");
@@ -330,17 +337,14 @@ TEST_F(RegistryTest, SeriousFaultNotice) {
         EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
         EXPECT_TRUE(run.quitRequested);
         EXPECT_FALSE(run.registryRestored);
+        EXPECT_EQ(run.exitStatus, kExitFault);
         EXPECT_GE(platform.beepCount - beeps, 2);
         const int r = c.firstRow;
         EXPECT_EQ(TrimRight(h.Text(3, 49, 32)), c.backupThere ? ":- Found it." : ":- Cannot find it!");
         EXPECT_EQ(TrimRight(h.Row(r)), std::string(28, ' ') + "This is a serious fault.");
         EXPECT_EQ(h.Foreground(r, 29), c.colour);
-        EXPECT_EQ(TrimRight(h.Row(r + 2)),
-                  "       You may have to re-create REGISTRY.BGT in order to use this program.");
+        EXPECT_EQ(TrimRight(h.Row(r + 2)), std::string(7, ' ') + c.advice);
         EXPECT_EQ(h.Foreground(r + 2, 8), 7);
-        EXPECT_EQ(TrimRight(h.Row(r + 3)),
-                  "       At present, there is no facility for doing so.  Contact the author");
-        EXPECT_EQ(TrimRight(h.Row(r + 4)), "       of this program for help.");
         EXPECT_EQ(TrimRight(h.Row(r + 6)), std::string(30, ' ') + "Press any key to quit.");
         EXPECT_EQ(h.Foreground(r + 6, 31), 11);
         EXPECT_EQ(FileExists("REGISTRY.BGT"), kFileNotFound);

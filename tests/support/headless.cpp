@@ -13,6 +13,7 @@
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
+#include "graf/graf.h"
 #include "help/help.h"
 #include "items/entry.h"
 #include "main/program.h"
@@ -21,6 +22,8 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "print/print_job.h"
+#include "print/printer_config.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
@@ -59,6 +62,9 @@ void ResetModuleStates() {
     identification = IdentificationState{};
     identificationForm = IdentificationFormState{};
     help = HelpState{};
+    printJob = PrintJob{};
+    printerConfig = PrinterConfigState{};
+    presentations = GraphicsState{};
 }
 
 Headless::Headless() {

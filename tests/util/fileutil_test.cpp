@@ -64,6 +64,15 @@ TEST_F(CopyWithRetryTest, MissingSourceIgnoredReportsNoCopy) {
     EXPECT_EQ(TrimRight(h.Row(25)), "");
 }
 
+TEST_F(CopyWithRetryTest, AMissingDestinationFolderIsNamedNotTheSource) {
+    h.WriteBytes("A.BGT", {1});
+    bool copied = true;
+    h.Press("i");
+    h.Run([&] { copied = CopyWithRetry("A.BGT", "BACKUP/A.BAK"); });
+    EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to find BACKUP/. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
+    EXPECT_FALSE(copied);
+}
+
 TEST_F(CopyWithRetryTest, WriteProtectedDestinationSaysCopy) {
     bool copied = false;
     h.WriteBytes("A.BGT", {1});

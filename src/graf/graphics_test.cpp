@@ -1,0 +1,35 @@
+#include "graf/graf.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "util/screen.h"
+
+namespace zb {
+
+namespace {
+
+void ShowCannotNotice(std::string_view word) {
+    ClearBottomLine();
+    SetColours(14, 0);
+    SetCursor(25, 1);
+    Beep();
+    WriteText("This computer cannot present budgets graphically. Press any key to " + std::string(word), false);
+    WaitKey();
+}
+
+}  // namespace
+
+// A terminal that failed once keeps failing for the rest of the run, so a later request
+// (after the user switched screen graphics on again) gets the notice, not a broken mode.
+std::string GraphicsTest(std::string_view word) {
+    if (presentations.testMade && presentations.testPassed) return std::string(word);
+    const bool firstTest = !presentations.testMade;
+    presentations.testMade = true;
+    ScreenStack(Stack::Put);
+    if (firstTest) presentations.testPassed = SetGraphicsMode();
+    if (!presentations.testPassed) ShowCannotNotice(word);
+    SetTextMode();
+    ScreenStack(Stack::Get);
+    return presentations.testPassed ? std::string(word) : "";
+}
+
+}  // namespace zb

@@ -1,0 +1,27 @@
+// The PRINTER CONFIGURATION screen, reached from the printouts menu and from the
+// program configuration, and the storing of a new printer selection from the printouts
+// menu into the registry's display-and-printer byte.
+#pragma once
+
+#include <array>
+
+namespace zb {
+
+enum class PrinterConfigCaller { PrintoutsMenu, ProgramConfiguration };
+
+struct PrinterConfigState {
+    std::array<int, 4> working{1, 1, 1, 1};  // selections being edited, rows 8 to 11
+};
+
+extern PrinterConfigState printerConfig;
+
+// Runs the screen; returns 0 when nothing is to be stored, else 16 + the four selection
+// bits (bit 0 make, 1 port, 2 quality, 3 pitch: each selection - 1). The result is also
+// left as the registry's pending printer value.
+int EditPrinterParameters(PrinterConfigCaller caller);
+
+// Stores a result of 16 or more from the printouts menu: the registry byte's low four
+// bits and the table's selections.
+void KeepPrinterSelection(int result);
+
+}  // namespace zb
