@@ -99,17 +99,7 @@ bool KeepUnsavedChanges() {
     const std::string fileName = OpenBudgetFileName();
     if (!HasUnsavedChanges() || budget.isSample || fileName.find("AMPL") != std::string::npos) return false;
     if (!BudgetNameIsSafe(BudgetName(fileName))) return false;
-    // The budget file's own header keeps its name, year and version tag.
-    std::vector<uint8_t> old;
-    BudgetFileHeader header;
-    if (ReadWholeFile(BudgetFilePath(fileName), old) == kFileOk &&
-        old.size() >= static_cast<size_t>(kBudgetHeaderBytes)) {
-        header = UnpackHeader(old.data(), old.size());
-    } else {
-        header.fileName = fileName;
-        header.year = budget.year;
-    }
-    BudgetFileImage image = ImageOfOpenBudget(header);
+    BudgetFileImage image = ImageOfOpenBudget(HeaderForRewrite(BudgetFilePath(fileName), fileName));
     image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
     return ReplaceFile(RecoveryPath(fileName), BudgetFileBytes(image)) == kFileOk;
 }
