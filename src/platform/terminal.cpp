@@ -205,9 +205,9 @@ std::string DecodeCharacter(wint_t key) {
     return std::string(1, static_cast<char>(byte));
 }
 
-// Reads one key; blocking or not. Returns empty when no usable key came.
-std::string ReadKey(bool block, bool& gotSomething) {
-    timeout(block ? -1 : 0);
+// Reads one key that is ready, without waiting. Returns empty when no usable key came.
+std::string ReadReadyKey(bool& gotSomething) {
+    timeout(0);
     wint_t key = 0;
     int kind = get_wch(&key);
     gotSomething = kind != ERR;
@@ -316,7 +316,7 @@ std::string TerminalPollKey() {
     if (!terminal.active) return {};
     for (;;) {
         bool got = false;
-        std::string key = ReadKey(false, got);
+        std::string key = ReadReadyKey(got);
         if (!got) return {};
         if (!key.empty() && LargeEnough()) return key;
     }
@@ -329,7 +329,7 @@ std::string TerminalWaitKey(int& endingSignal) {
     int emptyReads = 0;
     for (;;) {
         endingSignal = pendingSignal;
-        if (endingSignal != 0 || !terminal.active) return {};
+        if (endingSignal != 0) return {};
         TerminalPresent();
         // Keys ncurses has read already do not make the descriptor ready again.
         if (std::string key = TerminalPollKey(); !key.empty()) return key;
@@ -346,7 +346,6 @@ std::string TerminalWaitKey(int& endingSignal) {
 }
 
 int TerminalPendingSignal() { return pendingSignal; }
-
 
 void TerminalBell() {
     if (terminal.active) beep();
