@@ -28,7 +28,9 @@ sanitize: deps
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps.sh --bench
 	$(BUILD)/bench/zb_bench
+	python3 bench/pty_walk.py $(BUILD)/zbudget
 
 clean:
 	rm -rf $(BUILD) build-sanitize

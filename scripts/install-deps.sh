@@ -6,6 +6,8 @@ packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-
           libbenchmark-dev tmux locales python3 libcairo2-dev libfontconfig-dev libfreetype-dev
           fonts-dejavu-core poppler-utils cups-client
           zlib1g-dev console-data)
+# The benchmarks also measure two peer programs on the same terminal walk.
+[ "${1:-}" = "--bench" ] && packages+=(dialog whiptail)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

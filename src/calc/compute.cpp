@@ -1,6 +1,7 @@
 #include "calc/compute.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,6 +21,13 @@ float Single(double value) { return static_cast<float>(value); }
 
 // round(v) of the computation: nearest integer, ties to even, as a week number.
 int RoundWeek(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// floor(v) as an int, for the payment weeks: exactly what std::floor gives for values
+// this small, without the library call that the payment loops would make 27,000 times.
+int FloorWeek(double value) {
+    const int truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
+}
 
 void Show(int row, int column, std::string_view pattern, double value) {
     WriteAt(row, column, FormatText(pattern, {value}));
@@ -58,13 +66,46 @@ bool NumbersFit(int kind, const ExpenseItem& item, int weeks) {
     return item.firstWeek >= 0 && item.firstWeek <= weeks && item.lastWeek >= 0 && item.lastWeek <= weeks;
 }
 
+// The progress display's fields. Nothing is presented while a pass runs (no key wait,
+// no delay), so only a field's last value of a pass can ever reach the terminal: the
+// passes note the values and each field is written once, at the end of its pass, in
+// the order the pass writes them. The page then holds exactly what writing every value
+// would have left.
+struct ProgressField {
+    int row, column;
+    const char* pattern;  // a "#" template; nullptr: a right-justified count of `width`
+    int width;
+    double value = 0;
+    bool noted = false;
+    void Note(double v) {
+        value = v;
+        noted = true;
+    }
+    void Write() {
+        if (!noted) return;
+        if (pattern == nullptr) {
+            ShowCount(row, column, static_cast<int>(value), width);
+        } else if (*pattern == '\0') {
+            WriteAt(row, column, std::string(static_cast<size_t>(width), ' '));
+        } else {
+            Show(row, column, pattern, value);
+        }
+        noted = false;
+    }
+};
+
+void WriteFields(std::initializer_list<ProgressField*> fields) {
+    for (ProgressField* field : fields) field->Write();
+}
+
 // Where one item's money goes. The computation writes it into the budget with the
 // progress display; the payment-week search only collects the rows. The passes below are
 // templates over the two.
 struct BudgetSink {
+    ProgressField paymentWeek{7, 27, nullptr, 2};
     static bool RowFits(int row) { return row >= 0 && row < kWeekRows; }
     void Payment(int row, float amount) {
-        ShowCount(7, 27, row, 2);
+        paymentWeek.Note(row);
         if (!RowFits(row)) return;
         WeekRecord& week = budget.weekTable[static_cast<size_t>(row)];
         week.expenses = Single(static_cast<double>(week.expenses) + amount);
@@ -97,7 +138,7 @@ void Spread(Sink& sink, float amount, int lastWeek) {
     do {
         sink.Payment(PaymentRow(b), amount);
         ++n;
-        b = RoundWeek(std::floor(n * static_cast<double>(work.interval) + work.paymentWeek));
+        b = FloorWeek(n * static_cast<double>(work.interval) + work.paymentWeek);
     } while (b <= lastWeek);
 }
 
@@ -105,7 +146,7 @@ template <typename Sink>
 void PaysRecurring(Sink& sink, const ExpenseItem& item, int weeks) {
     const double interval = computeWork.interval;
     for (int h = 1; h <= item.quantity; ++h) {
-        int w = item.firstWeek + static_cast<int>(std::floor((h - 1) * interval));
+        int w = item.firstWeek + FloorWeek((h - 1) * interval);
         if (w > weeks) w -= weeks;
         sink.Payment(w, item.amount);
     }
@@ -230,6 +271,8 @@ void ApportionRecurring() {
     if (weeks == 0) return;
 
     BudgetSink sink;
+    ProgressField position{7, 20, nullptr, 3};
+    ProgressField amount{8, 20, " #####,.##", 10};
     for (int c = 1; c <= PositionsToDo(RECUR); ++c) {
         const ExpenseItem& item = ItemAt(RECUR, c);
         if (!NumbersFit(RECUR, item, weeks)) {
@@ -240,22 +283,26 @@ void ApportionRecurring() {
         // The weekly share of a recurring item is no stored value of its own: it is added
         // to the base rate straight from the wider quotient.
         budget.baseRate = Single(budget.baseRate + static_cast<double>(item.amount) / computeWork.interval);
-        ShowCount(7, 20, c, 3);
-        Show(8, 20, " #####,.##", item.amount / 100.0);
+        position.Note(c);
+        amount.Note(item.amount / 100.0);
         PaysRecurring(sink, item, weeks);
     }
+    WriteFields({&position, &amount, &sink.paymentWeek});
 }
 
 void ApportionTerm() {
     const int weeks = YearWeeks();
     if (weeks == 0) return;
     BudgetSink sink;
+    ProgressField position{7, 21, nullptr, 3};
+    ProgressField amount{8, 21, " #####,.##", 10};
     for (int c = 1; c <= PositionsToDo(TERM); ++c) {
         const ExpenseItem& item = ItemAt(TERM, c);
-        ShowCount(7, 21, c, 3);
-        Show(8, 21, " #####,.##", std::isfinite(item.amount) ? item.amount / 100.0 : 0.0);
+        position.Note(c);
+        amount.Note(std::isfinite(item.amount) ? item.amount / 100.0 : 0.0);
         if (!ApportionTermItem(sink, item, weeks)) Beep();
     }
+    WriteFields({&position, &amount, &sink.paymentWeek});
 }
 
 void BalanceWeeks() {
@@ -268,38 +315,46 @@ void BalanceWeeks() {
     float rate = budget.baseRate;
     float lowPositive = Single(static_cast<double>(budget.advance) + budget.baseRate + table[1].rateChange);
     float lowNegative = 0.0f;
+    ProgressField weekShown{7, 20, nullptr, 7};
+    ProgressField gap{7, 27, "", 5};
+    ProgressField lowest{8, 20, " #########.#", 12};
+    ProgressField lowestAbove{9, 20, " #########.#", 12};
     for (int s = 1; s <= weeks; ++s) {
-        ShowCount(7, 20, s, 7);
-        WriteAt(7, 27, "     ");
+        weekShown.Note(s);
+        gap.Note(0);
         rate = Single(static_cast<double>(table[s].rateChange) + rate);
         bal = Single(static_cast<double>(bal) - table[s].expenses + rate);
         if (bal < 0) {
             if (bal < lowNegative) lowNegative = bal;
-            Show(8, 20, " #########.#", std::trunc(static_cast<double>(lowNegative)));
+            lowest.Note(std::trunc(static_cast<double>(lowNegative)));
         } else {
             if (bal < lowPositive) lowPositive = bal;
-            Show(9, 20, " #########.#", std::trunc(static_cast<double>(lowPositive)));
+            lowestAbove.Note(std::trunc(static_cast<double>(lowPositive)));
         }
     }
+    WriteFields({&weekShown, &gap, &lowest, &lowestAbove});
     budget.bringForward = lowNegative < 0 ? Single(static_cast<double>(budget.advance) - lowNegative)
                                           : Single(static_cast<double>(budget.advance) - lowPositive);
 
     // Second run: the table itself, from the amount brought forward.
     rate = budget.baseRate;
     float run = budget.bringForward;
+    ProgressField rateShown{8, 20, " #########.#", 12};
+    ProgressField balanceShown{9, 20, " #########.#", 12};
     for (int e = 1; e <= weeks; ++e) {
         WeekRecord& week = table[e];
         week.label = LabelOfWeek(e);
-        ShowCount(7, 20, e, 7);
-        WriteAt(7, 27, "     ");
-        Show(8, 20, " #########.#", rate / 100.0);
-        Show(9, 20, " #########.#", run / 100.0);
+        weekShown.Note(e);
+        gap.Note(0);
+        rateShown.Note(rate / 100.0);
+        balanceShown.Note(run / 100.0);
         week.beginBalance = run;
         rate = Single(static_cast<double>(week.rateChange) + rate);
         run = Single(static_cast<double>(week.beginBalance) - week.expenses + rate);
         week.endBalance = run;
     }
     budget.carryForward = run;
+    WriteFields({&weekShown, &gap, &rateShown, &balanceShown});
 
     SetColours(0, 0);
     DrawFrame(5, 18, 10, 33);

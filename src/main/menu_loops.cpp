@@ -6,6 +6,7 @@
 #include "calc/income_view.h"
 #include "calc/quarter_view.h"
 #include "config/config_display.h"
+#include "config/config_menu.h"
 #include "dates/basis.h"
 #include "edit/editor.h"
 #include "graf/graf.h"
@@ -27,8 +28,6 @@ namespace zb {
 
 namespace {
 
-// The rows whose features are not part of the program yet answer with the chirp.
-void RunConfigurationMenu() { Chirp(); }
 // After the graphs, or the notice that this terminal cannot show them, the basis
 // display is put back and saved for the menu.
 void RunGraphics() {
@@ -129,7 +128,7 @@ void MainMenuLoop() {
                 ShowHelp("MAIN");
                 menu.menuSelection = 0;
             } else if (choice == first + 2) {
-                RunConfigurationMenu();
+                ConfigurationMenu();
                 menu.menuSelection = 0;
             } else if (choice == first + 3) {
                 menu.stayInMainMenu = false;

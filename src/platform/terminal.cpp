@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <term.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <time.h>
@@ -16,32 +17,45 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/terminal_render.h"
 #include "platform/platform.h"
 
 namespace zb {
 
 namespace {
 
+// ncurses owns the terminal's modes and the keyboard; the page is drawn by our own
+// renderer (terminal_render.h), which knows the page cell by cell and so sends only
+// what changed. ncurses' own screen is never touched after the start, so it never
+// draws over the page.
 struct TerminalState {
     bool active = false;
     bool utf8 = false;
-    bool sixteenColours = false;  // bright colours as colours rather than bold
-    bool colours = false;
     int cursorStyle = -1;         // the last DECSCUSR style sent
+    int cursorShown = -1;         // the visibility last sent; -1 unknown
+    TerminalCaps caps;
+    std::string clearScreen, cursorInvisible, cursorNormal;
+    RenderState render;
 };
 TerminalState terminal;
 
-// PC colour order (blue, green, cyan, red, ...) differs from the ANSI order.
-constexpr short kAnsiOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Sends bytes to the terminal; a terminal that has gone away takes nothing more.
+void Send(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        done += static_cast<size_t>(wrote);
+    }
+}
 
 void RestoreTerminal() {
     if (!terminal.active) return;
     terminal.active = false;
-    if (terminal.cursorStyle >= 0) {
-        std::fputs("\033[0 q", stdout);  // the terminal's own cursor style again
-        std::fflush(stdout);
-    }
+    std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
+    if (terminal.cursorStyle >= 0) out += "\033[0 q";  // the terminal's own cursor style again
+    Send(out);
     curs_set(1);
     endwin();
 }
@@ -115,62 +129,67 @@ void ChooseLocale() {
     terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-void SetUpColours() {
-    terminal.colours = has_colors();
-    if (!terminal.colours) return;
-    start_color();
-    terminal.sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 129;
-    int foregrounds = terminal.sixteenColours ? 16 : 8;
-    for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < foregrounds; ++fg) {
-            short ansi = static_cast<short>(kAnsiOfPc[fg & 7] + (fg >= 8 ? 8 : 0));
-            init_pair(static_cast<short>(1 + bg * foregrounds + fg), ansi, kAnsiOfPc[bg]);
-        }
-    }
+std::string StringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
 }
 
-// The look of one attribute byte: colours, or the monochrome display's underline,
-// brightness and reverse video.
-void AttributeLook(uint8_t attribute, attr_t& attrs, short& pair) {
-    int fg = attribute & 15;
-    int bg = (attribute >> 4) & 7;
-    attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
-    pair = 0;
-    if (platform.monochrome || !terminal.colours) {
-        if (bg == 7 && (fg & 7) == 0) {
-            attrs |= A_REVERSE;
-        } else if ((fg & 7) == 1) {
-            attrs |= A_UNDERLINE;
-        }
-        if (fg & 8) attrs |= A_BOLD;
-        if (fg == 0 && bg == 0) attrs |= A_INVIS;
-        return;
-    }
-    if (terminal.sixteenColours) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else {
-        pair = static_cast<short>(1 + bg * 8 + (fg & 7));
-        if (fg & 8) attrs |= A_BOLD;
-    }
+// Reads what the renderer needs from the terminal's description.
+void ReadCapabilities() {
+    TerminalCaps& caps = terminal.caps;
+    caps.cursorAddress = StringCapability("cup");
+    caps.exitAttributes = StringCapability("sgr0");
+    caps.foreground = StringCapability("setaf");
+    caps.background = StringCapability("setab");
+    caps.bold = StringCapability("bold");
+    caps.blink = StringCapability("blink");
+    caps.reverse = StringCapability("rev");
+    caps.underline = StringCapability("smul");
+    caps.invisible = StringCapability("invis");
+    caps.eraseCharacters = StringCapability("ech");
+    caps.backColourErase = tigetflag("bce") > 0;
+    caps.autoMargins = tigetflag("am") > 0;
+    caps.eatNewlineGlitch = tigetflag("xenl") > 0;
+    caps.utf8 = terminal.utf8;
+    const int colours = tigetnum("colors");
+    const bool settable = !caps.foreground.empty() && !caps.background.empty();
+    caps.colours = !settable || colours < 8 ? 0 : (colours >= 16 ? 16 : 8);
+    terminal.clearScreen = ExpandCapability(StringCapability("clear"));
+    terminal.cursorInvisible = ExpandCapability(StringCapability("civis"));
+    terminal.cursorNormal = ExpandCapability(StringCapability("cnorm"));
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
 
-void ShowEnlargeNotice() {
-    erase();
-    mvaddstr(0, 0, "zbudget needs a terminal of at least 80 x 25.");
-    mvaddstr(1, 0, "Please enlarge this window; the program goes on when it fits.");
-    refresh();
+// The terminal shows something other than the page from here on: the next present
+// clears it and draws every cell.
+void ForgetShownPage() {
+    terminal.render.valid = false;
+    terminal.render.attribute = -1;
+    terminal.render.row = terminal.render.column = -1;
 }
 
-void SendCursorStyle() {
+void ShowEnlargeNotice() {
+    ForgetShownPage();
+    Send(terminal.caps.exitAttributes + terminal.clearScreen +
+         "zbudget needs a terminal of at least 80 x 25.\r\n"
+         "Please enlarge this window; the program goes on when it fits.");
+}
+
+void AddCursorStyle(std::string& out) {
     // A PC cursor is one scan line of the cell; the nearest modern shapes are a
     // blinking block for the upper lines and a blinking underline for the lower ones.
     int style = platform.cursorStartLine <= 7 ? 1 : 3;
     if (style == terminal.cursorStyle) return;
     terminal.cursorStyle = style;
-    std::fprintf(stdout, "\033[%d q", style);
-    std::fflush(stdout);
+    out += "\033[" + std::to_string(style) + " q";
+}
+
+void AddCursorVisibility(bool visible, std::string& out) {
+    if (terminal.cursorShown == (visible ? 1 : 0)) return;
+    terminal.cursorShown = visible ? 1 : 0;
+    out += visible ? terminal.cursorNormal : terminal.cursorInvisible;
 }
 
 // The PC key text of one ncurses key; empty for keys the program has no use for.
@@ -214,6 +233,8 @@ std::string ReadReadyKey(bool& gotSomething) {
     if (kind == ERR) return {};
     if (kind == KEY_CODE_YES) {
         if (key == KEY_RESIZE) {
+            untouchwin(stdscr);  // ncurses' own (blank) screen must not be drawn over the page
+            ForgetShownPage();
             TerminalPresent();
             return {};
         }
@@ -270,8 +291,11 @@ void StartTerminal() {
     keypad(stdscr, TRUE);
     DefineOtherKeySequences();
     intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    SetUpColours();
+    leaveok(stdscr, TRUE);
+    if (has_colors()) start_color();
+    ReadCapabilities();
+    refresh();  // ncurses clears the screen once; from here on the renderer draws
+    ForgetShownPage();
     platform.mode = PlatformMode::Terminal;
 }
 
@@ -286,31 +310,21 @@ void TerminalPresent() {
         ShowEnlargeNotice();
         return;
     }
-    for (int r = 1; r <= kScreenRows; ++r) {
-        for (int c = 1; c <= kScreenColumns; ++c) {
-            auto character = static_cast<uint8_t>(ScreenCharAt(r, c, CellPart::Character));
-            auto attribute = static_cast<uint8_t>(ScreenCharAt(r, c, CellPart::Attribute));
-            attr_t attrs = A_NORMAL;
-            short pair = 0;
-            AttributeLook(attribute, attrs, pair);
-            wchar_t glyph[2] = {
-                terminal.utf8 ? static_cast<wchar_t>(Cp437ToUnicode(character))
-                              : static_cast<wchar_t>(AsciiFallback(character)),
-                0};
-            cchar_t cell{};
-            setcchar(&cell, glyph, attrs, pair, nullptr);
-            mvadd_wch(r - 1, c - 1, &cell);
-        }
+    std::string out;
+    if (!terminal.render.valid) {
+        out += terminal.caps.exitAttributes + terminal.clearScreen;
+        terminal.render.row = terminal.render.column = 0;
     }
+    RenderChanges(terminal.caps, platform.page.data(), platform.monochrome, terminal.render, out);
     if (platform.cursorVisible) {
-        SendCursorStyle();
-        curs_set(1);
-        move(platform.row - 1, platform.column - 1);
-    } else {
-        curs_set(0);
+        AddCursorStyle(out);
+        RenderCursorTo(terminal.caps, platform.row - 1, platform.column - 1, terminal.render, out);
     }
-    refresh();
+    AddCursorVisibility(platform.cursorVisible, out);
+    if (!out.empty()) Send(out);
 }
+
+void TerminalRedrawWhole() { ForgetShownPage(); }
 
 std::string TerminalPollKey() {
     if (!terminal.active) return {};

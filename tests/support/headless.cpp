@@ -10,6 +10,7 @@
 
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
+#include "config/config_menu.h"
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
@@ -65,6 +66,7 @@ void ResetModuleStates() {
     printJob = PrintJob{};
     printerConfig = PrinterConfigState{};
     presentations = GraphicsState{};
+    configurationMenu = ConfigurationMenuState{};
 }
 
 Headless::Headless() {

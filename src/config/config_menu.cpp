@@ -1,0 +1,375 @@
+#include "config/config_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "dates/system_date.h"
+#include "graf/graf.h"
+#include "menus/menu.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "print/printer_config.h"
+#include "store/registry.h"
+#include "util/config.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+ConfigurationMenuState configurationMenu;
+
+namespace {
+
+// Menu rows of the "configure" menu.
+constexpr int kSetDateRow = 7, kChirpRow = 8, kFirstDisplayRow = 9, kGraphicsRow = 10,
+              kColourRow = 11, kCursorRow = 12, kPrinterRow = 13, kExitRow = 14, kSaveRow = 15;
+
+ConfigurationSnapshot CurrentSettings() {
+    return {configuration.alertChirp, configuration.firstDisplay, configuration.screenGraphics,
+            configuration.fieldBackground, configuration.cursorStartLine};
+}
+
+void TakeSnapshot() {
+    configurationMenu.snapshot = CurrentSettings();
+    configurationMenu.revisionsPending = false;
+    configurationMenu.settingsByteChanged = false;
+    configurationMenu.displayByteChanged = false;
+}
+
+void SetFieldBackground(int background) {
+    configuration.fieldBackground = background;
+    ApplyDisplayMode();
+}
+
+void PutSnapshotBack() {
+    const ConfigurationSnapshot& s = configurationMenu.snapshot;
+    configuration.alertChirp = s.alertChirp;
+    configuration.firstDisplay = s.firstDisplay;
+    configuration.screenGraphics = s.screenGraphics;
+    configuration.cursorStartLine = s.cursorStartLine;
+    SetFieldBackground(s.fieldBackground);
+}
+
+// Marks the revision when a dialog ends with its setting off the snapshot.
+void NoteSettingsByte(bool differs) {
+    if (!differs) return;
+    configurationMenu.revisionsPending = true;
+    configurationMenu.settingsByteChanged = true;
+}
+
+void NoteDisplayByte(bool differs) {
+    if (!differs) return;
+    configurationMenu.revisionsPending = true;
+    configurationMenu.displayByteChanged = true;
+}
+
+// Writes the chosen registry bytes, again for as long as the user answers Retry.
+void StoreSettings(bool settingsByte, bool displayByte) {
+    for (bool done = false; !done;) {
+        done = true;
+        WriteRegistrySettings(settingsByte, displayByte, done);
+    }
+}
+
+bool IsEsc(int length) { return length == 1 && screen.lastKeyCode == key::kEsc; }
+char KeyLetter() { return UpperCase(screen.lastKeyText)[0]; }
+
+void WriteTitle(int column, std::string_view title) {
+    ApplyColourCode("00070807");
+    WriteAt(3, column, title);
+    SetColours(7, 0);
+}
+
+void ChirpDialog() {
+    ShowTitleLine();
+    SetColours(11, 0);
+    WriteAt(11, 21, "Do you want the alert-chirp on? (Y/N) ");
+    configuration.alertChirp = AskYesNo();
+    NoteSettingsByte(configuration.alertChirp != configurationMenu.snapshot.alertChirp);
+}
+
+void FirstDisplayDialog() {
+    ShowTitleLine();
+    SetColours(7, 0);
+    DrawFrame(8, 6, 15, 73);
+    WriteAt(10, 8, "When starting this program, you can go directly to the MAIN MENU");
+    WriteAt(11, 8, "thus by-passing the CURRENT PROGRAM PARAMETERS display. Also, if");
+    WriteAt(12, 8, "you go directly to the MAIN MENU, you will avoid waiting for the");
+    WriteAt(13, 8, "help facility to expand into memory.");
+    SetColours(14, 0);
+    WriteAt(17, 6, "Do you want to BY-PASS the current program parameters display? (Y/N) ");
+    configuration.firstDisplay = !AskYesNo();
+    NoteSettingsByte(configuration.firstDisplay != configurationMenu.snapshot.firstDisplay);
+}
+
+void GraphicsDialog() {
+    ShowTitleLine();
+    WriteTitle(25, " SCREEN GRAPHICS CONFIGURATION ");
+    DrawFrame(4, 3, 12, 78);
+    WriteAt(5, 6, "This program can display graphic representations of a budget if this");
+    WriteAt(6, 6, "computer is equipped for CGA, EGA or VGA graphics or if it has an AT&T");
+    WriteAt(7, 6, "6300-series Display Controller (either monochrome or color).");
+    for (;;) {
+        const bool enabled = configuration.screenGraphics;
+        SetColours(11, 0);
+        WriteAt(9, 26, enabled ? "Screen graphics is enabled. " : "Screen graphics is disabled.");
+        WriteAt(11, 22, enabled ? "Press <D> TO DISABLE SCREEN GRAPHICS." : "Press <E> TO ENABLE SCREEN GRAPHICS. ");
+        if (enabled) GraphicsTest("continue.");
+        SetColours(15, 0);
+        WriteAt(12, 38, " or ");
+        SetColours(14, 0);
+        WriteAt(13, 16, "Press <A> TO ACCEPT the current configuration.");
+        const int length = WaitKey();
+        if (length != 1) {
+            Chirp();
+        } else if (IsEsc(length)) {
+            configuration.screenGraphics = configurationMenu.snapshot.screenGraphics;
+            break;
+        } else if (KeyLetter() == 'A') {
+            break;
+        } else if (KeyLetter() == 'D') {
+            configuration.screenGraphics = false;
+        } else if (KeyLetter() == 'E') {
+            configuration.screenGraphics = true;
+        } else {
+            Chirp();
+        }
+    }
+    NoteSettingsByte(configuration.screenGraphics != configurationMenu.snapshot.screenGraphics);
+}
+
+// Twelve characters from column 34: "xxx", then a brighter "x" and eight blanks, in the
+// colours every input field will have; the cursor sits on the fourth x.
+void DrawSampleField(int row) {
+    SetColours(1, configuration.fieldBackground);
+    WriteAt(row, 34, "xxx");
+    SetColours(9, configuration.fieldBackground);
+    WriteText("x" + std::string(8, ' '), false);
+    SetColours(7, 0);
+    WriteAt(row + 1, 10, Cp437("Position of character 1─┘          └─and of character 12."));
+}
+
+void DrawColourScreen() {
+    ShowTitleLine();
+    WriteTitle(30, " COLOR CONFIGURATION ");
+    DrawFrame(4, 5, 17, 75);
+    WriteAt(5, 7, "This program is configured to present interactive fields in color.");
+    WriteAt(6, 7, "The maximum length of each field is defined by the span of the");
+    WriteAt(7, 7, "background color.  A twelve-character sample field follows:-");
+    DrawSampleField(8);
+    WriteAt(10, 7, "You should see four blue x's.  The fourth will be lighter in color");
+    WriteAt(11, 7, "and may or may not have a blinking cursor over, on or under it.");
+    WriteAt(12, 7, "The colored background should be twelve characters long.");
+    SetColours(14, 0);
+    WriteAt(14, 9, "PRESS <R> TO RECONFIGURE THIS PROGRAM FOR A MONOCHROME DISPLAY.");
+    SetColours(15, 0);
+    WriteAt(15, 39, "or");
+    SetColours(1, configuration.fieldBackground);
+    WriteAt(16, 16, " PRESS <B> TO SET A DIFFERENT BACKGROUND COLOR.");
+    SetColours(7, 0);
+    WriteText(FormatText(" (color #)", {static_cast<double>(configuration.fieldBackground)}), false);
+    SetColours(15, 0);
+    WriteAt(17, 38, " or ");
+    SetColours(11, 0);
+    WriteAt(18, 21, "Press <A> to accept this configuration.");
+    ShowCursorAt(8, 37);
+}
+
+void DrawMonochromeScreen() {
+    ShowTitleLine();
+    WriteTitle(27, " MONOCHROME CONFIGURATION ");
+    DrawFrame(4, 3, 16, 78);
+    WriteAt(5, 5, "This program is configured to present interactive fields as underlined");
+    WriteAt(6, 5, "areas.  The maximum length of each field is defined by the span of the");
+    WriteAt(7, 5, "underlining.  A twelve-character field follows (the entire field may");
+    WriteAt(8, 5, "not be visible on a color monitor):-");
+    DrawSampleField(9);
+    WriteAt(11, 5, "You should see four underlined x's followed by eight underlined spaces.");
+    WriteAt(12, 5, "The fourth x is intensified and may or may not have a blinking cursor");
+    WriteAt(13, 5, "over, on or under it.");
+    SetColours(15, 0);
+    WriteAt(15, 9, "PRESS <R> TO RECONFIGURE THIS PROGRAM FOR A COLOR DISPLAY.");
+    WriteAt(16, 38, " or ");
+    SetColours(11, 0);
+    WriteAt(17, 21, "Press <A> to accept this configuration.");
+    ShowCursorAt(9, 37);
+}
+
+void ColourDialog() {
+    for (;;) {
+        if (ColourDisplay()) {
+            DrawColourScreen();
+        } else {
+            DrawMonochromeScreen();
+        }
+        const int length = WaitKey();
+        HideCursor();
+        if (length != 1) {
+            Chirp();
+        } else if (IsEsc(length)) {
+            SetFieldBackground(configurationMenu.snapshot.fieldBackground);
+            break;
+        } else if (KeyLetter() == 'A') {
+            break;
+        } else if (KeyLetter() == 'B') {
+            if (ColourDisplay()) SetFieldBackground(NextFieldBackground(configuration.fieldBackground));
+        } else if (KeyLetter() == 'R') {
+            SetFieldBackground(ColourDisplay() ? 0 : 2);
+        } else {
+            Chirp();
+        }
+    }
+    NoteDisplayByte(configuration.fieldBackground != configurationMenu.snapshot.fieldBackground);
+}
+
+// Draws the cursor screen; returns the sample row.
+int DrawCursorScreen() {
+    ShowTitleLine();
+    WriteTitle(29, " CURSOR CONFIGURATION ");
+    const char* kFirstLine = "There is supposed to be a blinking cursor somewhere above, on or below the";
+    const char* kPositions = "The cursor is assigned sixteen possible positions, 0 thru 15.  Its current";
+    int sampleRow = 15;
+    if (ColourDisplay()) {
+        DrawFrame(4, 2, 17, 80);
+        WriteAt(5, 4, kFirstLine);
+        WriteAt(6, 4, "concatenation character, |, near the bottom of this box.");
+        WriteAt(7, 4, kPositions);
+        WriteAt(8, 4, "position is displayed below.");
+        SetColours(14, 0);
+        WriteAt(10, 4, "Use the <+> and <-> keys to position the cursor so that it lies immediately");
+        WriteAt(11, 4, "under the | character.  Position 5, 6, 7 or 11 is best in most cases.");
+        SetColours(7, 0);
+        WriteAt(13, 4, "The cursor can disappear; just keep on marching.");
+    } else {
+        sampleRow = 18;
+        DrawFrame(4, 2, 20, 80);
+        WriteAt(5, 4, kFirstLine);
+        WriteAt(6, 4, "underlined concatenation character, |, near the bottom of this box.");
+        WriteAt(7, 4, kPositions);
+        WriteAt(8, 4, "position is displayed below.");
+        SetColours(15, 0);
+        WriteAt(10, 4, "Use the <+> and <-> keys to position the cursor so that it lies between");
+        WriteAt(11, 4, "the | character and its underlining.  Position 5, 6, 7 or 11 is best in");
+        WriteAt(12, 4, "most cases.");
+        SetColours(7, 0);
+        WriteAt(14, 4, "If the blinking cursor cannot be positioned between the  |  character and");
+        WriteAt(15, 4, "its underlining, then just move it out of sight.  You will still be able");
+        WriteAt(16, 4, "to tell where the cursor is because its location is highlighted.");
+    }
+    HideCursor();
+    SetColours(11, 0);
+    WriteAt(sampleRow + 1, 22, Cp437("└── Blinking cursor is in position ") +
+                                   std::to_string(configuration.cursorStartLine) + ".");
+    WriteAt(sampleRow + 3, 16, "Press <A> TO ACCEPT the current cursor position");
+    SetColours(1, configuration.fieldBackground);
+    WriteAt(sampleRow, 21, "   ");
+    SetColours(9, configuration.fieldBackground);
+    WriteAt(sampleRow, 22, "|");
+    ShowCursorAt(sampleRow, 22);
+    return sampleRow;
+}
+
+void CursorDialog() {
+    bool redraw = true;
+    for (;;) {
+        if (redraw) DrawCursorScreen();
+        redraw = false;
+        const int length = WaitKey();
+        const char letter = length == 1 ? KeyLetter() : '\0';
+        if (letter == '+' || letter == '-') {
+            configuration.cursorStartLine = (configuration.cursorStartLine + (letter == '+' ? 1 : 15)) % 16;
+            redraw = true;
+        } else if (letter == 'A') {
+            break;
+        } else if (IsEsc(length)) {
+            Chirp();
+            configuration.cursorStartLine = configurationMenu.snapshot.cursorStartLine;
+            break;
+        } else {
+            Chirp();
+        }
+    }
+    HideCursor();
+    NoteSettingsByte(configuration.cursorStartLine != configurationMenu.snapshot.cursorStartLine);
+}
+
+void PrinterDialog() {
+    ShowTitleLine();
+    const int result = EditPrinterParameters(PrinterConfigCaller::ProgramConfiguration);
+    if (result >= 16) {
+        registry.pendingPrinterValue = result;
+        StoreSettings(false, true);
+    }
+    menu.menuSelection = kExitRow;
+}
+
+void SaveRevisions() {
+    if (configurationMenu.revisionsPending) {
+        StoreSettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
+        TakeSnapshot();
+    }
+    menu.menuSelection = kExitRow;
+}
+
+void RunAction(int row) {
+    switch (row) {
+        case kSetDateRow:
+            CheckSystemDate(true);
+            menu.menuSelection = kExitRow;
+            break;
+        case kChirpRow: ChirpDialog(); break;
+        case kFirstDisplayRow: FirstDisplayDialog(); break;
+        case kGraphicsRow: GraphicsDialog(); break;
+        case kColourRow: ColourDialog(); break;
+        case kCursorRow: CursorDialog(); break;
+        case kPrinterRow: PrinterDialog(); break;
+        case kSaveRow: SaveRevisions(); break;
+        default: break;
+    }
+}
+
+// On leaving with revisions pending: Y stores them (asking again after Retry), N
+// puts the snapshot back.
+void AskToSaveOnLeaving() {
+    while (configurationMenu.revisionsPending) {
+        ShowTitleLine();
+        SetColours(14, 0);
+        Chirp();
+        WriteAt(13, 30, "Save revisions? (Y/N) ");
+        if (!AskYesNo()) {
+            PutSnapshotBack();
+            return;
+        }
+        bool done = true;
+        WriteRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged, done);
+        if (done) return;
+    }
+}
+
+}  // namespace
+
+int NextFieldBackground(int background) {
+    static constexpr std::string_view kCycle = "0725634";
+    const size_t at = kCycle.find(static_cast<char>('0' + background));
+    return background >= 0 && background <= 9 && at != std::string_view::npos ? static_cast<int>(at) + 1 : 0;
+}
+
+void ConfigurationMenu() {
+    ScreenStack(Stack::Put);
+    menu.menuSelection = 0;
+    TakeSnapshot();
+    for (;;) {
+        ShowTitleLine();
+        RunMenu("configure");
+        const int row = menu.menuSelection;
+        if (IsEsc(static_cast<int>(screen.lastKeyText.size())) || row == kExitRow) break;
+        RunAction(row);
+        if (configurationMenu.revisionsPending) menu.menuSelection = kSaveRow;
+    }
+    AskToSaveOnLeaving();
+    ScreenStack(Stack::Get);
+}
+
+}  // namespace zb
