@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing zbudget need.
 # Does nothing when they are all present already.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux locales python3 libcairo2-dev libfontconfig-dev libfreetype-dev
           fonts-dejavu-core poppler-utils cups-client
           zlib1g-dev console-data)

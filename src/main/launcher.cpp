@@ -7,6 +7,7 @@
 
 #include "main/program.h"
 #include "platform/files.h"
+#include "platform/graphics_present.h"
 #include "platform/platform.h"
 #include "platform/print_target.h"
 #include "store/registry_rebuild.h"
@@ -22,6 +23,7 @@ const char* const kHelpFile = "PROGRAM/VELHELP.TXT";
 
 const char* const kUsage =
     "Usage: zbudget [--data DIR] [--lpt1 TARGET] [--lpt2 TARGET] [--paper letter|a4]\n"
+    "               [--graphics sixel|kitty|iterm|text]\n"
     "A 52-week zero-base budget planner for the household.\n"
     "\n"
     "  --data DIR      keep the budgets, the registry and the help file in DIR\n"
@@ -33,10 +35,13 @@ const char* const kUsage =
     "                  through lp) or a path (the raw printer bytes appended to a\n"
     "                  printer device such as /dev/usb/lp0, or to a file)\n"
     "  --paper SIZE    page size of the PDF files: letter (default) or a4\n"
+    "  --graphics WAY  show graphs as sixel, kitty or iterm pictures, or as braille\n"
+    "                  text (default: what the terminal offers)\n"
     "  --help          show this text and end\n"
     "  --version       show the version and end\n"
     "\n"
-    "Environment: ZBUDGET_LPT1 and ZBUDGET_LPT2 give the targets when the options do not.\n";
+    "Environment: ZBUDGET_LPT1 and ZBUDGET_LPT2 give the targets, ZBUDGET_GRAPHICS the\n"
+    "way of showing graphs, when the options do not.\n";
 
 std::string Join(const std::string& directory, const std::string& name) {
     return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
@@ -139,6 +144,10 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
                 return Plan(LaunchKind::Error, "--paper takes letter or a4");
             }
             plan.a4Paper = size == "a4";
+        } else if (IsOption(argument, "--graphics")) {
+            if (!OptionValue(arguments, i, "--graphics", plan.graphics) || !GraphicsProtocolNamed(plan.graphics)) {
+                return Plan(LaunchKind::Error, "--graphics takes sixel, kitty, iterm or text");
+            }
         } else {
             return Plan(LaunchKind::Error, "unknown argument " + argument);
         }
@@ -249,6 +258,7 @@ int LauncherMain(int argc, char** argv) {
             return 1;
         }
     }
+    if (!plan.graphics.empty()) SetGraphicsChoice(*GraphicsProtocolNamed(plan.graphics));
     StartTerminal();
     ProgramEntry(plan.kind == LaunchKind::Tail ? plan.tail : StandardCommandTail());
     StopTerminal();

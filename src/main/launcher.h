@@ -22,6 +22,7 @@ struct LaunchPlan {
     std::string message;        // LaunchKind::Error: what was wrong
     std::string lpt1, lpt2;     // --lpt1 / --lpt2 print targets; empty when not given
     bool a4Paper = false;       // --paper a4 (else Letter)
+    std::string graphics;       // from --graphics (sixel, kitty, iterm or text); empty when not given
 };
 
 // What the command-line arguments (without the program name) ask for.

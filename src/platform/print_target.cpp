@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/printer_port.h"
+#include "platform/prints_folder.h"
 #include "platform/subprocess.h"
 
 namespace zb {
@@ -21,7 +22,6 @@ namespace {
 
 enum class TargetKind { Pdf, System, Path };
 
-constexpr const char* kPrintFolder = "PRINTS";
 constexpr double kSpoolerSeconds = 10;
 constexpr size_t kBottomLineWidth = 79;
 
@@ -111,31 +111,6 @@ bool FindSystemPrinter(Target& t) {
     return false;
 }
 
-// The letters, digits, '-' and '_' of a budget's name: safe in a file name, and valid
-// UTF-8 for the document's title and the spooler's job title.
-std::string SafeJobName(std::string_view jobName) {
-    std::string name;
-    for (char c : jobName) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
-            name += c;
-        }
-    }
-    return name.empty() ? "PRINT" : name;
-}
-
-// The job's file name: PRINTS/NAME-YYYYMMDD-HHMM.pdf, with -2, -3, ... when taken.
-std::string NewPrintFile(const std::string& name) {
-    const CalendarDate date = SystemDate();
-    const long minutes = static_cast<long>(SecondsSinceMidnight() / 60);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02ld%02ld", date.year, date.month, date.day,
-                  minutes / 60 % 24, minutes % 60);
-    const std::string stem = std::string(kPrintFolder) + "/" + name + stamp;
-    std::string file = stem + ".pdf";
-    for (int n = 2; EntryExists(file) == kFileOk; ++n) file = stem + "-" + std::to_string(n) + ".pdf";
-    return file;
-}
-
 // Renders the job and writes its file; returns the file's name, or empty with t.problem.
 std::string WritePdf(Target& t) {
     const std::vector<PrintedPage>& pages = FinishPrinting(t.printer);
@@ -148,7 +123,7 @@ std::string WritePdf(Target& t) {
         t.problem = "Unable to make the folder PRINTS (error " + std::to_string(code) + ")";
         return {};
     }
-    const std::string file = NewPrintFile(t.jobName);
+    const std::string file = NewPrintsFile(t.jobName, "pdf");
     if (int code = ReplaceFile(file, document.bytes); code != kFileOk) {
         t.problem = "Unable to write " + file + " (error " + std::to_string(code) + ")";
         return {};
@@ -167,7 +142,7 @@ std::string HandToSystemPrinter(Target& t, const std::string& file) {
 }
 
 void StartJob(Target& t, std::string_view jobName) {
-    t.jobName = SafeJobName(jobName);
+    t.jobName = SafeFileName(jobName, "PRINT");
     ResetPrinter(t.printer);
     t.printerName.clear();
     t.problem.clear();

@@ -16,9 +16,11 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/graphics_frame.h"
 #include "platform/keys.h"
 #include "platform/terminal_render.h"
 #include "platform/platform.h"
+#include "platform/terminal_graphics.h"
 
 namespace zb {
 
@@ -53,6 +55,7 @@ void Send(const std::string& bytes) {
 void RestoreTerminal() {
     if (!terminal.active) return;
     terminal.active = false;
+    HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
     if (terminal.cursorStyle >= 0) out += "\033[0 q";  // the terminal's own cursor style again
     Send(out);
@@ -235,11 +238,13 @@ std::string ReadReadyKey(bool& gotSomething) {
         if (key == KEY_RESIZE) {
             untouchwin(stdscr);  // ncurses' own (blank) screen must not be drawn over the page
             ForgetShownPage();
+            GraphicsResized();
             TerminalPresent();
             return {};
         }
         return DecodeFunctionKey(key);
     }
+    if (key == key::kEsc && TakeLateReply()) return {};
     return DecodeCharacter(key);
 }
 
@@ -277,6 +282,7 @@ void StartTerminal() {
         std::fputs("zbudget must be run in a terminal.\n", stderr);
         std::exit(1);
     }
+    PrepareGraphics(terminal.utf8);  // its queries need the terminal before curses has it
     set_escdelay(25);  // Esc is a key of its own everywhere in the program
     if (!initscr()) {
         std::fputs("zbudget cannot use this terminal.\n", stderr);
@@ -307,9 +313,23 @@ void StopTerminal() {
 void TerminalPresent() {
     if (!terminal.active) return;
     if (!LargeEnough()) {
+        HideGraphics();
         ShowEnlargeNotice();
         return;
     }
+    if (graphicsFrame.active) {
+        // Curses draws the graphics screen (or its braille) from plain attributes, and
+        // the page is drawn whole when graphics ends.
+        if (terminal.render.valid) {
+            Send(terminal.caps.exitAttributes);
+            clearok(curscr, TRUE);  // curses does not know the page it is to draw over
+        }
+        ForgetShownPage();
+        terminal.cursorShown = -1;  // curses hides the cursor for the picture
+        PresentGraphics();
+        return;
+    }
+    HideGraphics();
     std::string out;
     if (!terminal.render.valid) {
         out += terminal.caps.exitAttributes + terminal.clearScreen;

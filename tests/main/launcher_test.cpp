@@ -70,6 +70,18 @@ TEST(Launcher, PrinterPortsAndPaper) {
     EXPECT_EQ(PrintTargetFor("", "/dev/usb/lp0", "/home/u"), "/dev/usb/lp0");
 }
 
+TEST(Launcher, GraphicsOption) {
+    EXPECT_EQ(PlanLaunch({"--graphics", "kitty"}).graphics, "kitty");
+    EXPECT_EQ(PlanLaunch({"--graphics=TEXT", "--data", "/d"}).graphics, "TEXT");
+    EXPECT_EQ(PlanLaunch({"--data", "/d"}).graphics, "");
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--graphics"}, {"--graphics", "ascii"}, {"--graphics="}}) {
+        const LaunchPlan plan = PlanLaunch(wrong);
+        EXPECT_EQ(plan.kind, LaunchKind::Error) << wrong.back();
+        EXPECT_NE(plan.message.find("sixel, kitty, iterm or text"), std::string::npos);
+    }
+}
+
 TEST(Launcher, DataDirectoryFromTheEnvironment) {
     EXPECT_EQ(DefaultDataDirectory("/home/u/.data", "/home/u"), "/home/u/.data/zbudget");
     EXPECT_EQ(DefaultDataDirectory("/data/", "/home/u"), "/data/zbudget");
