@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kCommand = "graph";
 
-ScriptedKey Extended(int scanCode) { return {std::string(1, '\0') + static_cast<char>(scanCode), false}; }
+ScriptedKey Extended(int scanCode) { return {std::string(1, '\0') + static_cast<char>(scanCode), KeyArrival::AtWait, 0}; }
 
 // Runs the presentations to the picture wanted (quarter 0: the year overview) and keeps
 // the screen as it stands with the menu hidden.
@@ -32,7 +32,7 @@ bool DrawPicture(int quarter, GraphicsFrame& picture) {
         for (int q = 1; q <= quarter; ++q) platform.script.push_back(Extended(scan::kF2));
     }
     platform.script.push_back(Extended(scan::kF10));
-    platform.script.push_back({" ", false});  // the key that would show the menu again
+    platform.script.push_back({" ", KeyArrival::AtWait, 0});  // the key that would show the menu again
     platform.script.push_back(Extended(scan::kF5));
     bool taken = false;
     platform.onKeyWait = [&] {

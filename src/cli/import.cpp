@@ -22,6 +22,7 @@
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/run_state.h"
@@ -516,6 +517,12 @@ int ImportCommand(const std::vector<std::string>& words) {
     if (replace) {
         if (registered.empty()) return Failure(kCommand, "no budget named " + wanted + " to replace");
         if (!BudgetNameIsSafe(registered)) return Failure(kCommand, "the registry name cannot be used as a file name");
+        // Changes kept from a run that was ended by a signal would be offered at the next
+        // start and put in place of what is imported now: they are settled first.
+        if (EntryExists(RecoveryPath(fileName)) == kFileOk) {
+            return Failure(kCommand, "unsaved changes to " + name + " kept from an interrupted run wait in " +
+                                         RecoveryPath(fileName) + "; start zbudget to restore or decline them first");
+        }
         if (int code = ReadWholeFile(budgetPath, oldBytes); code != kFileOk) {
             return Failure(kCommand, Describe("cannot read", budgetPath, code));
         }

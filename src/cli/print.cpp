@@ -59,7 +59,7 @@ bool RunJob(const std::string& kind, const std::vector<bool>& selected, std::str
     systemDateState.dateConfirmed = true;  // the date is the machine's: nobody to ask
     platform.ports = {};
     // The confirmation, and for a budget the wait for the printer to be ready.
-    platform.script.assign(2, ScriptedKey{"Y", false});
+    platform.script.assign(2, ScriptedKey{"Y", KeyArrival::AtWait, 0});
     if (kind == "weeks") {
         PrintChosenWeeks(selected);
     } else {

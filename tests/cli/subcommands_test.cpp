@@ -329,6 +329,14 @@ TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
         EXPECT_EQ(f.Snapshot(), before);
     }
 
+    // Changes kept from an interrupted run are settled in the program first.
+    f.h.WriteBytes("data/BUDGETS/ABC2027A.REC", f.Bytes("data/BUDGETS/ABC2027A.BGT"));
+    const auto withKept = f.Snapshot();
+    EXPECT_NE(f.Run({"import", "abc2027a", "items.csv", "--replace"}).err.find("kept from an interrupted run"),
+              std::string::npos);
+    EXPECT_EQ(f.Snapshot(), withKept);
+    std::filesystem::remove(f.h.dir / "data/BUDGETS/ABC2027A.REC");
+
     // The sample, a name taken already and a file that would be overwritten are refused.
     EXPECT_EQ(f.Run({"import", "example", "items.csv", "--replace"}).status, 1);
     EXPECT_NE(f.Run({"import", "ABC2027A", "items.csv"}).err.find("give --replace"), std::string::npos);
