@@ -527,9 +527,32 @@ TEST(Subcommands, GraphSavesThePresentationsAsPictures) {
     EXPECT_EQ(size(f.Text("data/" + saved.out.substr(17, saved.out.size() - 18))), "640x480");
 
     EXPECT_EQ(f.Run({"graph", "example", "--quarter", "5"}).status, 2);
+}
+
+// A budget without items: all-zero results with their dates, an item list of its header
+// alone, and nothing to print or draw.
+TEST(Subcommands, ABudgetWithoutItems) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
     f.Write("none.csv", "kind,purpose,quantity,first_week,last_week,amount\n");
     ASSERT_EQ(f.Run({"import", "empty", "none.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    EXPECT_EQ(f.Bytes("data/BUDGETS/EMPTY.BGT").size(), 120u);
+    const std::vector<CsvRow> rows = Rows(f.Run({"show", "empty", "--format", "csv"}).out);
+    ASSERT_EQ(rows.size(), 53u);
+    EXPECT_EQ(rows[52].fields, (std::vector<std::string>{"52", "2027-12-26", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(f.Run({"export", "empty"}).out, "kind,purpose,quantity,first_week,last_week,amount\r\n");
+    EXPECT_EQ(Json(f.Run({"export", "empty", "--format", "json"}).out).Member("items")->elements.size(), 0u);
+    EXPECT_NE(f.Run({"print", "empty", "--compact"}).err.find("has no items to print"), std::string::npos);
     EXPECT_NE(f.Run({"graph", "empty", "-o", "e.png"}).err.find("has no items to draw"), std::string::npos);
+
+    const std::vector<CsvRow> listed = Rows(f.Run({"list", "--format", "csv"}).out);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "items", "last_change"}));
+    EXPECT_EQ(std::vector<std::string>(listed[2].fields.begin(), listed[2].fields.begin() + 4),
+              (std::vector<std::string>{"EMPTY", "2027", "A B", "0"}));
+    const JsonValue json = Json(f.Run({"list", "--format", "json"}).out);
+    ASSERT_EQ(json.elements.size(), 2u);
+    EXPECT_EQ(json.elements[0].Member("owner")->text, "Jordan K. Sample");
 }
 
 }  // namespace
