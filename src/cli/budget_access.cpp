@@ -41,7 +41,7 @@ bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
     names.clear();
     UseDataDirectoryLayout();
     if (!ReadRegistryHeader()) {
-        problem = "cannot read the registry " + RegistryPath();
+        problem = "cannot read the registry " + RegistryPath() + "; start zbudget once to recover it";
         return false;
     }
     for (const std::string& name : ReadRegistryEntries()) names.push_back(TrimRight(name));
