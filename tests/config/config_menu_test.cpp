@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menus/menu.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "support/headless.h"
@@ -179,6 +180,22 @@ TEST_F(ConfigMenu, APrinterSelectionIsStoredAtOnceAndKeptWhenRevisionsAreRefused
     EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{2, 1, 1, 1})) << "the printer change stays";
     EXPECT_EQ(StoredByte(kDisplayByteOffset), (displayBefore & 0xF0) | 1) << "make bit stored in the display byte";
     EXPECT_EQ(StoredByte(kSettingsByteOffset), NewRegistryBytes({})[kSettingsByteOffset]);
+}
+
+// Where graphics cannot be shown, the dialog tells so once and then reads its own keys:
+// enabling again after a disable asks for no second dismissal.
+TEST_F(ConfigMenu, TheGraphicsNoticeComesOnceAVisit) {
+    graphicsDevice.headlessUnavailable = true;
+    int notices = 0;
+    auto menuCheck = h.atKeyWait;
+    h.atKeyWait = [&] {
+        menuCheck();
+        if (h.Row(25).find("cannot present budgets graphically. Press any key to continue.") != std::string::npos) ++notices;
+    };
+    Run("Down Down Down Enter x d e a Esc");
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(configuration.screenGraphics) << "the user's choice stands";
+    EXPECT_FALSE(configurationMenu.revisionsPending);
 }
 
 }  // namespace
