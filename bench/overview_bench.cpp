@@ -45,7 +45,7 @@ void BM_DrawOverview(benchmark::State& state) {
     zb::StartHeadless();
     OpenHousehold();
     for (auto _ : state) {
-        zb::platform.script.push_back({zb::ExtendedKey(zb::scan::kF5), false});
+        zb::platform.script.push_back({zb::ExtendedKey(zb::scan::kF5)});
         zb::GraphicPresentations();
         benchmark::DoNotOptimize(zb::graphicsFrame.pixels.data());
     }

@@ -1,92 +1,79 @@
 // A verbose budget of the largest budget (300 recurring and 300 term items, 53 weeks)
 // from the printer's byte stream to the PDF file in PRINTS/: the printer interpreter,
-// the cairo rendering and the atomic write, as a print job on the PDF target.
+// the cairo rendering and the atomic write, as a print job on the PDF target. The
+// stream is the one the printouts themselves send, recorded on the headless platform.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "calc/compute.h"
+#include "dates/basis.h"
+#include "dates/system_date.h"
+#include "model/model.h"
+#include "platform/platform.h"
 #include "platform/print_target.h"
 #include "platform/printer_interpreter.h"
+#include "print/print_job.h"
+#include "print/printouts.h"
+#include "user/identification.h"
+#include "util/config.h"
 
 namespace {
 
-const std::string kEsc = "\x1b";
-const std::string kOn = kEsc + "E";
-const std::string kOff = kEsc + "F";
-const std::string kLine = "\r\n";
-
-struct Stream {
-    std::string bytes;
-    int line = 0;
-    int page = 1;
-
-    void Line(const std::string& text) {
-        bytes += text + kLine;
-        ++line;
+void OpenLargestBudget() {
+    using namespace zb;
+    budget = Budget{};
+    budget.yearText = "2025";  // a year of 53 weeks
+    BudgetBasis(Basis::Show);
+    BudgetBasis(Basis::GetBasis);
+    BeginItemLoad();
+    for (int i = 1; i <= kItemSlots; ++i) {
+        ExpenseItem item;
+        item.purpose = "RECURRING " + std::to_string(i);
+        item.quantity = 52;
+        item.firstWeek = static_cast<int16_t>(i % 53 + 1);
+        item.amount = 9999999.0f;
+        LoadItem(RECUR, item);
     }
-    void Header(const std::string& title) {
-        Line("");
-        Line("       " + kOn + "JOHN Q. PUBLIC" + kOff + "                                   DEC 22, 2026");
-        Line("       " + kOn + title + kOff + "                              Page " + std::to_string(page));
-        Line("       " + kEsc + "-\x01" + std::string(66, ' ') + kEsc + "-" + std::string(1, '\0'));
-        Line("");
-    }
-    void PageEnd() {
-        bytes += "\f";
-        line = 0;
-        ++page;
-    }
-    // A row of the body; a new page with its header when the page is full.
-    void Row(const std::string& title, const std::string& text) {
-        if (line >= 60) PageEnd();
-        if (line == 0) Header(title);
-        Line(text);
-    }
-};
-
-std::string Money(double cents) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%12.2f", cents / 100);
-    return text;
-}
-
-std::string Padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string VerboseBudget() {
-    Stream s;
-    s.bytes = kEsc + "@" + kEsc + "O" + kEsc + "2" + kEsc + "C" + std::string(1, '\0') + "\x0b" + kEsc +
-              "x\x01" + kEsc + "k" + std::string(1, '\0') + kEsc + "P" + kEsc + "p" + std::string(1, '\0');
-    for (int n = 0; n < 20; ++n) s.Line("");
-    s.Line("                      " + kOn + "ZERO-BASE BUDGET FOR THE YEAR 2027" + kOff);
-    s.PageEnd();
-    for (int week = 1; week <= 53; ++week) {
-        s.Row("WEEKLY BUDGET", "          " + std::to_string(week) + "   JAN  3  " + Money(week * 123456.0) +
-                                   Money(98765.0) + Money(week * 120000.0) + Money(250000.0));
-    }
-    s.PageEnd();
-    for (int item = 1; item <= 600; ++item) {
-        const bool recurring = item <= 300;
-        s.Row("SOURCE INFORMATION", "       " + Padded((recurring ? "RECURRING ITEM " : "TERM ITEM ") + std::to_string(item), 24) +
-                                        (recurring ? "RECUR   52    1" : "TERM   12   10") + Money(item * 1234.0) +
-                                        "    " + std::to_string(item % 53 + 1));
-    }
-    s.PageEnd();
-    for (int week = 1; week <= 53; ++week) {
-        s.Row("CROSS-SECTIONS", "       " + kOn + "WEEK " + std::to_string(week) + kOff + "   JAN 3, 2027");
-        const int due = 300 + (week * 37) % 150;  // every recurring item and the running terms
-        for (int item = 1; item <= due; ++item) {
-            s.Row("CROSS-SECTIONS", "          " + Padded("EXPENSE ITEM " + std::to_string(item), 24) +
-                                        Money(item * 1000.0 + week) + Money(item * 50000.0));
+    for (int i = 1; i <= kItemSlots; ++i) {
+        ExpenseItem item;
+        item.purpose = "TERM " + std::to_string(i);
+        item.amount = 9999999.0f;
+        switch (i % 3) {  // all three kinds of term
+            case 0: item.quantity = 53; item.firstWeek = 1; item.lastWeek = 53; break;
+            case 1: item.quantity = 26; item.firstWeek = 0; item.lastWeek = static_cast<int16_t>(20 + i % 30); break;
+            default: item.quantity = 52; item.firstWeek = static_cast<int16_t>(1 + i % 40); item.lastWeek = 0; break;
         }
-        s.Row("CROSS-SECTIONS", "          " + kOn + Padded("TOTAL", 24) + Money(week * 9999999.0) + kOff);
+        LoadItem(TERM, item);
     }
-    s.PageEnd();
-    return s.bytes;
+    EndItemLoad();
+    budget.state = kStateSavedWithItems;
+    budget.fileName = "LARGEST.BGT";
+    Identification id;
+    id.firstName = "Jane        ";
+    id.middleInitial = "Q";
+    id.lastName = "Public      ";
+    StoreIdentification(id);
+}
+
+// The bytes LPT1 receives for the verbose budget, confirmed and with the printer ready.
+std::string VerboseBudget() {
+    using namespace zb;
+    StartHeadless();
+    OpenLargestBudget();
+    configuration.printerSelections = {1, 1, 1, 1};
+    systemDateState.dateConfirmed = true;
+    platform.script = {ScriptedKey{"y"}, ScriptedKey{"x"}};
+    printJob.printGo = true;
+    PreparePrinter("VERBOSE");
+    PrintCoverPage();
+    PrintIncomeRequirements();
+    PrintWeeklyBudget();
+    PrintCrossSections("ALL");
+    PrintSourceInformation();
+    EndPrintJob();
+    return platform.ports[0].bytes;
 }
 
 void BM_VerboseBudgetToPdf(benchmark::State& state) {

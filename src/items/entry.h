@@ -42,4 +42,8 @@ void TermExpenses();
 // ends accepted (or deleted).
 FormEnd ItemForm(int kind, int editPosition);
 
+// The number the digits of a form field's text make, other characters passed over; a
+// text of more digits than an int holds counts as the largest int.
+int NumberValue(std::string_view text);
+
 }  // namespace zb

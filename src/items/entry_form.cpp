@@ -1,6 +1,7 @@
 // The entry form of one kind: its lines, its fields and their rules, the check of an
 // item before it is accepted, and storing the accepted or deleted item in the budget.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,19 @@
 #include "util/text.h"
 
 namespace zb {
+
+int NumberValue(std::string_view text) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') continue;
+        const int digit = c - '0';
+        // The purpose field is read the same way and may hold thirteen digits.
+        if (value > (kLargest - digit) / 10) return kLargest;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 namespace {
 
@@ -118,13 +132,6 @@ FieldSpec SpecFor(int kind, int field, const Working& item) {
     return fieldSpec;
 }
 
-int NumberValue(const std::string& text) {
-    int value = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 // The check on F2: the message for an item that cannot be accepted, or empty.
 std::string ItemProblem(int kind, const Working& item) {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
@@ -162,8 +163,11 @@ void StartUpPass() {
         run.budgetDirectory = tail.fields[1];
         run.backupDirectory = tail.fields[2];
         run.programDirectory = tail.fields[3];
-        if (TakeRunLock()) RemoveLeftTemporaryFiles();
+        const bool locked = TakeRunLock();
+        if (locked) RemoveLeftTemporaryFiles();
         RestoreLeftSample();
+        // Kept changes are put back or set aside only by the copy that holds the lock.
+        if (locked) OfferKeptChanges();
     }
     SetColours(7, 0);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");
@@ -181,6 +185,8 @@ void StartUpPass() {
 
 void ProgramEntry(std::string_view commandTail) {
     program.commandTail = UpperCase(TrimLeft(commandTail));
+    // Ending on a signal keeps the open budget's unsaved changes for the next start.
+    platform.onEndingSignal = [](int) { KeepUnsavedChanges(); };
     StartWithSettingsOff();
     TitleAnimation();
     MainLoop();

@@ -1,8 +1,10 @@
 // The program proper: entered with its command tail (four fields, each ended by byte
 // 255, naming the registry, budget, backup and program directories). It plays the
 // title animation, then runs the main loop until the user quits. The first start-up
-// pass checks the command tail, takes the data directory's run lock and puts back a
-// sample budget left changed by a run that did not end.
+// pass checks the command tail, takes the data directory's run lock, puts back a
+// sample budget left changed by a run that did not end and offers back the changes a
+// run ended by a signal kept. An ending signal (interrupt, termination, hang-up) keeps
+// the open budget's unsaved changes and ends the program by that signal.
 #pragma once
 
 #include <array>

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 
 namespace zb {
@@ -33,15 +34,19 @@ double SecondsSinceMidnight() {
 void Sleep(double seconds) {
     if (seconds <= 0) return;
     if (IsHeadless()) {
+        BusyPeriodBegins();
         platform.virtualSeconds += seconds;
         while (platform.virtualSeconds >= 86400.0) {
             platform.virtualSeconds -= 86400.0;
             ++platform.virtualDayOffset;
         }
+        BusyPeriodEnds();
         return;
     }
     FlushScreen();
+    BusyPeriodBegins();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    BusyPeriodEnds();
 }
 
 }  // namespace zb

@@ -50,4 +50,11 @@ void SetSystemDate(CalendarDate date) {
     platform.dateShiftDays = DaysFromCivil(date.year, date.month, date.day) - TodayDays();
 }
 
+LocalDateTime LocalDateTimeOf(int64_t nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
 }  // namespace zb

@@ -20,11 +20,26 @@ constexpr int kPageBytes = 4096;  // 4000 bytes of character-attribute pairs and
 
 enum class PlatformMode { Terminal, Headless };
 
-// A key the headless driver will deliver. A key marked typedAhead counts as pressed
-// while the program was busy: the next key wait must discard it.
+// When a key of the headless driver's script reaches the program: AtWait, when the
+// program waits for a key; InBurst, right behind the key before it, while the program
+// is still handling that one (a paste, a fast typist); WhileBusy, while the program is
+// visibly busy (during the next delay or chirp, or a long computation before the next
+// key wait), so that the next key wait must discard it.
+enum class KeyArrival { AtWait, InBurst, WhileBusy };
+
+// One entry of the headless key script: a key, or (signalNumber not 0) an ending signal
+// that arrives while the program waits for a key.
 struct ScriptedKey {
     std::string text;
-    bool typedAhead = false;
+    KeyArrival arrival = KeyArrival::AtWait;
+    int signalNumber = 0;
+};
+
+// A key that arrived before the program asked for it, and whether the program was
+// visibly busy when it came.
+struct BufferedKey {
+    std::string text;
+    bool whileBusy = false;
 };
 
 // Thrown in headless mode when the program waits for a key the script does not have,
@@ -58,6 +73,15 @@ struct PlatformState {
     int border = 0;
     bool monochrome = false;  // present attributes the way a monochrome display does
 
+    // Keys that arrived before the program asked for them, oldest first, and when the
+    // work since the last key taken (or the last delay) began, in steady seconds.
+    std::deque<BufferedKey> keyBuffer;
+    double workSince = 0;
+    // Run, outside any signal handler, when an ending signal (interrupt, termination,
+    // hang-up) has arrived: the program keeps what it must before it ends.
+    std::function<void(int signalNumber)> onEndingSignal;
+    int endedBySignal = 0;  // headless: the signal the program ended on
+
     // Headless mode: the key script, the virtual clock and what the speaker did.
     std::deque<ScriptedKey> script;
     std::function<void()> onKeyWait;  // called at every key wait, before a key is taken
@@ -86,6 +110,9 @@ void StartHeadless();
 // Ends the program at once with the exit status: the terminal is restored first. In
 // headless mode it throws ProgramEnded to the test driver instead.
 [[noreturn]] void EndProcess(int status);
+// Ends the process as the signal would have, the terminal restored first, so the exit
+// status says which signal it was. Headless: notes the signal and throws ProgramEnded.
+[[noreturn]] void EndBySignal(int signalNumber);
 
 // Screen operations.
 void SetCursor(int row = 0, int column = 0, int visible = -1, int startLine = -1);  // 0/-1: unchanged
@@ -101,10 +128,17 @@ void PutCell(int row, int column, uint8_t character, uint8_t attribute);
 uint8_t CurrentAttribute();
 void FlushScreen();  // present the page now (terminal mode); the key wait and delays do it too
 
-// Keyboard. PollKey returns a waiting key without waiting; NextKey waits (blocking, no
-// busy polling) for one. Keys are PC key texts: one byte, or byte 0 and a scan code.
+// Keyboard. Keys are PC key texts: one byte, or byte 0 and a scan code. PollKey returns
+// a waiting key without waiting; NextKey waits (blocking, no busy polling) for one. Keys
+// that arrive before the program asks are kept in order, each marked with whether the
+// program was visibly busy then: in a delay, or after more than a tenth of a second of
+// work since the last key. DiscardKeysPressedWhileBusy drops the marked ones, so the
+// rest of a burst (a paste, a fast typist, a slow link) is never lost.
+// An ending signal noticed at the key wait runs platform.onEndingSignal and then ends
+// the process by that signal (headless: throws ProgramEnded).
 std::string PollKey();
 std::string NextKey();
+void DiscardKeysPressedWhileBusy();
 
 // Speaker and clock.
 void Beep();
@@ -120,6 +154,12 @@ struct CalendarDate {
 };
 CalendarDate SystemDate();
 void SetSystemDate(CalendarDate date);
+
+// The local date and time of a moment given in nanoseconds since 1970 (a file's time).
+struct LocalDateTime {
+    int year, month, day, hour, minute;
+};
+LocalDateTime LocalDateTimeOf(int64_t nanoseconds);
 
 // A pseudo-random fraction in [0, 1); seeded from the clock (fixed in headless mode).
 void SeedRandom(double seed);

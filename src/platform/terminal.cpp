@@ -1,8 +1,11 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,13 +70,56 @@ extern "C" void OnFatalSignal(int signalNumber) {
     std::raise(signalNumber);
 }
 
+// Signals that end the program in order: the key wait notices them and the program keeps
+// its unsaved changes before it ends. The handler only notes the signal and wakes the
+// key wait through a pipe (both safe in a handler).
+volatile std::sig_atomic_t pendingSignal = 0;
+int signalPipe[2] = {-1, -1};
+timespec firstSignalTime{};
+
+// A closing terminal may bring more than one hang-up at once; the same signal again a
+// second later means the program is not reaching its key wait, and it ends at once.
+constexpr long kInsistSeconds = 1;
+
+extern "C" void OnEndingSignal(int signalNumber) {
+    const int savedErrno = errno;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (pendingSignal != 0) {
+        if (now.tv_sec - firstSignalTime.tv_sec > kInsistSeconds) OnFatalSignal(signalNumber);
+        errno = savedErrno;
+        return;
+    }
+    pendingSignal = signalNumber;
+    firstSignalTime = now;
+    if (signalPipe[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+    }
+    errno = savedErrno;
+}
+
 void InstallSignalHandlers() {
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) signalPipe[0] = signalPipe[1] = -1;
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = OnEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;  // file work in progress goes on; the key wait polls
+        sigaction(s, &action, nullptr);
+    }
+    for (int s : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         sigaction(s, &action, nullptr);
+    }
+}
+
+void DrainSignalPipe() {
+    char bytes[16];
+    while (signalPipe[0] >= 0 && read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 
@@ -183,9 +229,9 @@ std::string DecodeCharacter(wint_t key) {
     return std::string(1, static_cast<char>(byte));
 }
 
-// Reads one key; blocking or not. Returns empty when no usable key came.
-std::string ReadKey(bool block, bool& gotSomething) {
-    timeout(block ? -1 : 0);
+// Reads one key that is ready, without waiting. Returns empty when no usable key came.
+std::string ReadReadyKey(bool& gotSomething) {
+    timeout(0);
     wint_t key = 0;
     int kind = get_wch(&key);
     gotSomething = kind != ERR;
@@ -311,21 +357,39 @@ void TerminalPresent() {
 void TerminalRedrawWhole() { ForgetShownPage(); }
 
 std::string TerminalPollKey() {
+    if (!terminal.active) return {};
     for (;;) {
         bool got = false;
-        std::string key = ReadKey(false, got);
-        if (!got || !key.empty()) return key;
-    }
-}
-
-std::string TerminalWaitKey() {
-    for (;;) {
-        TerminalPresent();
-        bool got = false;
-        std::string key = ReadKey(true, got);
+        std::string key = ReadReadyKey(got);
+        if (!got) return {};
         if (!key.empty() && LargeEnough()) return key;
     }
 }
+
+std::string TerminalWaitKey(int& endingSignal) {
+    // Input that polls ready but yields no key this many times over is a terminal
+    // that has gone away.
+    constexpr int kEmptyReadsOfAGoneTerminal = 1000;
+    int emptyReads = 0;
+    for (;;) {
+        endingSignal = pendingSignal;
+        if (endingSignal != 0) return {};
+        TerminalPresent();
+        // Keys ncurses has read already do not make the descriptor ready again.
+        if (std::string key = TerminalPollKey(); !key.empty()) return key;
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+        if (poll(waits, signalPipe[0] >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
+        if (waits[1].revents != 0) DrainSignalPipe();
+        const bool gone = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+                          ((waits[0].revents & POLLIN) != 0 && ++emptyReads > kEmptyReadsOfAGoneTerminal);
+        if (gone) {
+            endingSignal = SIGHUP;
+            return {};
+        }
+    }
+}
+
+int TerminalPendingSignal() { return pendingSignal; }
 
 void TerminalBell() {
     if (terminal.active) beep();

@@ -1,5 +1,7 @@
 // The real terminal behind the text page: presentation through ncursesw, key decoding
-// into PC key texts, the bell, and restoring the terminal on every way out.
+// into PC key texts, the bell, and restoring the terminal on every way out. An ending
+// signal only marks itself (and wakes the key wait through a pipe); the program acts
+// on it at the key wait, outside the handler.
 #pragma once
 
 #include <string>
@@ -9,8 +11,13 @@ namespace zb {
 void TerminalPresent();
 // The next present draws every cell again (after the terminal showed something else).
 void TerminalRedrawWhole();
+// A key ready now, or empty.
 std::string TerminalPollKey();
-std::string TerminalWaitKey();
+// Waits for a key without using the processor. Returns empty with the signal number
+// set when an ending signal arrived, or (as a hang-up) when the terminal went away.
+std::string TerminalWaitKey(int& endingSignal);
+// The ending signal (interrupt, termination, hang-up) that has arrived, or 0.
+int TerminalPendingSignal();
 void TerminalBell();
 
 }  // namespace zb

@@ -92,17 +92,7 @@ struct Renderer {
             out += AsciiFallback(character);
             return;
         }
-        const char32_t c = Cp437ToUnicode(character);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(out, Cp437ToUnicode(character));
     }
 };
 

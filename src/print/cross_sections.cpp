@@ -30,6 +30,9 @@ constexpr int kRowsPerFullPart = 52;
 // The rows a part can hold below the page and week headers (from line 8) with its
 // closing empty line and the print head still on the same page.
 constexpr int kMostRowsOnAPage = 57;
+// lineCount runs 3 ahead of the line the print head stands on (8 on line 5).
+constexpr int kLinesCountedAhead = 3;
+constexpr int kLinesPerPage = 66;
 
 struct CrossSectionRow {
     std::string purpose;
@@ -168,7 +171,12 @@ void SendWeeks(const std::vector<bool>& selected, bool some) {
             leftOut = true;
         }
     }
-    if (job.printGo && leftOut) PrintText(Margin(14) + "Weeks having zero expenses are not listed." + LineEnd());
+    if (job.printGo && leftOut) {
+        // After a last part that fills its page the head is on the page's last line: the
+        // note's line end would cross the fold and the form feed eject a blank sheet.
+        if (job.lineCount - kLinesCountedAhead >= kLinesPerPage) SendNewPage();
+        PrintText(Margin(14) + "Weeks having zero expenses are not listed." + LineEnd());
+    }
     PrintText(job.ff);
 }
 

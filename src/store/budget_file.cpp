@@ -236,15 +236,7 @@ bool SaveChangedBudget() {
         }
         if (!ignored) {
             CheckSystemDate(false);
-            std::vector<uint8_t> old;
-            ReadWholeFile(path, old);
-            BudgetFileHeader header;
-            if (old.size() >= static_cast<size_t>(kBudgetHeaderBytes)) {
-                header = UnpackHeader(old.data(), old.size());
-            } else {
-                header.fileName = budgetFile.loadedFileName;
-                header.year = budget.year;
-            }
+            const BudgetFileHeader header = HeaderForRewrite(path, budgetFile.loadedFileName);
             ClearBottomLine();
             SetColours(11, 0);
             WriteAt(25, 30, "Saving the changes.");
@@ -263,6 +255,18 @@ bool SaveChangedBudget() {
 }
 
 }  // namespace
+
+BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName) {
+    std::vector<uint8_t> old;
+    BudgetFileHeader header;
+    if (ReadWholeFile(path, old) == kFileOk && old.size() >= static_cast<size_t>(kBudgetHeaderBytes)) {
+        header = UnpackHeader(old.data(), old.size());
+    } else {
+        header.fileName = std::string(fileName);
+        header.year = budget.year;
+    }
+    return header;
+}
 
 BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header) {
     BudgetFileImage image;

@@ -104,6 +104,11 @@ bool SaveBudget();
 // any other word loads budget.fileName.
 void BudgetStorage(std::string_view command);
 
+// The header a rewrite of the budget file at the path keeps: the file's own (its name,
+// year and version tag), or one made from the open budget when the file is missing or
+// shorter than a header.
+BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName);
+
 // The image a save writes for the open budget: the given header, the stored
 // identification, the live recurring items in their sorted order, then the live term
 // items in theirs.

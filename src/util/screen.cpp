@@ -29,9 +29,10 @@ void ApplyColourCode(std::string_view code) {
     SetColours(TwoDigits(code, at), TwoDigits(code, at + 2));
 }
 
+// Keys pressed while the program was visibly busy never answer the question that
+// follows; the rest of a burst of keys (a paste, a fast typist) is all taken.
 int WaitKey() {
-    while (!PollKey().empty()) {
-    }
+    DiscardKeysPressedWhileBusy();
     std::string key;
     do {
         key = NextKey();

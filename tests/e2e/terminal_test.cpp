@@ -54,6 +54,14 @@ protected:
     // The program's exit status, once it has ended.
     int ExitStatus() const { return std::atoi(ReadFile(dir / "status").c_str()); }
     pid_t ProgramPid() const { return static_cast<pid_t>(std::atol(ReadFile(dir / "pid").c_str())); }
+    std::string DataArguments() const { return "--data " + ShellQuote((dir / "data").string()); }
+    // Sends keys one at a time, each after the screen the one before it brought.
+    static void Pace(TmuxSession& session, std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            Pause();
+            session.SendKeys(key);
+        }
+    }
     std::filesystem::path dir;
 };
 
@@ -171,8 +179,72 @@ TEST_F(Terminal, SignalsLeaveTheTerminalSane) {
         ::kill(ProgramPid(), signalNumber);
         ASSERT_TRUE(session.WaitForExit()) << "signal " << signalNumber;
         EXPECT_TRUE(TerminalRestored()) << "signal " << signalNumber;
+        EXPECT_EQ(ExitStatus(), 128 + signalNumber) << "ended by the signal";
         std::filesystem::remove(dir / "after");
     }
+}
+
+// Keys arrive in bursts: a paste reaches a field whole. A key pressed while the program
+// chirps before "Quit for sure?" still does not answer it.
+TEST_F(Terminal, PasteArrivesWholeAndAKeyDuringTheChirpIsDropped) {
+    TmuxSession session(Wrapped(DataArguments()));
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pace(session, {"Space", "Down", "Down", "Down", "Down", "Enter"});  // OPEN A NEW BUDGET
+    ASSERT_TRUE(session.WaitFor("ENTER THE BUDGET YEAR.")) << session.Screen();
+    Pause();
+    session.SendLiteral("2027");
+    ASSERT_TRUE(session.WaitFor("Year: 2027")) << session.Screen();
+    Pace(session, {"F5"});  // withdraw: back to the main menu, on QUIT after Esc
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pace(session, {"Escape", "Enter"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    session.SendKeys("y");  // during the chirps
+    Pause();
+    Pause();
+    ASSERT_NE(session.Screen().find("Quit for sure? (Y/N):"), std::string::npos) << session.Screen();
+    EXPECT_EQ(::kill(ProgramPid(), 0), 0) << "the early y did not quit";
+    session.SendKeys("y");
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+// A hang-up with unsaved changes keeps them; the next start offers them back, and yes
+// brings them back into the budget.
+TEST_F(Terminal, HangUpKeepsUnsavedChangesForTheNextStart) {
+    {
+        TmuxSession session(Wrapped(DataArguments()));
+        ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+        Pace(session, {"Space", "Down", "Down", "Down", "Down", "Enter"});
+        ASSERT_TRUE(session.WaitFor("ENTER THE BUDGET YEAR.")) << session.Screen();
+        Pace(session, {"2", "0", "2", "7", "Enter"});
+        ASSERT_TRUE(session.WaitFor("ENTER A UNIQUE FILENAME")) << session.Screen();
+        Pace(session, {"A", "B", "C", "D", "Enter"});
+        ASSERT_TRUE(session.WaitFor("Is this OK? (Y/N):")) << session.Screen();
+        Pace(session, {"y"});
+        ASSERT_TRUE(session.WaitFor("ENTER Last Name")) << session.Screen();
+        Pace(session, {"D", "o", "e", "Enter", "J", "o", "F5"});
+        ASSERT_TRUE(session.WaitFor("the correct date? (Y/N)")) << session.Screen();
+        Pause();
+        Pace(session, {"y"});
+        ASSERT_TRUE(session.WaitFor("INPUT MENU")) << session.Screen();
+        Pace(session, {"Enter"});  // ENTER RECURRENT EXPENSES: an empty list opens the form
+        ASSERT_TRUE(session.WaitFor("ENTER A RECURRING EXPENSE")) << session.Screen();
+        Pace(session, {"R", "e", "n", "t", "Enter", "1", "2", "Enter", "1", "Enter", "5", "0", "0", "0", "0", "F2"});
+        ASSERT_TRUE(session.WaitFor("Rent           12    1     500.00")) << session.Screen();
+        ::kill(ProgramPid(), SIGHUP);
+        ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+        EXPECT_EQ(ExitStatus(), 128 + SIGHUP);
+        EXPECT_TRUE(TerminalRestored());
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / "data/BUDGETS/ABC2027D.REC"));
+    std::filesystem::remove(dir / "after");
+    TmuxSession session(Wrapped(DataArguments()));
+    ASSERT_TRUE(session.WaitFor("Restore them? (Y/N)")) << session.Screen();
+    EXPECT_NE(session.Screen().find("Unsaved changes to ABC2027D from "), std::string::npos) << session.Screen();
+    Pace(session, {"y"});
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/BUDGETS/ABC2027D.REC"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "data/BUDGETS/ABC2027D.BGT"), 120u + 24u) << "the item is back";
 }
 
 TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {

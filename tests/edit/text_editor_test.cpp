@@ -67,6 +67,27 @@ TEST(TextEditor, TypingRules) {
     });
 }
 
+// A paste reaches the field whole, and a chirp for a refused key does not lose the keys
+// typed before it; a key pressed during the chirp is dropped.
+TEST(TextEditor, PastedTextArrivesWholeAndOnlyKeysDuringAChirpAreDropped) {
+    {
+        Headless h;
+        FieldSpec field = Field(16, 1);
+        h.Burst("Pasted text here");
+        EXPECT_EQ(DriveEdit(h, field, "Enter").text, "Pasted text here");
+    }
+    {
+        Headless h;
+        FieldSpec field = Field(13, 2);  // a name field refuses digits
+        h.Burst("Pas7te");
+        h.TypedAhead("q");
+        h.Burst("d!");
+        auto out = DriveEdit(h, field, "Enter");
+        EXPECT_EQ(out.text, "Pasted!");
+        EXPECT_EQ(out.chirps, 1);
+    }
+}
+
 TEST(TextEditor, ControlCharacterIsRefused) {
     Headless h;
     FieldSpec field = Field(4, 1);

@@ -138,6 +138,28 @@ TEST(ItemEntry, PurposeWithoutALetterOrDigitIsIncomplete) {
     EXPECT_EQ(LiveCount(TERM), 0);
 }
 
+TEST(NumberValue, ReadsTheDigitsAndStopsAtTheLargestInt) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"", 0},         {"  7", 7},           {"$1,250.00", 125000},
+                 {"2147483647", 2147483647}, {"2147483648", 2147483647},
+                 {"9999999999999", 2147483647}, {"1234567890123", 2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(NumberValue(c.text), c.value) << c.text;
+}
+
+// The purpose field's text is read as a number like every other field's.
+TEST(ItemEntry, PurposeOfThirteenDigitsIsAccepted) {
+    Headless h;
+    OpenBudget(2027, {});
+    h.Type("1234567890123");
+    h.Press("Enter 1 2 Enter 3 Enter 1 0 0 F2 F5 F5");
+    ASSERT_EQ(h.Run(RecurrentExpenses), RunEnd::Returned);
+    ASSERT_EQ(LiveCount(RECUR), 1);
+    EXPECT_EQ(ItemAt(RECUR, 1).purpose, "1234567890123");
+    EXPECT_EQ(ItemAt(RECUR, 1).quantity, 12);
+}
+
 TEST(ItemEntry, TermItemWithValidWeeksIsAccepted) {
     Headless h;
     OpenBudget(2027, {});

@@ -15,6 +15,7 @@
 #include "main/program.h"
 #include "main/title.h"
 #include "menus/menu.h"
+#include "model/model.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
@@ -320,6 +321,50 @@ TEST(QuitStep, IgnoredRestoreFailureKeepsTheTemporaryCopy) {
     p.h.Run([] { StartUpPass(); });
     EXPECT_EQ(p.h.ReadBytes("BUDGETS/EXAMPLE.BGT"), Bytes("the sample at the start of the run"));
     EXPECT_FALSE(std::filesystem::exists(p.h.File("EXAMPLE.B@T")));
+}
+
+// A "y" pressed during the chirp that comes before the question does not answer it.
+TEST(QuitStep, KeyPressedDuringTheChirpIsNotTheAnswer) {
+    Program p;
+    p.h.TypedAhead("y");
+    p.h.Press("n");
+    p.h.Run([] { QuitStep(); });
+    EXPECT_FALSE(run.quitRequested);
+}
+
+// A hang-up while a changed budget is open: its changes are kept, the program ends by
+// the signal, and the next start offers them back.
+TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
+    Program p;
+    BudgetFileImage image;
+    image.header = {"ABC2027D.BGT", kStateSavedWithItems, 2027};
+    image.identification.fill(' ');
+    image.items.push_back({"Rent", 12, 1, 0, 100000.0f, 'R'});
+    p.h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetFileBytes(image));
+    bool changed = false;
+    p.h.atKeyWait = [&] {  // at the main menu: the budget opened and changed, as by its forms
+        if (changed) return;
+        changed = true;
+        LoadBudget("ABC2027D.BGT");
+        budget.fileName = "ABC2027D.BGT";
+        ItemAt(RECUR, 1).amount = 150000.0f;
+        MarkBudgetChanged();
+    };
+    p.h.Signal(SIGHUP);
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::ProgramEnded);
+    EXPECT_EQ(platform.endedBySignal, SIGHUP);
+    image.items[0].amount = 150000.0f;
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetFileBytes(image));
+
+    test::ResetModuleStates();
+    p.h.atKeyWait = nullptr;
+    p.h.Press("y");
+    EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::ScriptEnded);
+    size_t offers = 0;
+    for (const std::string& page : p.h.pagesAtWaits) offers += page.find("Unsaved changes to ABC2027D from ") != std::string::npos;
+    EXPECT_EQ(offers, 1u);
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetFileBytes(image));
+    EXPECT_FALSE(std::filesystem::exists(p.h.File("BUDGETS/ABC2027D.REC")));
 }
 
 TEST(QuitStep, NoResetsTheMenus) {

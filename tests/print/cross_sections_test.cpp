@@ -136,6 +136,29 @@ TEST_F(SelectedWeeks, AllWeeksLeaveOutEmptyWeeks) {
     EXPECT_EQ(page[14], std::string(14, ' ') + "Weeks having zero expenses are not listed.");
 }
 
+// A last part that fills its page leaves the head on the page's last line: the closing
+// note then goes on a page of its own instead of over the fold, which would eject a
+// blank sheet.
+TEST_F(SelectedWeeks, ClosingNoteAfterAFullLastPartStartsANewPage) {
+    std::vector<TestItem> items = ItemsInWeek(300, 52);
+    for (int i = 301; i <= 363; ++i) items.push_back({TERM, "Item " + std::to_string(i), 2, 51, 52, 1000.0f});
+    Open(items);
+    test::PrepareTestJob(h());
+    h().Run([] {
+        ComputeBudget();
+        PrintCrossSections("ALL");
+    });
+    const auto pages = test::PrintedPages(Lpt1());
+    // Week 51 (63 items) takes two pages; week 52 (363) seven parts, 51 rows each and 57.
+    ASSERT_EQ(pages.size(), 10u);
+    EXPECT_EQ(RowsOf(pages[8]), 57);
+    EXPECT_EQ(pages[8].size(), 66u);
+    for (const PrintedPage& page : pages) EXPECT_LE(page.size(), 66u) << "nothing runs over the fold";
+    const PrintedPage& last = pages.back();
+    EXPECT_NE(last[1].find("Page 10"), std::string::npos);
+    EXPECT_EQ(last[4], std::string(14, ' ') + "Weeks having zero expenses are not listed.");
+}
+
 // The week number under the cursor look (14 on 5 in colour).
 int CursorWeek(Headless& h, int weeks) {
     for (int w = 1; w <= weeks; ++w) {

@@ -96,7 +96,7 @@ Headless::~Headless() {
 }
 
 void Headless::Keys(const std::vector<std::string>& keys) {
-    for (const auto& k : keys) platform.script.push_back({k, false});
+    for (const auto& k : keys) platform.script.push_back({k, KeyArrival::AtWait});
 }
 
 void Headless::Press(std::string_view names) {
@@ -122,10 +122,24 @@ void Headless::Press(std::string_view names) {
 }
 
 void Headless::Type(std::string_view text) {
-    for (char c : text) platform.script.push_back({std::string(1, c), false});
+    for (char c : text) platform.script.push_back({std::string(1, c), KeyArrival::AtWait});
 }
 
-void Headless::TypedAhead(const std::string& key) { platform.script.push_back({key, true}); }
+void Headless::TypedAhead(const std::string& key) { platform.script.push_back({key, KeyArrival::WhileBusy}); }
+
+void Headless::BurstKeys(const std::vector<std::string>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        platform.script.push_back({keys[i], i == 0 ? KeyArrival::AtWait : KeyArrival::InBurst});
+    }
+}
+
+void Headless::Burst(std::string_view text) {
+    std::vector<std::string> keys;
+    for (char c : text) keys.emplace_back(1, c);
+    BurstKeys(keys);
+}
+
+void Headless::Signal(int signalNumber) { platform.script.push_back({"", KeyArrival::AtWait, signalNumber}); }
 
 RunEnd Headless::Run(const std::function<void()>& code) {
     try {

@@ -36,6 +36,13 @@ public:
     void Press(std::string_view names);
     void Type(std::string_view text);
     void TypedAhead(const std::string& key);  // a key pressed while the program was busy
+    // Keys that arrive together, as a paste does: the first when the program waits, the
+    // rest while it handles the ones before.
+    void Burst(std::string_view text);
+    void BurstKeys(const std::vector<std::string>& keys);
+    // An ending signal (SIGINT, SIGTERM, SIGHUP) arriving at the key wait, after the
+    // keys queued before it.
+    void Signal(int signalNumber);
 
     // Runs code until it returns, the script runs out or the program ends at once.
     RunEnd Run(const std::function<void()>& code);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/headless.h"
 #include "util/config.h"
 
@@ -44,12 +47,38 @@ TEST(WaitKey, KeyScriptByName) {
     EXPECT_EQ(seen, "63 13 80 121 ");
 }
 
-TEST(WaitKey, DiscardsKeysTypedAhead) {
-    Headless h;
-    h.TypedAhead("x");
-    h.Keys({"y"});
-    WaitKey();
-    EXPECT_EQ(screen.lastKeyText, "y");
+// Keys of a burst are all taken, however the program paused between them; only keys
+// that arrived while it was visibly busy (a delay, a long computation) are dropped.
+TEST(WaitKey, TakesEveryKeyOfABurstAndDropsKeysPressedWhileBusy) {
+    struct Case {
+        const char* what;
+        std::function<void(Headless&)> script;
+        bool delayAfterFirst;  // a delay after the first key is taken
+        std::string taken;
+    };
+    const std::vector<Case> cases = {
+        {"a pasted text", [](Headless& h) { h.Burst("Pasted"); }, false, "Pasted"},
+        {"a burst typed before a delay", [](Headless& h) { h.Burst("2027"); }, true, "2027"},
+        {"a key during the delay", [](Headless& h) { h.Keys({"a"}); h.TypedAhead("x"); h.Keys({"b", "c"}); },
+         true, "abc"},
+        {"keys during a long computation", [](Headless& h) {
+             h.Keys({"a"}); h.TypedAhead("x"); h.TypedAhead("y"); h.Keys({"b", "c"}); }, false, "abc"},
+        {"a burst after the delay", [](Headless& h) { h.Keys({"a"}); h.TypedAhead("x"); h.Burst("bc"); },
+         true, "abc"},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        c.script(h);
+        std::string taken;
+        h.Run([&] {
+            for (int i = 0;; ++i) {
+                WaitKey();
+                taken += screen.lastKeyText;
+                if (i == 0 && c.delayAfterFirst) Delay(0.5);
+            }
+        });
+        EXPECT_EQ(taken, c.taken) << c.what;
+    }
 }
 
 TEST(Chirp, SoundAndPauseFollowTheSetting) {

@@ -1,0 +1,132 @@
+#include "store/recovery.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "store/budget_file.h"
+#include "support/headless.h"
+#include "util/run_state.h"
+
+namespace zb {
+namespace {
+
+using test::Headless;
+using test::RunEnd;
+using Bytes = std::vector<uint8_t>;
+
+// A budget file with one recurring item of the given amount.
+Bytes BudgetWithRent(const std::string& fileName, float amount) {
+    BudgetFileImage image;
+    image.header.fileName = fileName;
+    image.header.state = kStateSavedWithItems;
+    image.header.year = 2027;
+    image.identification.fill(' ');
+    image.items.push_back({"Rent", 12, 1, 0, amount, 'R'});
+    return BudgetFileBytes(image);
+}
+
+struct RecoveryTest : ::testing::Test {
+    Headless h;
+    RecoveryTest() {
+        run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
+        h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetWithRent("ABC2027D.BGT", 100000.0f));
+    }
+    // Opens the budget and changes the rent, as the item form would.
+    void OpenAndChange(const std::string& fileName = "ABC2027D.BGT") {
+        h.Run([&] { LoadBudget(fileName); });
+        budget.fileName = fileName;
+        ItemAt(RECUR, 1).amount = 150000.0f;
+        MarkBudgetChanged();
+    }
+};
+
+TEST_F(RecoveryTest, ChangesAreKeptInTheBudgetFileLayoutBesideTheBudget) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f))
+        << "the budget file is not touched";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetWithRent("ABC2027D.BGT", 150000.0f))
+        << "the file a save would have written";
+}
+
+TEST_F(RecoveryTest, NothingIsKeptWithoutChangesOfABudgetOnFile) {
+    struct Case {
+        const char* what;
+        int16_t state;
+        std::string fileName;
+    } cases[] = {
+        {"no change since the last save", kStateSavedWithItems, "ABC2027D.BGT"},
+        {"a new budget whose file was never written", kStateNew + kStateChanged, "ABC2027D.BGT"},
+        {"the sample, put back at every end", kStateSavedWithItems + kStateChanged, "EXAMPLE.BGT"},
+        {"no budget open", kStateNone, ""},
+    };
+    h.WriteBytes("BUDGETS/EXAMPLE.BGT", BudgetWithRent("EXAMPLE.BGT", 100000.0f));
+    for (const Case& c : cases) {
+        if (!c.fileName.empty()) OpenAndChange(c.fileName);
+        budget.state = c.state;
+        EXPECT_FALSE(KeepUnsavedChanges()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC"))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/EXAMPLE.REC"))) << c.what;
+        test::ResetModuleStates();
+        run.budgetDirectory = "BUDGETS/";
+    }
+}
+
+TEST(KeptChangesQuestion, NamesTheBudgetAndWhenItsChangesWereKept) {
+    EXPECT_EQ(KeptChangesQuestion("ABC2027D", {2026, 12, 4, 9, 5}),
+              "Unsaved changes to ABC2027D from 12-04-2026 09:05 were kept. Restore them? (Y/N)");
+}
+
+// Yes puts the kept changes in place of the budget file; No renames them out of the way
+// for one more run.
+TEST_F(RecoveryTest, StartUpOffersTheKeptChangesBack) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const Bytes kept = BudgetWithRent("ABC2027D.BGT", 150000.0f);
+    for (const char* answer : {"y", "n"}) {
+        h.WriteBytes("BUDGETS/ABC2027D.REC", kept);
+        const timespec times[2] = {{1798074000, 0}, {1798074000, 0}};  // 12-24-2026 01:00 UTC
+        ASSERT_EQ(utimensat(AT_FDCWD, "BUDGETS/ABC2027D.REC", times, 0), 0);
+        h.Press(answer);
+        std::string told, asked;
+        h.atKeyWait = [&] {
+            told = h.Row(11);
+            asked = h.Row(12);
+        };
+        ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned) << answer;
+        EXPECT_EQ(told, "          Unsaved changes to ABC2027D from 12-24-2026 01:00 were kept.          ");
+        EXPECT_EQ(asked.substr(0, 50), "                              Restore them? (Y/N) ");
+        EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC")));
+        EXPECT_EQ(h.Row(11), std::string(80, ' ')) << "the question is taken away";
+    }
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept) << "Y restored";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept) << "N kept them out of the way";
+
+    // The next start asks nothing and removes the declined file.
+    h.pagesAtWaits.clear();
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_TRUE(h.pagesAtWaits.empty());
+    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.DECLINED")));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept);
+}
+
+TEST_F(RecoveryTest, OnlyRecoveryFilesOfSafeNamesAreOffered) {
+    h.WriteBytes("BUDGETS/ABC2027D.REC.BAK", BudgetWithRent("ABC2027D.BGT", 1.0f));
+    h.WriteBytes("BUDGETS/TOOLONGNAME.REC", BudgetWithRent("ABC2027D.BGT", 1.0f));
+    h.WriteBytes("BUDGETS/.REC", BudgetWithRent("ABC2027D.BGT", 1.0f));
+    std::filesystem::create_directories(h.File("BUDGETS/DIR.REC"));
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_TRUE(h.pagesAtWaits.empty());
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f));
+}
+
+}  // namespace
+}  // namespace zb
