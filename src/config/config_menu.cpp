@@ -111,12 +111,18 @@ void GraphicsDialog() {
     WriteAt(5, 6, "This program can display graphic representations of a budget if this");
     WriteAt(6, 6, "computer is equipped for CGA, EGA or VGA graphics or if it has an AT&T");
     WriteAt(7, 6, "6300-series Display Controller (either monochrome or color).");
+    // A terminal that cannot show graphics says so again at every test; once a visit is
+    // enough, and every later key is the dialog's own.
+    bool tested = false;
     for (;;) {
         const bool enabled = configuration.screenGraphics;
         SetColours(11, 0);
         WriteAt(9, 26, enabled ? "Screen graphics is enabled. " : "Screen graphics is disabled.");
         WriteAt(11, 22, enabled ? "Press <D> TO DISABLE SCREEN GRAPHICS." : "Press <E> TO ENABLE SCREEN GRAPHICS. ");
-        if (enabled) GraphicsTest("continue.");
+        if (enabled && !tested) {
+            GraphicsTest("continue.");
+            tested = true;
+        }
         SetColours(15, 0);
         WriteAt(12, 38, " or ");
         SetColours(14, 0);

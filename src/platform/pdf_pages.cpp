@@ -108,37 +108,39 @@ struct Placement {
     double top;   // points from the paper's top edge to the first line
 };
 
-// A run of characters of one face and width, drawn with one call.
-void DrawRun(cairo_t* cr, const std::vector<PrintedChar>& chars, size_t begin, size_t end,
-             double baseline, const Placement& at) {
-    const PrintedChar& first = chars[begin];
-    const int face = first.bold ? 1 : 0;
-    cairo_set_font_face(cr, fonts.cairoFaces[face]);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, first.width * kPointsPerInch / fonts.advance, kGlyphHeightPoints);
-    cairo_set_font_matrix(cr, &matrix);
-
+// The glyphs of a page in one face and width, drawn with one call: cairo's PDF surface
+// pays for every drawing operation of a page when it finishes the page, so a page is a
+// few calls, not one per line.
+struct GlyphBatch {
+    int face = 0;
+    double width = 0;
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
-    glyphs.reserve(end - begin);
-    clusters.reserve(end - begin);
-    for (size_t i = begin; i < end; ++i) {
-        if (chars[i].byte == ' ') continue;  // blanks are where nothing is drawn; readers see the gap
-        const char32_t c = Cp437ToUnicode(chars[i].byte);
-        const size_t before = utf8.size();
-        AppendUtf8(utf8, c);
-        const FT_UInt index = FT_Get_Char_Index(fonts.faces[face], c);
-        glyphs.push_back({index, at.left + chars[i].x * kPointsPerInch, baseline});
-        clusters.push_back({static_cast<int>(utf8.size() - before), 1});
-    }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
+};
+
+void AddGlyph(GlyphBatch& batch, const PrintedChar& printed, double baseline, const Placement& at) {
+    const char32_t c = Cp437ToUnicode(printed.byte);
+    const size_t before = batch.utf8.size();
+    AppendUtf8(batch.utf8, c);
+    const FT_UInt index = FT_Get_Char_Index(fonts.faces[batch.face], c);
+    batch.glyphs.push_back({index, at.left + printed.x * kPointsPerInch, baseline});
+    batch.clusters.push_back({static_cast<int>(batch.utf8.size() - before), 1});
 }
 
-void DrawUnderlines(cairo_t* cr, const std::vector<PrintedChar>& chars, double baseline,
-                    const Placement& at) {
+void DrawBatch(cairo_t* cr, const GlyphBatch& batch) {
+    if (batch.glyphs.empty()) return;
+    cairo_set_font_face(cr, fonts.cairoFaces[batch.face]);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, batch.width * kPointsPerInch / fonts.advance, kGlyphHeightPoints);
+    cairo_set_font_matrix(cr, &matrix);
+    cairo_show_text_glyphs(cr, batch.utf8.data(), static_cast<int>(batch.utf8.size()), batch.glyphs.data(),
+                           static_cast<int>(batch.glyphs.size()), batch.clusters.data(),
+                           static_cast<int>(batch.clusters.size()), cairo_text_cluster_flags_t(0));
+}
+
+// Adds the underlines of a line to the current path; true when there was one.
+bool AddUnderlines(cairo_t* cr, const std::vector<PrintedChar>& chars, double baseline, const Placement& at) {
     bool any = false;
     for (size_t i = 0; i < chars.size(); ++i) {
         if (!chars[i].underline) continue;
@@ -153,26 +155,33 @@ void DrawUnderlines(cairo_t* cr, const std::vector<PrintedChar>& chars, double b
         cairo_line_to(cr, at.left + to * kPointsPerInch, baseline + kUnderlineDrop);
         any = true;
     }
-    if (!any) return;
-    cairo_set_line_width(cr, kUnderlineThickness);
-    cairo_stroke(cr);
+    return any;
 }
 
 void DrawPage(cairo_t* cr, const PrintedPage& page, const Placement& at) {
+    std::vector<GlyphBatch> batches;
+    auto batchFor = [&batches](int face, double width) -> GlyphBatch& {
+        for (GlyphBatch& batch : batches) {
+            if (batch.face == face && batch.width == width) return batch;
+        }
+        batches.push_back(GlyphBatch{face, width, {}, {}, {}});
+        return batches.back();
+    };
+    bool underlined = false;
     for (size_t n = 0; n < page.lines.size(); ++n) {
         const std::vector<PrintedChar>& chars = page.lines[n].chars;
-        if (chars.empty()) continue;
         const double baseline = at.top + static_cast<double>(n) * kLinePoints + kBaselinePoints;
-        size_t begin = 0;
-        for (size_t i = 1; i <= chars.size(); ++i) {
-            if (i == chars.size() || chars[i].bold != chars[begin].bold ||
-                chars[i].width != chars[begin].width) {
-                DrawRun(cr, chars, begin, i, baseline, at);
-                begin = i;
-            }
+        for (const PrintedChar& printed : chars) {
+            if (printed.byte == ' ') continue;  // blanks are where nothing is drawn; readers see the gap
+            AddGlyph(batchFor(printed.bold ? 1 : 0, printed.width), printed, baseline, at);
         }
-        DrawUnderlines(cr, chars, baseline, at);
+        underlined = AddUnderlines(cr, chars, baseline, at) || underlined;
     }
+    if (underlined) {
+        cairo_set_line_width(cr, kUnderlineThickness);
+        cairo_stroke(cr);
+    }
+    for (const GlyphBatch& batch : batches) DrawBatch(cr, batch);
     cairo_show_page(cr);
 }
 

@@ -35,6 +35,7 @@ struct TerminalState {
     bool utf8 = false;
     int cursorStyle = -1;         // the last DECSCUSR style sent
     int cursorShown = -1;         // the visibility last sent; -1 unknown
+    bool cursesDrawing = false;   // curses drew the graphics screen last, and knows what it shows
     TerminalCaps caps;
     std::string clearScreen, cursorInvisible, cursorNormal;
     RenderState render;
@@ -168,6 +169,7 @@ bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
 // The terminal shows something other than the page from here on: the next present
 // clears it and draws every cell.
 void ForgetShownPage() {
+    terminal.cursesDrawing = false;
     terminal.render.valid = false;
     terminal.render.attribute = -1;
     terminal.render.row = terminal.render.column = -1;
@@ -320,16 +322,24 @@ void TerminalPresent() {
     if (graphicsFrame.active) {
         // Curses draws the graphics screen (or its braille) from plain attributes, and
         // the page is drawn whole when graphics ends.
-        if (terminal.render.valid) {
-            Send(terminal.caps.exitAttributes);
-            clearok(curscr, TRUE);  // curses does not know the page it is to draw over
+        if (!terminal.cursesDrawing) {
+            // Curses does not know what the terminal shows, nor where our renderer left
+            // the cursor; it clears from where it last put the cursor itself, which may
+            // be home. From home every move curses makes towards home is right.
+            std::string out = terminal.caps.exitAttributes;
+            terminal.render.row = terminal.render.column = -1;
+            RenderCursorTo(terminal.caps, 0, 0, terminal.render, out);
+            Send(out);
+            clearok(curscr, TRUE);
         }
         ForgetShownPage();
+        terminal.cursesDrawing = true;
         terminal.cursorShown = -1;  // curses hides the cursor for the picture
         PresentGraphics();
         return;
     }
     HideGraphics();
+    terminal.cursesDrawing = false;
     std::string out;
     if (!terminal.render.valid) {
         out += terminal.caps.exitAttributes + terminal.clearScreen;

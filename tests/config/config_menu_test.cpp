@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "menus/menu.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "support/headless.h"
@@ -179,6 +181,50 @@ TEST_F(ConfigMenu, APrinterSelectionIsStoredAtOnceAndKeptWhenRevisionsAreRefused
     EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{2, 1, 1, 1})) << "the printer change stays";
     EXPECT_EQ(StoredByte(kDisplayByteOffset), (displayBefore & 0xF0) | 1) << "make bit stored in the display byte";
     EXPECT_EQ(StoredByte(kSettingsByteOffset), NewRegistryBytes({})[kSettingsByteOffset]);
+}
+
+// Where graphics cannot be shown, the dialog tells so once and then reads its own keys:
+// enabling again after a disable asks for no second dismissal.
+TEST_F(ConfigMenu, TheGraphicsNoticeComesOnceAVisit) {
+    graphicsDevice.headlessUnavailable = true;
+    int notices = 0;
+    auto menuCheck = h.atKeyWait;
+    h.atKeyWait = [&] {
+        menuCheck();
+        if (h.Row(25).find("cannot present budgets graphically. Press any key to continue.") != std::string::npos) ++notices;
+    };
+    Run("Down Down Down Enter x d e a Esc");
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(configuration.screenGraphics) << "the user's choice stands";
+    EXPECT_FALSE(configurationMenu.revisionsPending);
+}
+
+// The registry gone at a save: leaving asks its question again after Retry and keeps
+// the revisions in force after Ignore; SAVE REVISIONS tries again after Retry and
+// forgets the revisions after Ignore.
+TEST_F(ConfigMenu, SavesWhileTheRegistryIsGone) {
+    std::filesystem::remove(h.File("REGISTRY.BGT"));
+    int questions = 0, prompts = 0;
+    auto menuCheck = h.atKeyWait;
+    h.atKeyWait = [&] {
+        menuCheck();
+        if (h.Row(25).find("Unable to access REGISTRY.BGT.") != std::string::npos) {
+            ++prompts;
+        } else if (h.Row(13).find("Save revisions? (Y/N)") != std::string::npos) {
+            ++questions;
+        }
+    };
+    Run("Down Enter y Esc y r y i");
+    EXPECT_EQ(questions, 2) << "asked again after Retry";
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(configuration.alertChirp) << "after Ignore the revision stays in force";
+
+    questions = prompts = 0;
+    Run("Down Down Enter y Enter r i Esc");
+    EXPECT_EQ(prompts, 2) << "SAVE REVISIONS tries again after Retry";
+    EXPECT_EQ(questions, 0) << "and its revisions are not asked about again";
+    EXPECT_FALSE(configuration.firstDisplay);
+    EXPECT_FALSE(std::filesystem::exists(h.File("REGISTRY.BGT")));
 }
 
 }  // namespace

@@ -254,5 +254,39 @@ TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
     EXPECT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
 }
 
+// The first graphs of a run: curses draws them over a page our renderer drew, and
+// must not take row 1 of the text page for blank. The terminal is the one tmux
+// announces, which cannot erase in colour, so curses clears by writing blanks.
+TEST_F(Terminal, TheSamplesGraphsHideTheWholeTextPage) {
+    TmuxSession session("env TERM=screen " + Wrapped("--data " + ShellQuote((dir / "data").string())));
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pause();
+    session.SendKeys("Space");
+    ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+    Pause();
+    session.SendKeys("Up");  // the first menu of a run starts on its second item
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("EXAMPLE")) << session.Screen();
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("SEE RESULTS.")) << session.Screen();
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("RESULTS MENU")) << session.Screen();
+    for (int i = 0; i < 4; ++i) {
+        Pause();
+        session.SendKeys("Down");
+    }
+    Pause();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("BUDGET OVERVIEW.")) << session.Screen();
+    Pause();
+    EXPECT_EQ(session.Row(1), "") << session.Screen();
+    session.SendKeys("F5");
+    ASSERT_TRUE(session.WaitFor("RESULTS MENU")) << session.Screen();
+    EXPECT_NE(session.Row(1).find("File EXAMPLE.BGT"), std::string::npos) << session.Screen();
+}
+
 }  // namespace
 }  // namespace zb::test
