@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > static_cast<size_t>(kFirstItemOffset + 2 * kMaxItemsPerKind * kItemRecordBytes + 100)) return -1;
+    if (size > static_cast<size_t>(kFirstItemOffset + 2 * kItemSlots * kItemRecordBytes + 100)) return -1;
     test::Headless h;
     platform.onKeyWait = nullptr;  // no page kept at each key wait: the checks read the files
     systemDateState.dateConfirmed = true;
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
     bool hasBasis = false;
-    RunWithKeys(h, {"x", "x", test::FKey(5)}, [&] { hasBasis = BudgetBasis("show") && BudgetBasis("getbasis"); });
+    RunWithKeys(h, {"x", "x", test::FKey(5)}, [&] { hasBasis = BudgetBasis(Basis::Show) && BudgetBasis(Basis::GetBasis); });
     if (!hasBasis) return 0;  // the program refuses to open a budget whose year has no calendar
     ShowTheViews(h);
 

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         h.Keys(viewerKeys);
         h.Keys({kEsc});
         Require(h.Run([&] {
-                    ScreenStack("PUT");
+                    ScreenStack(Stack::Put);
                     ShowHelp(layout.name);
                 }) == RunEnd::Returned,
                 "the viewer did not end on Esc");
