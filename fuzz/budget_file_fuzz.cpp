@@ -49,10 +49,10 @@ bool HeldItemsCameFromFile(const std::vector<ItemRecord>& held, const std::vecto
                          [](const ItemRecord& x, const ItemRecord& y) { return Fields(x) < Fields(y); });
 }
 
-void RunWithKeys(test::Headless& h, const std::vector<std::string>& keys, const std::function<void()>& step) {
+test::RunEnd RunWithKeys(test::Headless& h, const std::vector<std::string>& keys, const std::function<void()>& step) {
     platform.script.clear();
     h.Keys(keys);
-    h.Run(step);
+    return h.Run(step);
 }
 
 void ShowTheViews(test::Headless& h) {
@@ -60,10 +60,13 @@ void ShowTheViews(test::Headless& h) {
     const auto paging = fuzz::Repeated({kPgDn, kDown, kDown, kPgUp, kUp, kEnd, kHome, kPgDn}, 4);
     auto leaving = paging;
     for (int i = 0; i < 4; ++i) leaving.insert(leaving.end(), {FKey(5), kEsc});
-    RunWithKeys(h, leaving, [] { ComputeBudget(); IncomeRequirementsView(); });
-    RunWithKeys(h, leaving, QuarterlyBudgetView);
+    // Each view pages through and ends on F5 or Esc.
+    Require(RunWithKeys(h, leaving, [] { ComputeBudget(); IncomeRequirementsView(); }) == RunEnd::Returned,
+            "the income view did not end");
+    Require(RunWithKeys(h, leaving, QuarterlyBudgetView) == RunEnd::Returned, "the quarterly view did not end");
     for (int week : {1, budget.weeks / 2, static_cast<int>(budget.weeks)}) {
-        RunWithKeys(h, leaving, [week] { CrossSectionView(std::max(week, 1)); });
+        Require(RunWithKeys(h, leaving, [week] { CrossSectionView(std::max(week, 1)); }) == RunEnd::Returned,
+                "the cross-section did not end");
     }
 }
 
