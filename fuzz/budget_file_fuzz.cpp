@@ -23,6 +23,7 @@
 
 using namespace zb;
 using zb::fuzz::Require;
+using zb::fuzz::RunWithKeys;
 
 namespace {
 
@@ -49,11 +50,6 @@ bool HeldItemsCameFromFile(const std::vector<ItemRecord>& held, const std::vecto
                          [](const ItemRecord& x, const ItemRecord& y) { return Fields(x) < Fields(y); });
 }
 
-test::RunEnd RunWithKeys(test::Headless& h, const std::vector<std::string>& keys, const std::function<void()>& step) {
-    platform.script.clear();
-    h.Keys(keys);
-    return h.Run(step);
-}
 
 void ShowTheViews(test::Headless& h) {
     using namespace zb::test;
@@ -71,11 +67,6 @@ void ShowTheViews(test::Headless& h) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::KeepFilesInMemory();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(kFirstItemOffset + 2 * kItemSlots * kItemRecordBytes + 100)) return -1;

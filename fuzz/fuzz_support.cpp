@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/platform.h"
+
 namespace zb::fuzz {
 
 void KeepFilesInMemory() {
@@ -19,6 +21,13 @@ void Fail(const std::string& what) {
     std::abort();
 }
 
+test::RunEnd RunWithKeys(test::Headless& h, const std::vector<std::string>& keys,
+                         const std::function<void()>& step) {
+    platform.script.clear();
+    h.Keys(keys);
+    return h.Run(step);
+}
+
 std::vector<std::string> Repeated(const std::vector<std::string>& keys, int count) {
     std::vector<std::string> script;
     for (int i = 0; i < count; ++i) script.insert(script.end(), keys.begin(), keys.end());
@@ -26,3 +35,8 @@ std::vector<std::string> Repeated(const std::vector<std::string>& keys, int coun
 }
 
 }  // namespace zb::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    zb::fuzz::KeepFilesInMemory();
+    return 0;
+}

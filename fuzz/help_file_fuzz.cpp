@@ -41,11 +41,6 @@ std::set<std::string> ShownForms(const HelpTopicLayout& layout, const std::vecto
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::KeepFilesInMemory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 256 * 1024) return -1;
     test::Headless h;

@@ -60,11 +60,6 @@ std::string BudgetName(const std::vector<uint8_t>& registry) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::KeepFilesInMemory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 128 * 1024) return -1;
     const Parts parts = Split(data, size);

@@ -17,6 +17,7 @@
 
 using namespace zb;
 using zb::fuzz::Require;
+using zb::fuzz::RunWithKeys;
 
 namespace {
 
@@ -30,11 +31,6 @@ std::string NameAt(const std::vector<uint8_t>& b, int i) {
     return std::string(b.begin() + kHeader + i * kName, b.begin() + kHeader + (i + 1) * kName);
 }
 
-void RunWithKeys(test::Headless& h, const std::vector<std::string>& keys, const std::function<void()>& step) {
-    platform.script.clear();
-    h.Keys(keys);
-    h.Run(step);
-}
 
 // The list with the new name after the names in use, the count raised to match, and
 // every other byte kept.
@@ -60,11 +56,6 @@ std::vector<uint8_t> Removed(std::vector<uint8_t> bytes, const std::string& name
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::KeepFilesInMemory();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return -1;
