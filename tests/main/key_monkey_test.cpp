@@ -2,7 +2,8 @@
 // installed templates, given random keys from a seed. Each seed runs in a child process
 // with a hang alarm; a crash, a sanitizer report or a hang fails with the seed and the
 // index of the key the program was waiting for. ZB_MONKEY_SEEDS, ZB_MONKEY_KEYS and
-// ZB_MONKEY_FIRST_SEED set how many seeds, how many keys each and where to begin.
+// ZB_MONKEY_FIRST_SEED set how many seeds, how many keys each and where to begin;
+// ZB_MONKEY_SHOW prints the number of program runs and the last screen of each seed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -50,7 +51,7 @@ struct KeysTaken {
             if (h.Run([&] { ProgramEntry(tail); }) == test::RunEnd::ScriptEnded) break;
             test::ResetModuleStates();
         }
-        if (std::getenv("ZB_MONKEY_DEBUG")) fprintf(stderr, "runs %d\n%s", runs, h.Page().c_str());
+        if (std::getenv("ZB_MONKEY_SHOW")) fprintf(stderr, "seed %u: %d runs\n%s", seed, runs, h.Page().c_str());
     } catch (const std::exception& e) {
         fprintf(stderr, "unexpected exception: %s\n", e.what());
         _exit(2);
