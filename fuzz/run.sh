@@ -13,6 +13,7 @@ if [ "${1:-}" = "--long" ]; then long=1; shift; fi
 build=${1:?usage: fuzz/run.sh [--long] <fuzz build directory> <seconds per target>}
 seconds=${2:?usage: fuzz/run.sh [--long] <fuzz build directory> <seconds per target>}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$build" && pwd)  # absolute: the targets change directory as they run
 run="$build/fuzz-run"
 mkdir -p "$run/logs"
 touch "$run/logs/.start"  # findings of earlier runs stay for study but count no more
