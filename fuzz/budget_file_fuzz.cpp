@@ -53,7 +53,9 @@ bool HeldItemsCameFromFile(const std::vector<ItemRecord>& held, const std::vecto
 
 void ShowTheViews(test::Headless& h) {
     using namespace zb::test;
-    const auto paging = fuzz::Repeated({kPgDn, kDown, kDown, kPgUp, kUp, kEnd, kHome, kPgDn}, 4);
+    // F2 shows the next page of the income table and of a long cross-section; the
+    // income view lets go only once its last page has been seen.
+    const auto paging = fuzz::Repeated({FKey(2), kPgDn, kDown, kDown, kPgUp, FKey(2), kUp, kEnd, kHome, kPgDn}, 6);
     auto leaving = paging;
     for (int i = 0; i < 4; ++i) leaving.insert(leaving.end(), {FKey(5), kEsc});
     // Each view pages through and ends on F5 or Esc.

@@ -37,6 +37,7 @@ def budget_fixtures():
         "week53": budget(7, 2026, [(b"Gas", 53, 1, 0, 4000.0, b"R"), (b"Spill", 4, 50, 53, 800.0, b"T")]),
         "bad-state": budget(99, 2027, [rent, loan]),
         "no-calendar": budget(7, 1200, [rent]),
+        "paged-income": budget(7, 2027, [(b"Loan %d" % i, 2, i, i + 20, 1000.0 * i, b"T") for i in range(1, 31)]),
         "partial-record": budget(7, 2027, [rent])[:-7],
         "short": budget(3, 2027, [])[:60],
         "control-bytes": budget(7, 2027, [(bytes(range(1, 14)), 2, 1, 0, 1.0, b"R"),
