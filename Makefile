@@ -1,9 +1,12 @@
 # Two entry points: `make run` builds and starts zbudget on its default data
-# directory; `make test` builds and runs every test.
+# directory; `make test` builds and runs every test. `make fuzz` runs the fuzz targets
+# (clang, libFuzzer) for FUZZ_SECONDS each, with long killed-save and key-monkey runs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 240
 
-.PHONY: all deps build run test sanitize bench clean
+.PHONY: all deps build run test sanitize bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -32,5 +35,17 @@ bench: build
 	$(BUILD)/bench/zb_bench
 	python3 bench/pty_walk.py $(BUILD)/zbudget
 
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DZB_FUZZ=ON -DZB_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets store_tests main_tests
+
+fuzz: fuzz-build
+	fuzz/run.sh --long $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The short run CI makes: 30 seconds a target, all at once.
+fuzz-short: fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) 30
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize $(FUZZ_BUILD)

@@ -51,6 +51,10 @@ TmuxSession::TmuxSession(const std::string& command, int width, int height) {
 
 TmuxSession::~TmuxSession() { Run("tmux kill-session -t " + name_ + " >/dev/null 2>&1"); }
 
+void TmuxSession::RecordOutput(const std::string& path) {
+    Run("tmux pipe-pane -O -t " + name_ + " " + ShellQuote("cat >> " + ShellQuote(path)) + " >/dev/null 2>&1");
+}
+
 void TmuxSession::SendKeys(const std::string& keys) {
     Run("tmux send-keys -t " + name_ + " " + keys + " >/dev/null 2>&1");
 }

@@ -23,6 +23,9 @@ public:
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     bool WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     void Resize(int width, int height);
+    // From now on, every byte the pane's program writes to its terminal is appended to
+    // the file, as written (escape sequences and all).
+    void RecordOutput(const std::string& path);
 
 private:
     std::string name_;

@@ -75,9 +75,11 @@ Headless::Headless() {
     ApplyDisplayMode();
     screen = ScreenServices{};
     ResetModuleStates();
-    char pattern[] = "/tmp/zbtest.XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error("mkdtemp failed");
+    // $TMPDIR lets a run that writes many files keep them in memory (/dev/shm).
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zbtest.XXXXXX";
+    char* made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("mkdtemp failed in " + pattern);
     dir = made;
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(dir);
