@@ -75,6 +75,10 @@ def main():
     write("budget_file", "sample", sample)
     for name, data in budget_fixtures().items():
         write("budget_file", name, data)
+    for golden in sorted((source / "tests/golden").glob("cli_*")):
+        write("import_readers", golden.name, golden.read_bytes())
+    write("import_readers", "quoted", b'kind,purpose\r\n"a ""b"", c",\n"two\nlines"\r\n')
+    write("import_readers", "unclosed", b'{"items": [{"purpose": "\\u00e9\\ud83d\\ude00"}, "open')
     write("registry", "template", new_registry)
     for name, data in registry_fixtures().items():
         write("registry", name, data)

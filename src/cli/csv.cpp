@@ -7,7 +7,10 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) record += ',';
         const std::string& field = fields[i];
-        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        // A byte order mark at the start of a file is passed over when it is read: a
+        // field that begins with one is quoted, so that it reads back whole.
+        const bool startsWithMark = field.starts_with("\xEF\xBB\xBF");
+        if (field.find_first_of(",\"\r\n") == std::string::npos && !startsWithMark) {
             record += field;
             continue;
         }

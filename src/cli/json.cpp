@@ -159,7 +159,8 @@ struct Reader {
                 if (!Take(':')) return Fail("a \":\" is expected");
                 JsonValue member;
                 if (!Value(member, depth + 1)) return false;
-                value.members.emplace_back(std::move(name), std::move(member));
+                value.memberNames.push_back(std::move(name));
+                value.memberValues.push_back(std::move(member));
                 if (!Separator('}', more)) return false;
             }
             return true;
@@ -219,8 +220,8 @@ std::string JsonString(std::string_view utf8) {
 }
 
 const JsonValue* JsonValue::Member(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-        if (key == name) return &value;
+    for (size_t i = 0; i < memberNames.size(); ++i) {
+        if (memberNames[i] == name) return &memberValues[i];
     }
     return nullptr;
 }

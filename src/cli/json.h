@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace zb {
@@ -20,7 +19,10 @@ struct JsonValue {
     bool boolean = false;
     std::string text;  // a string's text, or a number as written
     std::vector<JsonValue> elements;                         // Array
-    std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+    // Object: member i is named memberNames[i], in file order. (Two lists, as a list may
+    // hold the value type while it is being declared and a pair may not.)
+    std::vector<std::string> memberNames;
+    std::vector<JsonValue> memberValues;
 
     const JsonValue* Member(std::string_view name) const;  // nullptr when absent
 };

@@ -20,6 +20,11 @@ TEST(CsvReader, QuotingLineEndsAndLineNumbers) {
     EXPECT_EQ(rows[2].line, 5);
     EXPECT_EQ(rows[2].fields, (std::vector<std::string>{"last", ""}));
     EXPECT_EQ(CsvRecord({"plain", "a,b", "say \"hi\"", ""}), "plain,\"a,b\",\"say \"\"hi\"\"\",\r\n");
+    // A field that begins with a byte order mark is quoted: a reader passes over a mark
+    // at the start of a file.
+    EXPECT_EQ(CsvRecord({"\xEF\xBB\xBFx"}), "\"\xEF\xBB\xBFx\"\r\n");
+    ASSERT_TRUE(ParseCsv(CsvRecord({"\xEF\xBB\xBFx"}), rows, line, problem));
+    EXPECT_EQ(rows[0].fields[0], "\xEF\xBB\xBFx");
 
     struct Bad {
         std::string text;
