@@ -92,6 +92,16 @@ def main():
         write("bunch", f"line{i}", line)
     write("bunch", "runs", b"a" * 300 + b"\xff" * 20 + bytes(range(256)))
 
+    # Printer streams: both makes' set-up, text with emphasis and underline, form feeds.
+    write("printer_stream", "epson", b"\x1b@\x1bO\x1b2\x1bC\x00\x0b\x1bx\x01\x1bk\x00\x1bP\x1bp\x00"
+          + b"  File EXAMPLE.BGT\x1bE bold\x1bF\x1b-\x01under\x1b-\x00\r\n" * 70 + b"\x0c")
+    write("printer_stream", "proprinter", b"\x1b@\x1b:\x1bE12 pitch\x1bF\r\n\x0f condensed \x12\x1bW\x01wide\r\n\x0c")
+    # Graphics commands: a box, a fill inside it, a circle, lines, a glyph.
+    write("graphics", "chart", bytes([3, 10, 0, 20, 0, 200, 0, 100, 0, 1, 2, 5, 0, 5, 0, 100, 2, 150, 0, 1,
+                                      4, 50, 0, 40, 0, 0, 0, 0, 0, 0, 2, 0x88, 0x22,
+                                      5, 0x40, 1, 100, 0, 0, 0, 0, 0, 1, 60,
+                                      0, 0, 0, 0, 0, 0x7F, 2, 199, 0, 1, 0xF0, 0xF0, 7, 0, 0, 0, 0, 0, 0, 0, 3, 5, 65]))
+
     generator = random.Random(20261224)
     sample_registry = registry([b"EXAMPLE"], settings=128 + 64)  # first display off
     for i in range(6):

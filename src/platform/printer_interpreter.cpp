@@ -137,7 +137,12 @@ long DataLength(const std::vector<uint8_t>& s) {
 void Execute(PrinterInterpreter& p, const std::vector<uint8_t>& s) {
     const uint8_t n = s.size() > 1 ? s.back() : 0;
     switch (s[0]) {
-        case '@': ResetModes(p); break;
+        case '@':
+            // The reset brings back the power-on page length; a page of another length
+            // ends here, and the current place is the top of the next, as after ESC C.
+            if (p.pageLength != kPrinterLinesPerPage) SetPageLength(p, kPrinterLinesPerPage);
+            ResetModes(p);
+            break;
         case 'P': p.pitch = 10; break;
         case 'M': case ':': p.pitch = 12; break;
         case 'g': p.pitch = 15; break;

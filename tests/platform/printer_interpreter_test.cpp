@@ -104,6 +104,15 @@ TEST(PrinterInterpreter, PagesEndAtFormFeedsAndAfterSixtySixLines) {
     ASSERT_EQ(shorter.size(), 2u);
     EXPECT_EQ(shorter[0].lines.size(), 3u);
     EXPECT_EQ(View(shorter[1].lines[0]).text, "4");
+    // A reset on a short page brings back 66 lines from the current place on; the short
+    // page keeps its length and nothing is written past its end.
+    std::string reset = kEsc + "C\x04" + "1\r\n2\r\n" + kEsc + "@";
+    for (int n = 3; n <= 10; ++n) reset += std::to_string(n) + "\r\n";
+    const auto afterReset = Print(reset);
+    ASSERT_EQ(afterReset.size(), 2u);
+    EXPECT_EQ(afterReset[0].lines.size(), 4u);
+    EXPECT_EQ(afterReset[1].lines.size(), 66u);
+    EXPECT_EQ(View(afterReset[1].lines[7]).text, "10");
 }
 
 TEST(PrinterInterpreter, FullLinesWrapAndTheHeadMovesBackAndToTabs) {
