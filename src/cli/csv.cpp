@@ -90,4 +90,14 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, st
     return true;
 }
 
+std::string SpreadsheetText(std::string_view text) {
+    const bool marked = !text.empty() && std::string_view("=+-@\t\r'").find(text[0]) != std::string_view::npos;
+    return marked ? "'" + std::string(text) : std::string(text);
+}
+
+std::string FromSpreadsheetText(std::string_view field) {
+    if (!field.empty() && field[0] == '\'') field.remove_prefix(1);
+    return std::string(field);
+}
+
 }  // namespace zb

@@ -18,6 +18,13 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
+// A text a spreadsheet would take for a formula (it begins with "=", "+", "-", "@", a tab
+// or a carriage return) is written with a leading apostrophe, the mark spreadsheets use
+// for text; so is one that begins with an apostrophe, so that reading removes exactly
+// one and every text comes back as it was.
+std::string SpreadsheetText(std::string_view text);
+std::string FromSpreadsheetText(std::string_view field);
+
 // Splits a whole file into records; blank lines are skipped. False with the line and a
 // message when a quoted field is never closed or a quote stands inside a bare field.
 bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem);

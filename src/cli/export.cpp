@@ -34,7 +34,7 @@ std::string JsonMoney(int64_t cents) {
 std::string ItemsCsv(const StoredBudget& stored) {
     std::string out = CsvRecord({"kind", "purpose", "quantity", "first_week", "last_week", "amount"});
     for (const ItemRecord& item : stored.parsed.image.items) {
-        out += CsvRecord({KindWord(item.kindLetter), PurposeText(item), std::to_string(item.quantity),
+        out += CsvRecord({KindWord(item.kindLetter), SpreadsheetText(PurposeText(item)), std::to_string(item.quantity),
                           item.firstWeek > 0 ? std::to_string(item.firstWeek) : "",
                           item.kindLetter == 'T' && item.lastWeek > 0 ? std::to_string(item.lastWeek) : "",
                           PlainDollars(ItemCents(item))});

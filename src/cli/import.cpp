@@ -224,7 +224,7 @@ void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
         item.line = row.line;
         long cents = 0;
         if (!KindOf(field(0), item.kind, problem) ||
-            !FieldText(field(1), kPurposeLength, "the purpose", item.values.purpose, problem) ||
+            !FieldText(FromSpreadsheetText(field(1)), kPurposeLength, "the purpose", item.values.purpose, problem) ||
             !WeekNumber(field(2), "the quantity", weeks, item.values.quantity, problem) ||
             !WeekNumber(field(3), "the first week", weeks, item.values.firstWeek, problem) ||
             !WeekNumber(field(4), "the last week", weeks, item.values.lastWeek, problem) ||

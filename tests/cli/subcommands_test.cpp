@@ -282,6 +282,24 @@ TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
     EXPECT_NE(piped.out.find("2 recurring and 0 term items"), std::string::npos);
 }
 
+// Purposes a spreadsheet would run as formulas are exported marked as text and read
+// back as they were.
+TEST(Subcommands, PurposesThatLookLikeFormulasStayText) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("sheet.csv", "kind,purpose,quantity,first_week,last_week,amount\n"
+                         "RECUR,=SUM(A1),12,1,,10\nRECUR,@Gym,12,2,,20\nRECUR,'Quoted,12,3,,30\n");
+    ASSERT_EQ(f.Run({"import", "frm2027a", "sheet.csv", "--year", "2027", "--owner", "Ann Lee"}).status, 0);
+    const std::string csv = f.Run({"export", "frm2027a"}).out;
+    EXPECT_NE(csv.find("RECUR,'=SUM(A1),12,1,,10.00\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("RECUR,'@Gym,12,2,,20.00\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("RECUR,Quoted,12,3,,30.00\r\n"), std::string::npos) << "the sheet's own text mark is read";
+    const std::vector<uint8_t> before = f.Bytes("data/BUDGETS/FRM2027A.BGT");
+    f.Write("again.csv", csv);
+    ASSERT_EQ(f.Run({"import", "frm2027a", "again.csv", "--replace"}).status, 0);
+    EXPECT_EQ(f.Bytes("data/BUDGETS/FRM2027A.BGT"), before);
+}
+
 TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
     CliFixture f;
     REQUIRE_BINARY(f);
