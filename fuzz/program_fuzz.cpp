@@ -24,15 +24,15 @@ namespace {
 constexpr size_t kMostKeys = 400;
 constexpr int kMostRuns = 8;
 
-// The input in parts: three 16-bit lengths, the registry, the budget and the help file
+// The input in pieces: three 16-bit lengths, the registry, the budget and the help file
 // (each absent when its length is 0), then one key a byte.
-struct Parts {
+struct Pieces {
     std::vector<uint8_t> registry, budget, help;
     std::vector<uint8_t> keys;
 };
 
-Parts Split(const uint8_t* data, size_t size) {
-    Parts parts;
+Pieces Split(const uint8_t* data, size_t size) {
+    Pieces parts;
     size_t at = 0;
     auto length = [&] {
         size_t n = at + 1 < size ? data[at] | (data[at + 1] << 8) : 0;
@@ -62,7 +62,7 @@ std::string BudgetName(const std::vector<uint8_t>& registry) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 128 * 1024) return -1;
-    const Parts parts = Split(data, size);
+    const Pieces parts = Split(data, size);
     test::Headless h;
     platform.onKeyWait = nullptr;  // no page kept at each key wait: the checks read the files
     const std::string budgetPath = "BUDGETS/" + BudgetName(parts.registry) + ".BGT";

@@ -279,11 +279,11 @@ bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem)
     const char* names[] = {"lastName", "firstName", "middleInitial", "streetAddress", "city", "state",
                            "zip", "zipDash", "dayAreaCode", "dayPhone", "otherAreaCode", "otherPhone"};
     for (int n = 1; n <= kIdentificationFields; ++n) {
-        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+        const IdentificationFieldSpec& field = identificationFields[static_cast<size_t>(n)];
         std::string text;
         if (!JsonField(owner, names[n - 1], text, problem)) return false;
-        if (!spec.number) {
-            if (!FieldText(text, static_cast<size_t>(spec.width), std::string("the owner's ") + spec.label,
+        if (!field.number) {
+            if (!FieldText(text, static_cast<size_t>(field.width), std::string("the owner's ") + field.label,
                            *texts[n - 1], problem)) {
                 return false;
             }
@@ -291,10 +291,10 @@ bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem)
         }
         long value = 0;
         long largest = 1;
-        for (int k = 0; k < spec.width; ++k) largest *= 10;
+        for (int k = 0; k < field.width; ++k) largest *= 10;
         if (!text.empty() && !WholeNumberIn(text, 0, largest - 1, value)) {
-            problem = std::string("the owner's ") + spec.label + " \"" + text + "\" is not a number of up to " +
-                      std::to_string(spec.width) + " digits";
+            problem = std::string("the owner's ") + field.label + " \"" + text + "\" is not a number of up to " +
+                      std::to_string(field.width) + " digits";
             return false;
         }
         switch (n) {

@@ -65,14 +65,6 @@ void NoteDisplayByte(bool differs) {
     configurationMenu.displayByteChanged = true;
 }
 
-// Writes the chosen registry bytes, again for as long as the user answers Retry.
-void StoreSettings(bool settingsByte, bool displayByte) {
-    for (bool done = false; !done;) {
-        done = true;
-        WriteRegistrySettings(settingsByte, displayByte, done);
-    }
-}
-
 bool IsEsc(int length) { return length == 1 && screen.lastKeyCode == key::kEsc; }
 char KeyLetter() { return UpperCase(screen.lastKeyText)[0]; }
 
@@ -306,14 +298,14 @@ void PrinterDialog() {
     const int result = EditPrinterParameters(PrinterConfigCaller::ProgramConfiguration);
     if (result >= 16) {
         registry.pendingPrinterValue = result;
-        StoreSettings(false, true);
+        StoreRegistrySettings(false, true);
     }
     menu.menuSelection = kExitRow;
 }
 
 void SaveRevisions() {
     if (configurationMenu.revisionsPending) {
-        StoreSettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
+        StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
         TakeSnapshot();
     }
     menu.menuSelection = kExitRow;

@@ -33,10 +33,7 @@ namespace {
 void RunGraphics() {
     if (GraphicsTest("withdraw.").empty()) {
         configuration.screenGraphics = false;
-        for (bool done = false; !done;) {
-            done = true;
-            WriteRegistrySettings(true, false, done);
-        }
+        StoreRegistrySettings(true, false);
     } else {
         ComputeBudget();
         GraphicPresentations();

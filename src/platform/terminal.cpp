@@ -354,8 +354,6 @@ void TerminalPresent() {
     if (!out.empty()) Send(out);
 }
 
-void TerminalRedrawWhole() { ForgetShownPage(); }
-
 std::string TerminalPollKey() {
     if (!terminal.active) return {};
     for (;;) {

@@ -9,8 +9,6 @@
 namespace zb {
 
 void TerminalPresent();
-// The next present draws every cell again (after the terminal showed something else).
-void TerminalRedrawWhole();
 // A key ready now, or empty.
 std::string TerminalPollKey();
 // Waits for a key without using the processor. Returns empty with the signal number

@@ -236,6 +236,13 @@ void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
     KeepHeader(bytes);
 }
 
+void StoreRegistrySettings(bool settingsByte, bool displayByte) {
+    for (bool done = false; !done;) {
+        done = true;
+        WriteRegistrySettings(settingsByte, displayByte, done);
+    }
+}
+
 bool BackupRegistry() {
     return CopyWithRetry(RegistryPath(), RegistryBackupPath());
 }

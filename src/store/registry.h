@@ -63,6 +63,8 @@ bool RemoveRegistryEntry(std::string_view name);
 // call; it comes back false only when the registry was missing and the user chose to
 // retry, asking the caller to try again.
 void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done);
+// Writes them again for as long as the user answers Retry (Ignore leaves them unstored).
+void StoreRegistrySettings(bool settingsByte, bool displayByte);
 // Copies the registry to its backup with the retry prompt; false when that failed and
 // the user chose to ignore it.
 bool BackupRegistry();
