@@ -4,7 +4,7 @@
 
 #include "dates/calendar.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "user/identification.h"
 #include "util/bytes.h"
 #include "util/run_state.h"

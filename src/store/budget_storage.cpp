@@ -5,7 +5,7 @@
 
 #include "dates/system_date.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "user/identification.h"
 #include "util/config.h"
