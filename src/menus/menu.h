@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace zb {
 
