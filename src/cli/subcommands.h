@@ -34,6 +34,7 @@ int RunSubcommand(std::string_view name, const std::vector<std::string>& words,
 // What the subcommand in progress was started with.
 struct SubcommandState {
     std::string callerDirectory;
+    int outputError = 0;  // the system error of the first write to standard output that failed
 };
 extern SubcommandState subcommand;
 
@@ -58,7 +59,10 @@ std::string Harmless(std::string_view text);
 int Failure(std::string_view command, const std::string& message);
 int UsageError(std::string_view command, const std::string& message);
 void Warning(std::string_view command, const std::string& message);
-void WriteOut(const std::string& text);
+// Writes to standard output; false (the error kept in subcommand.outputError) when the
+// text could not be written whole. A subcommand whose output was not written fails:
+// RunSubcommand checks the last flush and says why.
+bool WriteOut(const std::string& text);
 
 // The budget a subcommand names, read from its file (a damaged file's warning shown) and,
 // when asked, opened and computed. False, with the message shown, when it cannot be.
