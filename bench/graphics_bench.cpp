@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/graphics_present.h"
+#include "platform/graphics/graphics_present.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/model.h"
 #include "dates/basis.h"
 #include "graf/graf.h"
-#include "platform/graphics_frame.h"
+#include "platform/graphics/graphics_frame.h"
 #include "platform/platform.h"
 #include "util/screen.h"
 

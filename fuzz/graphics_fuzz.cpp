@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/graphics.h"
-#include "platform/graphics_frame.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_frame.h"
 #include "platform/platform.h"
 
 using zb::fuzz::Require;

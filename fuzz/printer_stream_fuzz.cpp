@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/printer_interpreter.h"
+#include "platform/printer/printer_interpreter.h"
 
 using zb::fuzz::Require;
 

@@ -25,6 +25,10 @@ FLOORS = [
 ]
 LEVEL = {folder: i for i, floor in enumerate(FLOORS) for folder in floor}
 
+# The platform's parts, one folder a device; only its shared headers sit at its top.
+PLATFORM_PARTS = {"terminal", "graphics", "printer", "system"}
+PLATFORM_TOP = {"platform.h", "cp437.h", "cp437.cpp"}
+
 # Headers of the platform's libraries and of the operating system.
 PLATFORM_ONLY = re.compile(
     r"<(n?curses\w*\.h|term\.h|unistd\.h|fcntl\.h|termios\.h|poll\.h|dirent\.h|"
@@ -43,6 +47,11 @@ def main(root: pathlib.Path) -> int:
         if folder not in LEVEL:
             problems.append(f"{path.relative_to(root)}: folder {folder} has no floor")
             continue
+        if folder == "platform":
+            inside = path.relative_to(src / "platform").parts
+            if (len(inside) == 1 and inside[0] not in PLATFORM_TOP) or \
+                    (len(inside) > 1 and inside[0] not in PLATFORM_PARTS):
+                problems.append(f"{path.relative_to(root)}: not in a part of the platform")
         for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
             where = f"{path.relative_to(root)}: includes {target}"
             if target.startswith("<"):

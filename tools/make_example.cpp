@@ -16,7 +16,7 @@
 
 #include "dates/calendar.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "user/identification.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "help/help.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "util/text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/system/options.h"
 
 namespace zb {
 

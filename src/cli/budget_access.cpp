@@ -6,7 +6,7 @@
 #include "dates/basis.h"
 #include "dates/calendar.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "util/run_state.h"

@@ -10,9 +10,9 @@
 #include "cli/subcommands.h"
 #include "graf/graf.h"
 #include "model/model.h"
-#include "platform/graphics_frame.h"
-#include "platform/graphics_present.h"
-#include "platform/keys.h"
+#include "platform/graphics/graphics_frame.h"
+#include "platform/graphics/graphics_present.h"
+#include "platform/terminal/keys.h"
 #include "platform/platform.h"
 #include "util/text.h"
 

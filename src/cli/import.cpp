@@ -20,7 +20,7 @@
 #include "items/item_rules.h"
 #include "items/sort.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/recovery.h"
 #include "store/registry.h"

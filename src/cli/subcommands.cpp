@@ -9,7 +9,7 @@
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "util/text.h"

@@ -6,7 +6,7 @@
 #include "dates/system_date.h"
 #include "graf/graf.h"
 #include "menus/menu.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "platform/platform.h"
 #include "print/printer_config.h"
 #include "store/registry.h"

@@ -1,5 +1,5 @@
 #include "graf/graf.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/platform.h"
 #include "util/screen.h"
 

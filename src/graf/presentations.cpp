@@ -3,7 +3,7 @@
 #include "model/model.h"
 #include "graf/drawing.h"
 #include "graf/graf.h"
-#include "platform/graphics_present.h"
+#include "platform/graphics/graphics_present.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/screen.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "help/help.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "util/fileutil.h"
 #include "util/format.h"

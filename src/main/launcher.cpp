@@ -8,11 +8,11 @@
 
 #include "cli/subcommands.h"
 #include "main/program.h"
-#include "platform/files.h"
-#include "platform/graphics_present.h"
-#include "platform/options.h"
+#include "platform/system/files.h"
+#include "platform/graphics/graphics_present.h"
+#include "platform/system/options.h"
 #include "platform/platform.h"
-#include "platform/print_target.h"
+#include "platform/printer/print_target.h"
 #include "store/registry_rebuild.h"
 #include "util/run_state.h"
 

@@ -6,7 +6,7 @@
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/title.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
 #include "store/recovery.h"

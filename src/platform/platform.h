@@ -2,6 +2,17 @@
 // and the operating system. It owns an 80 x 25 text page of code page 437 bytes and
 // PC attribute bytes, exactly as on a PC text adapter, and presents it either on a
 // real terminal through ncurses or, for tests, nowhere at all (headless mode).
+//
+// This header is what the program above sees of the text page, keys, clock and modes;
+// cp437.h is the character table every part shares. Behind them, one folder a device:
+//   terminal/  the real terminal: presentation through ncursesw, the renderer that sends
+//              only changed cells, key decoding and the key vocabulary (keys.h), the page
+//   graphics/  the 640 x 200 graphics screen, its drawing operations, the encoders
+//              (sixel, PNG, kitty, iTerm2, braille), the protocol choice and presentation
+//   printer/   the printer ports, their targets (PDF, system printer, raw bytes), the
+//              printer-byte interpreter and the PDF pages
+//   system/    files and the PRINTS folder, helper processes, the end of the process,
+//              the clock and speaker, the date and the random numbers
 #pragma once
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "model/model.h"
 #include "dates/system_date.h"
 #include "platform/platform.h"
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 #include "print/layout.h"
 #include "print/printer_table.h"
 #include "user/identification.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "util/fileutil.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
 #include "util/config.h"
 #include "util/prompts.h"
 #include "store/registry.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "util/screen.h"
 #include "util/text.h"
 

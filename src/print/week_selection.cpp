@@ -10,7 +10,7 @@
 #include "print/print_job.h"
 #include "print/printouts.h"
 #include "util/format.h"
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "util/screen.h"
 
 namespace zb {

@@ -5,7 +5,7 @@
 #include "dates/calendar.h"
 #include "dates/system_date.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "user/identification.h"
 #include "util/bytes.h"
 #include "util/config.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry_rebuild.h"
 #include "util/config.h"

@@ -73,7 +73,7 @@ bool BackupRegistry();
 void RecoverRegistry();
 
 // One byte of the registry, read or changed in place (atomically) for callers that
-// own a byte of their own (the printer selection). Codes of platform/files.h.
+// own a byte of their own (the printer selection). Codes of platform/system/files.h.
 int ReadRegistryByte(int offset, uint8_t& value);
 int WriteRegistryByte(int offset, uint8_t value);
 

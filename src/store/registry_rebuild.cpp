@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "util/prompts.h"

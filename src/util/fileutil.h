@@ -1,12 +1,12 @@
 // The program's file utilities: existence, deletion and copying with a result code
-// (see platform/files.h for the codes), and the copy with the retry prompt that every
+// (see platform/system/files.h for the codes), and the copy with the retry prompt that every
 // backup and restore uses.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace zb {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 #include "platform/platform.h"
 
 namespace zb {

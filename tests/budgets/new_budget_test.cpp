@@ -10,7 +10,7 @@
 #include "dates/system_date.h"
 #include "edit/editor.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"

@@ -13,7 +13,7 @@
 #include "cli/cli_support.h"
 #include "cli/csv.h"
 #include "cli/json.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace zb {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menus/menu.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "support/headless.h"

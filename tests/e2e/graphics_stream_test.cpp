@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics_present.h"
+#include "platform/graphics/graphics_present.h"
 #include "programs/demo_frame.h"
 
 namespace zb::test {

@@ -8,8 +8,8 @@
 
 #include "calc/compute.h"
 #include "model/model.h"
-#include "platform/graphics.h"
-#include "platform/graphics_frame.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_frame.h"
 #include "platform/platform.h"
 #include "support/budget_fixture.h"
 #include "support/framebuffer.h"

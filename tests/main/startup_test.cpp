@@ -16,7 +16,7 @@
 #include "main/title.h"
 #include "menus/menu.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
 #include "store/registry.h"

@@ -8,7 +8,7 @@
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "util/run_state.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "print/print_job.h"
 #include "user/identification.h"

@@ -1,7 +1,7 @@
 // Shows a hand-made graphics screen on the real terminal, for the end-to-end tests:
 // a text page, then the graphics screen until a key, then the text page again until a
 // key. `show_graphics_frame [sixel|kitty|iterm|text]`.
-#include "platform/graphics_present.h"
+#include "platform/graphics/graphics_present.h"
 #include "platform/platform.h"
 #include "programs/demo_frame.h"
 

@@ -11,7 +11,7 @@
 
 #include "dates/system_date.h"
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "support/headless.h"
 #include "user/identification.h"
 #include "util/run_state.h"

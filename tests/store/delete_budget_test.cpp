@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "support/headless.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/graphics_frame.h"
+#include "platform/graphics/graphics_frame.h"
 
 namespace zb::test {
 

@@ -1,0 +1,232 @@
+// Which way the graphics screen is shown: the user's choice, the terminal's answers to
+// the start-up queries, the environment, or braille text.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "platform/graphics/graphics_present.h"
+
+namespace zb {
+
+namespace {
+
+GraphicsProtocol TextIfUtf8(bool utf8) { return utf8 ? GraphicsProtocol::Text : GraphicsProtocol::None; }
+
+// The numeric parameters of a control sequence ("?62;4;22" gives 62, 4, 22).
+std::vector<int> Parameters(std::string_view text) {
+    std::vector<int> numbers;
+    int value = -1;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            value = (value < 0 ? 0 : value * 10) + (c - '0');
+            value = std::min(value, 1000000);
+        } else if (c == ';') {
+            numbers.push_back(std::max(value, 0));
+            value = -1;
+        }
+    }
+    if (value >= 0) numbers.push_back(value);
+    return numbers;
+}
+
+// Where the string sequence starting at `from` ends (the index after its ST or BEL), or npos.
+size_t StringEnd(std::string_view bytes, size_t from) {
+    for (size_t i = from; i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') return i + 1;
+        if (bytes[i] == '\033' && i + 1 < bytes.size() && bytes[i + 1] == '\\') return i + 2;
+    }
+    return std::string_view::npos;
+}
+
+// A control sequence reply: ESC [ parameters final. Its length, or 0 when incomplete.
+size_t ControlSequenceLength(std::string_view bytes, size_t start) {
+    for (size_t i = start + 2; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x40 && c <= 0x7E) return i + 1 - start;
+        if (c < 0x20 || c > 0x3F) return 0;  // not a reply after all
+    }
+    return 0;
+}
+
+void TakeControlSequence(std::string_view sequence, TerminalReplies& replies, bool& complete) {
+    const char final = sequence.back();
+    std::string_view body = sequence.substr(2, sequence.size() - 3);
+    if (final == 'c' && body.starts_with('?')) {
+        const std::vector<int> attributes = Parameters(body.substr(1));
+        replies.answered = true;
+        replies.sixel = std::find(attributes.begin() + (attributes.empty() ? 0 : 1), attributes.end(), 4) !=
+                        attributes.end();
+        complete = true;
+    } else if (final == 't') {
+        const std::vector<int> numbers = Parameters(body);
+        if (numbers.size() == 3 && numbers[0] == 6 && numbers[1] > 0 && numbers[2] > 0) {
+            replies.cellHeight = numbers[1];
+            replies.cellWidth = numbers[2];
+        }
+    }
+}
+
+}  // namespace
+
+bool ShowsPixels(GraphicsProtocol protocol) {
+    return protocol == GraphicsProtocol::Sixel || protocol == GraphicsProtocol::Kitty ||
+           protocol == GraphicsProtocol::Iterm;
+}
+
+std::optional<GraphicsProtocol> GraphicsProtocolNamed(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "sixel") return GraphicsProtocol::Sixel;
+    if (lower == "kitty") return GraphicsProtocol::Kitty;
+    if (lower == "iterm") return GraphicsProtocol::Iterm;
+    if (lower == "text") return GraphicsProtocol::Text;
+    return std::nullopt;
+}
+
+bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings) {
+    return !surroundings.chosen && !surroundings.insideTmux;
+}
+
+GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings, const TerminalReplies& replies) {
+    if (surroundings.chosen) {
+        const GraphicsProtocol chosen = *surroundings.chosen;
+        if (!ShowsPixels(chosen)) return {TextIfUtf8(surroundings.utf8), false};
+        return {chosen, surroundings.insideTmux};
+    }
+    // tmux shows no pixels of its own without help; its braille text always works.
+    if (surroundings.insideTmux) return {TextIfUtf8(surroundings.utf8), false};
+    if (replies.kittyGraphics) return {GraphicsProtocol::Kitty, false};
+    if (replies.version.starts_with("iTerm2")) return {GraphicsProtocol::Iterm, false};
+    if (replies.sixel) return {GraphicsProtocol::Sixel, false};
+    if (surroundings.term == "xterm-kitty") return {GraphicsProtocol::Kitty, false};
+    if (surroundings.termProgram == "iTerm.app" || surroundings.lcTerminal == "iTerm2") {
+        return {GraphicsProtocol::Iterm, false};
+    }
+    return {TextIfUtf8(surroundings.utf8), false};
+}
+
+std::string TerminalQueries() {
+    return "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, queried only
+           "\033[>0q"                                   // XTVERSION
+           "\033[16t"                                   // cell size in pixels
+           "\033[c";                                    // primary device attributes
+}
+
+TerminalReplies ParseTerminalReplies(std::string_view bytes, bool& complete) {
+    TerminalReplies replies;
+    complete = false;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != '\033' || i + 1 >= bytes.size()) {
+            ++i;
+            continue;
+        }
+        const char introducer = bytes[i + 1];
+        if (introducer == '_' || introducer == 'P') {  // APC (kitty) or DCS (XTVERSION)
+            const size_t end = StringEnd(bytes, i + 2);
+            if (end == std::string_view::npos) break;  // cut off: nothing more to learn
+            std::string_view body = bytes.substr(i + 2, end - i - 2);
+            body.remove_suffix(body.ends_with('\a') ? 1 : 2);
+            if (introducer == '_' && body.starts_with("G")) {
+                replies.kittyGraphics = replies.kittyGraphics || body.find(";OK") != std::string_view::npos;
+            } else if (introducer == 'P' && body.starts_with(">|")) {
+                replies.version = std::string(body.substr(2));
+            }
+            i = end;
+        } else if (introducer == '[') {
+            const size_t length = ControlSequenceLength(bytes, i);
+            if (length == 0) {
+                i += 2;
+                continue;
+            }
+            TakeControlSequence(bytes.substr(i, length), replies, complete);
+            i += length;
+        } else {
+            i += 2;
+        }
+    }
+    return replies;
+}
+
+ReplyAtStart TerminalReplyAt(std::string_view bytes) {
+    using Kind = ReplyAtStart::Kind;
+    if (bytes.empty() || bytes[0] != '\033') return {};
+    if (bytes.size() < 2) return {Kind::Partial};
+    const char introducer = bytes[1];
+    if (introducer == '_' || introducer == 'P') {
+        const std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        const size_t known = std::min(bytes.size(), opening.size());
+        if (bytes.substr(0, known) != opening.substr(0, known)) return {};
+        const size_t end = bytes.size() > opening.size() ? StringEnd(bytes, opening.size()) : std::string_view::npos;
+        if (end == std::string_view::npos) return {Kind::Partial};
+        return {Kind::Whole, end, false};
+    }
+    if (introducer != '[') return {};
+    if (bytes.size() < 3) return {Kind::Partial};
+    if (bytes[2] != '?' && bytes[2] != '6') return {};
+    const size_t length = ControlSequenceLength(bytes, 0);
+    if (length == 0) {
+        // Still in the parameters, or broken off by something no reply holds.
+        const bool parametersOnly = std::all_of(bytes.begin() + 2, bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x3F;
+        });
+        return parametersOnly ? ReplyAtStart{Kind::Partial} : ReplyAtStart{};
+    }
+    bool last = false;
+    TerminalReplies replies;
+    TakeControlSequence(bytes.substr(0, length), replies, last);
+    const bool cellSize = replies.cellWidth > 0;
+    if (!last && !cellSize) return {};  // a key such as ESC [ 6 ~ (page down)
+    return {Kind::Whole, length, last};
+}
+
+TerminalReplies QueryTerminal(int inFd, int outFd, double seconds) {
+    const bool terminal = isatty(inFd) != 0;
+    termios saved{};
+    if (terminal && tcgetattr(inFd, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        quiet.c_cc[VMIN] = 0;
+        quiet.c_cc[VTIME] = 0;
+        tcsetattr(inFd, TCSANOW, &quiet);
+    }
+    const std::string queries = TerminalQueries();
+    for (size_t sent = 0; sent < queries.size();) {
+        const ssize_t n = write(outFd, queries.data() + sent, queries.size() - sent);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    std::string received;
+    bool complete = false;
+    TerminalReplies replies;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!complete) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd waiting{inFd, POLLIN, 0};
+        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[512];
+        const ssize_t n = read(inFd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        received.append(buffer, static_cast<size_t>(n));
+        replies = ParseTerminalReplies(received, complete);
+    }
+    // Whatever is still waiting (a late or cut-off reply, keys pressed meanwhile) must
+    // never reach the program as keys.
+    for (pollfd waiting{inFd, POLLIN, 0}; poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN);) {
+        char buffer[512];
+        if (read(inFd, buffer, sizeof buffer) <= 0) break;
+    }
+    if (terminal) {
+        tcflush(inFd, TCIFLUSH);
+        tcsetattr(inFd, TCSANOW, &saved);
+    }
+    return replies;
+}
+
+}  // namespace zb

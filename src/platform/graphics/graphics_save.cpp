@@ -1,0 +1,37 @@
+// Saving the graphics screen as a picture in the data directory's PRINTS folder.
+#include "platform/system/files.h"
+#include "platform/graphics/graphics_present.h"
+#include "platform/system/prints_folder.h"
+
+namespace zb {
+
+namespace {
+
+constexpr PixelSize kSavedSize{640, 480};  // rows repeated: the screen's 4:3 shape
+
+// A budget's file name names the picture without its ".BGT".
+std::string_view BudgetNamePart(std::string_view budgetName) {
+    const size_t dot = budgetName.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) {
+        std::string_view extension = budgetName.substr(dot);
+        if (extension == ".BGT" || extension == ".bgt") budgetName = budgetName.substr(0, dot);
+    }
+    return budgetName;
+}
+
+}  // namespace
+
+std::vector<uint8_t> GraphicsPngBytes() { return EncodePng(graphicsFrame, kSavedSize); }
+
+bool WriteGraphicsPng(const std::string& path) {
+    const std::vector<uint8_t> png = GraphicsPngBytes();
+    return !png.empty() && ReplaceFile(path, png) == kFileOk;
+}
+
+std::string SaveGraphicsPng(std::string_view budgetName) {
+    if (MakeDirectory(kPrintFolder) != kFileOk) return "";
+    const std::string path = NewPrintsFile(SafeFileName(BudgetNamePart(budgetName), "GRAPH"), "png");
+    return WriteGraphicsPng(path) ? path : "";
+}
+
+}  // namespace zb

@@ -1,0 +1,209 @@
+#include "platform/graphics/terminal_graphics.h"
+
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/graphics_present.h"
+#include "platform/platform.h"
+
+namespace zb {
+
+namespace {
+
+constexpr double kQuerySeconds = 0.2;
+constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
+constexpr int kDefaultCellHeight = 16;
+constexpr int kLateReplyGapMs = 60;  // longest pause inside one reply
+constexpr auto kLateRepliesFor = std::chrono::seconds(5);
+
+struct GraphicsPresentation {
+    std::optional<GraphicsProtocol> option;  // --graphics
+    GraphicsChoice choice{GraphicsProtocol::Text, false};
+    int queriedCellWidth = 0;
+    int queriedCellHeight = 0;
+    bool shown = false;  // the picture is on the terminal now
+    bool stale = true;   // the terminal's picture must be sent again whole
+    // The queries timed out: their replies may still come, until this time.
+    bool lateRepliesPossible = false;
+    std::chrono::steady_clock::time_point lateRepliesUntil;
+};
+GraphicsPresentation presentation;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+GraphicsSurroundings Surroundings(bool utf8) {
+    GraphicsSurroundings surroundings;
+    surroundings.chosen = presentation.option ? presentation.option
+                                              : GraphicsProtocolNamed(Environment("ZBUDGET_GRAPHICS"));
+    surroundings.term = Environment("TERM");
+    surroundings.termProgram = Environment("TERM_PROGRAM");
+    surroundings.lcTerminal = Environment("LC_TERMINAL");
+    surroundings.insideTmux = !Environment("TMUX").empty();
+    surroundings.utf8 = utf8;
+    return surroundings;
+}
+
+bool WindowCellSize(int& width, int& height) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    width = size.ws_xpixel / size.ws_col;
+    height = size.ws_ypixel / size.ws_row;
+    return width > 0 && height > 0;
+}
+
+// The 80 x 25 cell area in the terminal's pixels.
+PixelSize PictureSize() {
+    int width = 0, height = 0;
+    if (!WindowCellSize(width, height)) {
+        width = presentation.queriedCellWidth > 0 ? presentation.queriedCellWidth : kDefaultCellWidth;
+        height = presentation.queriedCellHeight > 0 ? presentation.queriedCellHeight : kDefaultCellHeight;
+    }
+    return {width * kScreenColumns, height * kScreenRows};
+}
+
+void WriteAll(const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+// The picture's escapes, drawn from the top left with the cursor kept where curses left
+// it. Inside tmux every escape is wrapped, so that it reaches the terminal outside.
+std::string PictureBytes() {
+    const PixelSize size = PictureSize();
+    const bool wrap = presentation.choice.tmuxPassthrough;
+    auto outside = [wrap](const std::string& sequence) { return wrap ? WrapForTmux(sequence) : sequence; };
+    std::string image;
+    switch (presentation.choice.protocol) {
+        case GraphicsProtocol::Sixel:
+            // Sixel display mode: the image sits at the top left and never scrolls the screen.
+            image = outside("\033[?80h" + EncodeSixel(graphicsFrame, size) + "\033[?80l");
+            break;
+        case GraphicsProtocol::Kitty:
+            image = KittyDeleteImages(wrap) + EncodeKitty(graphicsFrame, size, wrap);
+            break;
+        case GraphicsProtocol::Iterm:
+            image = EncodeIterm(graphicsFrame, size, wrap);
+            break;
+        default:
+            break;
+    }
+    return outside("\0337\033[H") + image + outside("\0338");
+}
+
+void PresentBraille() {
+    for (int r = 0; r < kScreenRows; ++r) {
+        for (int c = 0; c < kScreenColumns; ++c) {
+            wchar_t glyph[2] = {static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)), 0};
+            cchar_t cell{};
+            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+            mvadd_wch(r, c, &cell);
+        }
+    }
+    curs_set(0);
+    refresh();
+}
+
+}  // namespace
+
+void SetGraphicsChoice(GraphicsProtocol protocol) { presentation.option = protocol; }
+
+void PrepareGraphics(bool utf8) {
+    const GraphicsSurroundings surroundings = Surroundings(utf8);
+    TerminalReplies replies;
+    int width = 0, height = 0;
+    const bool pixelsNeedCellSize = surroundings.chosen && ShowsPixels(*surroundings.chosen) &&
+                                    !WindowCellSize(width, height);
+    if (TerminalRepliesMatter(surroundings) || pixelsNeedCellSize) {
+        replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kQuerySeconds);
+        presentation.lateRepliesPossible = !replies.answered;
+        presentation.lateRepliesUntil = std::chrono::steady_clock::now() + kLateRepliesFor;
+    }
+    presentation.choice = ChooseGraphicsProtocol(surroundings, replies);
+    presentation.queriedCellWidth = replies.cellWidth;
+    presentation.queriedCellHeight = replies.cellHeight;
+}
+
+bool GraphicsAvailable() {
+    return IsHeadless() || presentation.choice.protocol != GraphicsProtocol::None;
+}
+
+void PresentGraphics() {
+    if (!ShowsPixels(presentation.choice.protocol)) {
+        PresentBraille();
+    } else if (presentation.stale || !presentation.shown || graphicsFrame.changed) {
+        if (presentation.stale) {
+            // Curses must believe the screen blank, so that it never writes over the picture.
+            erase();
+            clearok(curscr, TRUE);
+            curs_set(0);
+            refresh();
+        }
+        WriteAll(PictureBytes());
+    }
+    presentation.shown = true;
+    presentation.stale = false;
+    graphicsFrame.changed = false;
+}
+
+void HideGraphics() {
+    if (!presentation.shown) return;
+    if (presentation.choice.protocol == GraphicsProtocol::Kitty) {
+        WriteAll(KittyDeleteImages(presentation.choice.tmuxPassthrough));
+    }
+    presentation.shown = false;
+    presentation.stale = true;
+    clearok(curscr, TRUE);  // sixel and iTerm2 pictures go when the page is painted whole
+}
+
+void GraphicsResized() { presentation.stale = true; }
+
+bool TakeLateReply() {
+    if (!presentation.lateRepliesPossible) return false;
+    if (std::chrono::steady_clock::now() > presentation.lateRepliesUntil) {
+        presentation.lateRepliesPossible = false;
+        return false;
+    }
+    std::string bytes = "\033";
+    std::vector<std::pair<int, wint_t>> taken;  // what curses gave, to give back
+    ReplyAtStart reply = TerminalReplyAt(bytes);
+    timeout(kLateReplyGapMs);
+    while (reply.kind == ReplyAtStart::Partial && bytes.size() < 512) {
+        wint_t c = 0;
+        const int kind = get_wch(&c);
+        if (kind == ERR) break;
+        taken.emplace_back(kind, c);
+        if (kind == KEY_CODE_YES || c > 0x7F) {
+            reply = {};
+            break;
+        }
+        bytes += static_cast<char>(c);
+        reply = TerminalReplyAt(bytes);
+    }
+    if (reply.kind == ReplyAtStart::Whole) {
+        if (reply.last) presentation.lateRepliesPossible = false;
+        return true;
+    }
+    // Curses gives back last what was pushed back first.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        if (it->first == KEY_CODE_YES) {
+            ungetch(static_cast<int>(it->second));
+        } else {
+            unget_wch(static_cast<wchar_t>(it->second));
+        }
+    }
+    return false;
+}
+
+}  // namespace zb

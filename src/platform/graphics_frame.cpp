@@ -1,7 +1,0 @@
-#include "platform/graphics_frame.h"
-
-namespace zb {
-
-GraphicsFrame graphicsFrame;
-
-}  // namespace zb

@@ -1,0 +1,232 @@
+// PDF rendering with cairo over FreeType. The fonts are loaded once per run; each line is
+// drawn as runs of one style, each glyph placed at the printer's own column position and
+// mapped back to its character so that viewers can select and search the text.
+#include "platform/printer/pdf_pages.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/cp437.h"
+
+namespace zb {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kLinePoints = kPointsPerInch / 6;
+constexpr double kGlyphHeightPoints = 10.5;  // the printer's letters fill most of a 1/6-inch line
+constexpr double kBaselinePoints = 9;        // from the top of a line
+constexpr double kUnderlineDrop = 1.6;
+constexpr double kUnderlineThickness = 0.7;
+
+const char* const kFamily = "DejaVu Sans Mono";
+const char* const kStandardFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                                       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"};
+
+struct Fonts {
+    bool tried = false;
+    std::string problem;
+    FT_Library library = nullptr;
+    FT_Face faces[2] = {nullptr, nullptr};               // regular, bold
+    cairo_font_face_t* cairoFaces[2] = {nullptr, nullptr};
+    double advance = 0.6;  // a glyph's advance in ems (every glyph of a monospaced font)
+};
+Fonts fonts;
+
+// The file of the regular (bold false) or bold face as fontconfig knows it; empty when
+// it does not know the family. Asked only when the fonts are not at Debian's standard
+// place: reading fontconfig's configuration takes time and keeps memory for the run.
+std::string FontconfigFile(bool bold) {
+    std::string file;
+    if (FcInit()) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* family = nullptr;
+        FcChar8* path = nullptr;
+        int weight = 0;
+        if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<char*>(family)) == kFamily &&
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+            (weight >= FC_WEIGHT_BOLD) == bold &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            file = reinterpret_cast<char*>(path);
+        }
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    return file;
+}
+
+bool LoadFace(int bold) {
+    if (FT_New_Face(fonts.library, kStandardFiles[bold], 0, &fonts.faces[bold]) == 0) return true;
+    const std::string file = FontconfigFile(bold == 1);
+    return !file.empty() && FT_New_Face(fonts.library, file.c_str(), 0, &fonts.faces[bold]) == 0;
+}
+
+bool LoadFonts() {
+    if (fonts.tried) return fonts.problem.empty();
+    fonts.tried = true;
+    if (FT_Init_FreeType(&fonts.library) != 0) {
+        fonts.problem = "PDF printing: FreeType cannot start";
+        return false;
+    }
+    for (int bold = 0; bold < 2; ++bold) {
+        if (!LoadFace(bold)) {
+            fonts.problem = "PDF printing needs the DejaVu Sans Mono fonts (fonts-dejavu-core)";
+            return false;
+        }
+        fonts.cairoFaces[bold] = cairo_ft_font_face_create_for_ft_face(fonts.faces[bold], 0);
+    }
+    FT_Face regular = fonts.faces[0];
+    if (FT_Load_Char(regular, '0', FT_LOAD_NO_SCALE) == 0 && regular->units_per_EM > 0) {
+        fonts.advance = static_cast<double>(regular->glyph->advance.x) / regular->units_per_EM;
+    }
+    return true;
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Placement {
+    double left;  // points from the paper's left edge to the print head's home
+    double top;   // points from the paper's top edge to the first line
+};
+
+// The glyphs of a page in one face and width, drawn with one call: cairo's PDF surface
+// pays for every drawing operation of a page when it finishes the page, so a page is a
+// few calls, not one per line.
+struct GlyphBatch {
+    int face = 0;
+    double width = 0;
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+};
+
+void AddGlyph(GlyphBatch& batch, const PrintedChar& printed, double baseline, const Placement& at) {
+    const char32_t c = Cp437ToUnicode(printed.byte);
+    const size_t before = batch.utf8.size();
+    AppendUtf8(batch.utf8, c);
+    const FT_UInt index = FT_Get_Char_Index(fonts.faces[batch.face], c);
+    batch.glyphs.push_back({index, at.left + printed.x * kPointsPerInch, baseline});
+    batch.clusters.push_back({static_cast<int>(batch.utf8.size() - before), 1});
+}
+
+void DrawBatch(cairo_t* cr, const GlyphBatch& batch) {
+    if (batch.glyphs.empty()) return;
+    cairo_set_font_face(cr, fonts.cairoFaces[batch.face]);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, batch.width * kPointsPerInch / fonts.advance, kGlyphHeightPoints);
+    cairo_set_font_matrix(cr, &matrix);
+    cairo_show_text_glyphs(cr, batch.utf8.data(), static_cast<int>(batch.utf8.size()), batch.glyphs.data(),
+                           static_cast<int>(batch.glyphs.size()), batch.clusters.data(),
+                           static_cast<int>(batch.clusters.size()), cairo_text_cluster_flags_t(0));
+}
+
+// Adds the underlines of a line to the current path; true when there was one.
+bool AddUnderlines(cairo_t* cr, const std::vector<PrintedChar>& chars, double baseline, const Placement& at) {
+    bool any = false;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (!chars[i].underline) continue;
+        double from = chars[i].x;
+        double to = from + chars[i].width;
+        while (i + 1 < chars.size() && chars[i + 1].underline && chars[i + 1].x >= to - 1e-9 &&
+               chars[i + 1].x <= to + 1e-9) {
+            ++i;
+            to = chars[i].x + chars[i].width;
+        }
+        cairo_move_to(cr, at.left + from * kPointsPerInch, baseline + kUnderlineDrop);
+        cairo_line_to(cr, at.left + to * kPointsPerInch, baseline + kUnderlineDrop);
+        any = true;
+    }
+    return any;
+}
+
+void DrawPage(cairo_t* cr, const PrintedPage& page, const Placement& at) {
+    std::vector<GlyphBatch> batches;
+    auto batchFor = [&batches](int face, double width) -> GlyphBatch& {
+        for (GlyphBatch& batch : batches) {
+            if (batch.face == face && batch.width == width) return batch;
+        }
+        batches.push_back(GlyphBatch{face, width, {}, {}, {}});
+        return batches.back();
+    };
+    bool underlined = false;
+    for (size_t n = 0; n < page.lines.size(); ++n) {
+        const std::vector<PrintedChar>& chars = page.lines[n].chars;
+        const double baseline = at.top + static_cast<double>(n) * kLinePoints + kBaselinePoints;
+        for (const PrintedChar& printed : chars) {
+            if (printed.byte == ' ') continue;  // blanks are where nothing is drawn; readers see the gap
+            AddGlyph(batchFor(printed.bold ? 1 : 0, printed.width), printed, baseline, at);
+        }
+        underlined = AddUnderlines(cr, chars, baseline, at) || underlined;
+    }
+    if (underlined) {
+        cairo_set_line_width(cr, kUnderlineThickness);
+        cairo_stroke(cr);
+    }
+    for (const GlyphBatch& batch : batches) DrawBatch(cr, batch);
+    cairo_show_page(cr);
+}
+
+std::string IsoDate(CalendarDate date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00", date.year, date.month, date.day);
+    return text;
+}
+
+}  // namespace
+
+bool PdfFontsReady(std::string& problem) {
+    const bool ready = LoadFonts();
+    problem = fonts.problem;
+    return ready;
+}
+
+PdfDocument RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper, CalendarDate date,
+                      const std::string& title) {
+    PdfDocument document;
+    if (!PdfFontsReady(document.problem)) return document;
+    const double width = paper == PaperSize::A4 ? 595.276 : 612;
+    const double height = paper == PaperSize::A4 ? 841.89 : 792;
+    // The print line (8 inches) and the 66 lines (11 inches) sit in the middle of the sheet.
+    const Placement at{(width - kPrinterLineWidth * kPointsPerInch) / 2,
+                       (height - kPrinterLinesPerPage * kLinePoints) / 2};
+
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &document.bytes, width, height);
+    const std::string when = IsoDate(date);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zbudget");
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, when.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, when.c_str());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const PrintedPage& page : pages) DrawPage(cr, page, at);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS || document.bytes.empty()) {  // cairo writes nothing for a bad title
+        document.bytes.clear();
+        document.problem = std::string("PDF printing failed: ") + cairo_status_to_string(status);
+    }
+    return document;
+}
+
+}  // namespace zb

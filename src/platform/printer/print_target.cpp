@@ -1,0 +1,211 @@
+// Print targets. A PDF target feeds every byte to the printer interpreter and renders
+// the pages at the job's end; the system target does the same and then hands the file
+// to the spooler's `lp`; a path target writes each byte with its own write call, so
+// that a failure is known for exactly the byte that was refused and a retry resends
+// from there.
+#include "platform/printer/print_target.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/system/files.h"
+#include "platform/printer/printer_port.h"
+#include "platform/system/prints_folder.h"
+#include "platform/system/subprocess.h"
+
+namespace zb {
+
+namespace {
+
+enum class TargetKind { Pdf, System, Path };
+
+constexpr double kSpoolerSeconds = 10;
+constexpr size_t kBottomLineWidth = 79;
+
+struct Target {
+    TargetKind kind = TargetKind::Pdf;
+    std::string path;
+    int fd = -1;
+    bool written = false;  // a byte reached the target in this job
+
+    std::string jobName;  // the job's name as file names and titles can carry it
+    PrinterInterpreter printer;
+    std::string printerName;  // the system's default printer, once found in this job
+    std::string problem;      // why the port refused, for the end of the job
+    std::string lastFile;
+};
+
+Target NewTarget(TargetKind kind) {
+    Target t;
+    t.kind = kind;
+    return t;
+}
+
+Target targets[2] = {NewTarget(TargetKind::Pdf), NewTarget(TargetKind::System)};
+PaperSize paperSize = PaperSize::Letter;
+
+Target& Of(int port) { return targets[port == 2 ? 1 : 0]; }
+
+std::string Clipped(std::string text) {
+    if (text.size() > kBottomLineWidth) text.resize(kBottomLineWidth);
+    return text;
+}
+
+// The port's status for a failed system call on a printer device or file.
+int StatusFromErrno(int error) {
+    switch (error) {
+        case ENOSPC: return kPortSelected | kPortOutOfPaper;
+        case EAGAIN: case EBUSY: return kPortSelected | kPortBusy | kPortTimeOut;
+        case ETIMEDOUT: return kPortSelected | kPortTimeOut;
+        case ENXIO: case ENODEV: case ENOENT: case ENOTDIR: return kPortTimeOut;
+        default: return kPortSelected | kPortIoError;
+    }
+}
+
+void CloseDevice(Target& t) {
+    if (t.fd >= 0) close(t.fd);
+    t.fd = -1;
+}
+
+int PathStatus(Target& t) {
+    if (t.fd < 0) {
+        t.fd = open(t.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+        if (t.fd < 0) return StatusFromErrno(errno);
+    }
+    return kPortSelected;
+}
+
+int PathWrite(Target& t, uint8_t byte) {
+    if (t.fd < 0) return kPortSelected | kPortIoError;
+    for (;;) {
+        const ssize_t done = write(t.fd, &byte, 1);
+        if (done == 1) return kPortSelected;
+        if (done < 0 && errno == EINTR) continue;
+        return StatusFromErrno(done < 0 ? errno : EIO);
+    }
+}
+
+// The system's default printer: "system default destination: NAME" from lpstat -d.
+bool FindSystemPrinter(Target& t) {
+    const CommandResult asked = RunCommand({"lpstat", "-d"}, kSpoolerSeconds);
+    const std::string marker = "destination: ";
+    const size_t at = asked.output.find(marker);
+    if (asked.exitCode == 0 && at != std::string::npos) {
+        std::string name = asked.output.substr(at + marker.size());
+        name = name.substr(0, name.find_first_of("\r\n \t"));
+        if (!name.empty()) {
+            t.printerName = name;
+            t.problem.clear();
+            return true;
+        }
+    }
+    if (asked.exitCode == 127 || (asked.exitCode == -1 && asked.output.empty())) {
+        t.problem = "No print system: the lpstat and lp commands (cups-client) are missing";
+    } else {
+        std::string said = asked.output.substr(0, asked.output.find('\n'));
+        t.problem = "No system printer" + (said.empty() ? std::string() : ": " + said);
+    }
+    return false;
+}
+
+// Renders the job and writes its file; returns the file's name, or empty with t.problem.
+std::string WritePdf(Target& t) {
+    const std::vector<PrintedPage>& pages = FinishPrinting(t.printer);
+    PdfDocument document = RenderPdf(pages, paperSize, SystemDate(), t.jobName);
+    if (!document.problem.empty()) {
+        t.problem = document.problem;
+        return {};
+    }
+    if (int code = MakeDirectory(kPrintFolder); code != kFileOk) {
+        t.problem = "Unable to make the folder PRINTS (error " + std::to_string(code) + ")";
+        return {};
+    }
+    const std::string file = NewPrintsFile(t.jobName, "pdf");
+    if (int code = ReplaceFile(file, document.bytes); code != kFileOk) {
+        t.problem = "Unable to write " + file + " (error " + std::to_string(code) + ")";
+        return {};
+    }
+    t.lastFile = file;
+    return file;
+}
+
+std::string HandToSystemPrinter(Target& t, const std::string& file) {
+    const CommandResult sent =
+        RunCommand({"lp", "-d", t.printerName, "-t", t.jobName, file},
+                   kSpoolerSeconds);
+    if (sent.exitCode == 0) return Clipped("Sent to printer " + t.printerName + " (" + file + ")");
+    std::string said = sent.output.substr(0, sent.output.find('\n'));
+    return Clipped("The printer " + t.printerName + " refused " + file + (said.empty() ? "" : ": " + said));
+}
+
+void StartJob(Target& t, std::string_view jobName) {
+    t.jobName = SafeFileName(jobName, "PRINT");
+    ResetPrinter(t.printer);
+    t.printerName.clear();
+    t.problem.clear();
+    t.written = false;
+}
+
+}  // namespace
+
+void BindPrintTarget(int port, std::string_view target) {
+    Target& t = Of(port);
+    CloseDevice(t);
+    t.path.clear();
+    if (target == "pdf") {
+        t.kind = TargetKind::Pdf;
+    } else if (target == "system") {
+        t.kind = TargetKind::System;
+    } else {
+        t.kind = TargetKind::Path;
+        t.path = std::string(target);
+    }
+}
+
+void SetPrintPaper(PaperSize paper) { paperSize = paper; }
+PaperSize PrintPaper() { return paperSize; }
+
+int TargetStatus(int port) {
+    Target& t = Of(port);
+    if (t.kind == TargetKind::Path) return PathStatus(t);
+    if (!PdfFontsReady(t.problem)) return kPortSelected | kPortIoError;
+    if (t.kind == TargetKind::System && t.printerName.empty() && !FindSystemPrinter(t)) return kPortTimeOut;
+    return kPortSelected;
+}
+
+int TargetWrite(int port, uint8_t byte) {
+    Target& t = Of(port);
+    if (t.kind == TargetKind::Path) {
+        const int status = PathWrite(t, byte);
+        if ((status & kPortFailure) == 0) t.written = true;
+        return status;
+    }
+    FeedPrinter(t.printer, byte);
+    t.written = true;
+    return kPortSelected;
+}
+
+void TargetJobBegin(int port, std::string_view jobName) { StartJob(Of(port), jobName); }
+
+std::string TargetJobEnd(int port) {
+    Target& t = Of(port);
+    const bool written = t.written;
+    t.written = false;
+    if (t.kind == TargetKind::Path) {
+        CloseDevice(t);
+        return written ? Clipped("Printer bytes sent to " + t.path) : std::string();
+    }
+    if (!written) return Clipped(t.problem);
+    const std::string file = WritePdf(t);
+    ResetPrinter(t.printer);
+    if (file.empty()) return Clipped(t.problem);
+    if (t.kind == TargetKind::System) return HandToSystemPrinter(t, file);
+    return "Printed to " + file;
+}
+
+std::string LastPrintFile(int port) { return Of(port).lastFile; }
+
+}  // namespace zb

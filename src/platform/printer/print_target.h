@@ -1,0 +1,42 @@
+// Print targets: where the bytes of a printer port go in terminal mode. A port is bound
+// to "pdf" (the printer's pages rendered into a PDF file in the data directory's PRINTS
+// folder), "system" (that PDF handed to the system's default printer) or a path (the raw
+// bytes appended to a printer device or a file). The launcher binds the ports; LPT1
+// starts as "pdf" and LPT2 as "system".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/pdf_pages.h"
+
+namespace zb {
+
+// target: "pdf", "system" or a path (anything else that is not empty).
+void BindPrintTarget(int port, std::string_view target);
+void SetPrintPaper(PaperSize paper);
+PaperSize PrintPaper();
+
+// The status flags of printer_port.h: the status before a write, and after writing one
+// byte (a failure flag means the byte was not taken).
+//   pdf:    selected; an I/O error when the fonts are missing.
+//   system: as pdf, and a time-out without "selected" when the system has no print
+//           service or no default printer (asked again on every retry).
+//   path:   the device's errors, from errno: ENOSPC out of paper; EAGAIN, EBUSY busy and
+//           timed out; ETIMEDOUT timed out; ENXIO, ENODEV, ENOENT, ENOTDIR timed out and
+//           not selected (no printer there); EIO and every other error an I/O error.
+int TargetStatus(int port);
+int TargetWrite(int port, uint8_t byte);
+
+// The job's file in PRINTS/ is named by jobName (its letters, digits, '-' and '_';
+// PRINT when none), the date and the time. TargetJobEnd writes the file (and hands it
+// to the system's printer) and says where it went, or why it could not; empty when
+// nothing was printed.
+void TargetJobBegin(int port, std::string_view jobName);
+std::string TargetJobEnd(int port);
+
+// Where the last job's PDF was written (for the tests); empty when none.
+std::string LastPrintFile(int port);
+
+}  // namespace zb

@@ -1,0 +1,411 @@
+#include "platform/system/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <set>
+
+namespace zb {
+
+FileFaults fileFaults;
+
+namespace {
+
+constexpr size_t kChunkBytes = 61440;
+const std::string kTemporaryPrefix = ".zbtmp-";
+constexpr size_t kTemporaryRandomChars = 6;  // the XXXXXX of mkostemp
+
+int lastErrorNumber = 0;  // the system error behind the last failure
+
+// The directory part of a path ("." when it has none).
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// ENOENT means "file not found" when the directory is there and "path not found"
+// when it is not.
+int ResultForPath(int errorNumber, const std::string& path) {
+    if (errorNumber == ENOENT) {
+        struct stat info {};
+        std::string directory = DirectoryOf(path);
+        if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+    }
+    return ResultFromErrno(errorNumber);
+}
+
+bool FaultAt(FaultStage stage, const std::string& path, int& code) {
+    if (fileFaults.failWrites == 0 || fileFaults.stage != stage) return false;
+    if (!fileFaults.pathContains.empty() && path.find(fileFaults.pathContains) == std::string::npos) {
+        return false;
+    }
+    if (fileFaults.failWrites > 0) --fileFaults.failWrites;
+    ++fileFaults.injected;
+    code = fileFaults.code;
+    return true;
+}
+
+bool FaultFor(const std::string& path, int& code) { return FaultAt(FaultStage::Door, path, code); }
+
+// Writes all bytes of the file being made for `destination`; a write that writes
+// nothing means the disk is full. An injected short write delivers part of the bytes
+// for real, then fails as the next write would.
+int WriteAll(int fd, const uint8_t* data, size_t size, const std::string& destination) {
+    size_t done = 0;
+    while (done < size) {
+        size_t chunk = std::min(size - done, kChunkBytes);
+        int injected = kFileOk;
+        if (FaultAt(FaultStage::ShortWrite, destination, injected)) {
+            if (::write(fd, data + done, (chunk + 1) / 2) < 0) return ResultFromErrno(errno);
+            return injected;
+        }
+        ssize_t wrote = ::write(fd, data + done, chunk);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return ResultFromErrno(errno);
+        }
+        if (wrote == 0) return kDiskFull;
+        done += static_cast<size_t>(wrote);
+    }
+    return kFileOk;
+}
+
+// The permission bits a new file gets: those of the file it replaces, else the
+// usual ones under the process's mask.
+mode_t ModeForNewFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// An existing destination the program may not write to (read-only) is refused, as it
+// would be if it were opened for writing.
+int CheckReplaceable(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return kFileOk;
+    if (S_ISDIR(info.st_mode)) return kAccessDenied;
+    if (S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        return ResultFromErrno(errno);
+    }
+    return kFileOk;
+}
+
+void SyncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A temporary file beside the destination, opened for writing; its name in `name`.
+int OpenTemporary(const std::string& destination, std::string& name, int& fd) {
+    std::string directory = DirectoryOf(destination);
+    std::string pattern = (directory == "." && destination.find('/') == std::string::npos)
+                              ? kTemporaryPrefix + "XXXXXX"
+                              : directory + (directory == "/" ? "" : "/") + kTemporaryPrefix + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return ResultForPath(errno, destination);
+    name = buffer.data();
+    ::fchmod(fd, ModeForNewFile(destination));
+    return kFileOk;
+}
+
+// Flushes and closes the temporary file and renames it into place; on any failure
+// the temporary file goes and the destination is untouched.
+int FinishTemporary(int fd, const std::string& temporary, const std::string& destination, int code) {
+    if (code == kFileOk && !FaultAt(FaultStage::Sync, destination, code) && ::fsync(fd) != 0) {
+        code = ResultFromErrno(errno);
+    }
+    if (::close(fd) != 0 && code == kFileOk) code = ResultFromErrno(errno);
+    if (code == kFileOk && !FaultAt(FaultStage::Rename, destination, code) &&
+        ::rename(temporary.c_str(), destination.c_str()) != 0) {
+        code = ResultFromErrno(errno);
+    }
+    if (code != kFileOk) {
+        ::unlink(temporary.c_str());
+        return code;
+    }
+    SyncDirectory(DirectoryOf(destination));
+    return kFileOk;
+}
+
+// The system error number a result code stands for when the code did not come from
+// the last failure.
+int ErrorNumberOf(int code) {
+    switch (code) {
+        case kDiskFull: return ENOSPC;
+        case kWriteProtected: return EROFS;
+        case kDriveNotReady: return ENODEV;
+        case kGeneralFailure: return EIO;
+        case kFileNotFound: return ENOENT;
+        case kPathNotFound: return ENOTDIR;
+        case kTooManyOpenFiles: return EMFILE;
+        case kAccessDenied: return EACCES;
+        case kNotEnoughMemory: return ENOMEM;
+        case kSharingViolation: return EWOULDBLOCK;
+        case kFileExistsAlready: return EEXIST;
+        default: return code > 256 && code < 512 ? code - 256 : 0;
+    }
+}
+
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomChars || !name.starts_with(kTemporaryPrefix)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<long>(kTemporaryPrefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+int MapErrno(int errorNumber) {
+    switch (errorNumber) {
+        case 0: return kGeneralFailure;
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ENOTEMPTY:
+        case EBUSY:
+        case ETXTBSY: return kAccessDenied;
+        case ENOMEM: return kNotEnoughMemory;
+        case EEXIST: return kFileExistsAlready;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return kDiskFull;
+        case EROFS: return kWriteProtected;
+        case ENXIO:
+        case ENODEV: return kDriveNotReady;
+        case EIO: return kGeneralFailure;
+        case EWOULDBLOCK: return kSharingViolation;
+        default: return 256 + (errorNumber > 0 && errorNumber < 256 ? errorNumber : 31);
+    }
+}
+
+}  // namespace
+
+int ResultFromErrno(int errorNumber) {
+    lastErrorNumber = errorNumber;
+    return MapErrno(errorNumber);
+}
+
+std::string ResultText(int code) {
+    if (code == kFileOk) return "Success";
+    int errorNumber = MapErrno(lastErrorNumber) == code ? lastErrorNumber : ErrorNumberOf(code);
+    if (errorNumber == 0) return "error " + std::to_string(code);
+    return std::strerror(errorNumber);
+}
+
+int EntryExists(const std::string& path) {
+    struct stat info {};
+    if (path.empty()) return kFileNotFound;
+    if (::lstat(path.c_str(), &info) == 0) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ResultForPath(errno, path);
+    int code = kFileOk;
+    try {
+        std::vector<uint8_t> chunk(kChunkBytes);
+        for (;;) {
+            ssize_t got = ::read(fd, chunk.data(), chunk.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                code = ResultFromErrno(errno);
+                break;
+            }
+            if (got == 0) break;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        }
+    } catch (const std::bad_alloc&) {
+        code = kNotEnoughMemory;
+    }
+    ::close(fd);
+    if (code != kFileOk) bytes.clear();
+    return code;
+}
+
+int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    if ((code = CheckReplaceable(path)) != kFileOk) return code;
+    std::string temporary;
+    int fd = -1;
+    if ((code = OpenTemporary(path, temporary, fd)) != kFileOk) return code;
+    code = WriteAll(fd, bytes.data(), bytes.size(), path);
+    return FinishTemporary(fd, temporary, path, code);
+}
+
+int FileLength(const std::string& path, int64_t& length) {
+    struct stat info {};
+    length = 0;
+    if (::stat(path.c_str(), &info) != 0) return ResultForPath(errno, path);
+    length = static_cast<int64_t>(info.st_size);
+    return kFileOk;
+}
+
+int FileModificationTime(const std::string& path, int64_t& nanoseconds) {
+    struct stat info {};
+    nanoseconds = 0;
+    if (::stat(path.c_str(), &info) != 0) return ResultForPath(errno, path);
+    nanoseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return kFileOk;
+}
+
+int RemoveFile(const std::string& path) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return ResultForPath(errno, path);
+    if (S_ISDIR(info.st_mode)) return kAccessDenied;
+    if (::unlink(path.c_str()) != 0) return ResultForPath(errno, path);
+    return kFileOk;
+}
+
+int RenameEntry(const std::string& from, const std::string& to) {
+    int code = kFileOk;
+    if (FaultFor(to, code) || FaultFor(from, code)) return code;
+    if (::rename(from.c_str(), to.c_str()) != 0) return ResultForPath(errno, from);
+    return kFileOk;
+}
+
+int CopyFileKeepingTime(const std::string& source, const std::string& destination) {
+    int sourceFd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sourceFd < 0) return ResultForPath(errno, source);
+    struct stat info {};
+    if (::fstat(sourceFd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        int code = S_ISDIR(info.st_mode) ? kAccessDenied : ResultFromErrno(errno);
+        ::close(sourceFd);
+        return code;
+    }
+    int code = kFileOk;
+    if (FaultFor(destination, code) || (code = CheckReplaceable(destination)) != kFileOk) {
+        ::close(sourceFd);
+        return code;
+    }
+    std::string temporary;
+    int fd = -1;
+    if ((code = OpenTemporary(destination, temporary, fd)) != kFileOk) {
+        ::close(sourceFd);
+        return code;
+    }
+    try {
+        std::vector<uint8_t> buffer(kChunkBytes);
+        for (;;) {
+            ssize_t got = ::read(sourceFd, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                code = ResultFromErrno(errno);
+                break;
+            }
+            if (got == 0) break;
+            code = WriteAll(fd, buffer.data(), static_cast<size_t>(got), destination);
+            if (code != kFileOk) break;
+        }
+    } catch (const std::bad_alloc&) {
+        code = kNotEnoughMemory;
+    }
+    ::close(sourceFd);
+    if (code == kFileOk) {
+        struct timespec times[2] = {info.st_atim, info.st_mtim};
+        if (::futimens(fd, times) != 0) code = ResultFromErrno(errno);
+    }
+    return FinishTemporary(fd, temporary, destination, code);
+}
+
+int MakeDirectory(const std::string& path) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    if (::mkdir(path.c_str(), 0777) == 0) return kFileOk;
+    if (errno == EEXIST && IsDirectory(path)) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
+int RemoveEmptyDirectory(const std::string& path) {
+    if (::rmdir(path.c_str()) == 0) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
+int ChangeDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) == 0) return kFileOk;
+    return ResultForPath(errno, path);
+}
+
+int ListDirectory(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* directory = ::opendir(path.empty() ? "." : path.c_str());
+    if (directory == nullptr) return ResultForPath(errno, path);
+    while (struct dirent* entry = ::readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    return kFileOk;
+}
+
+int LockForRun(const std::string& path) {
+    static std::set<std::string> held;
+    if (held.count(path) != 0) return kFileOk;
+    // A link planted in its place must not make the program create or lock a file
+    // somewhere else.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ELOOP ? kAccessDenied : ResultForPath(errno, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kAccessDenied;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int code = ResultFromErrno(errno);
+        ::close(fd);
+        return code;
+    }
+    held.insert(path);  // the descriptor stays open until the process ends
+    return kFileOk;
+}
+
+int RemoveLeftTemporaries(const std::string& directory) {
+    std::vector<std::string> names;
+    if (ListDirectory(directory, names) != kFileOk) return 0;
+    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
+        if (::unlink((prefix + name).c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace zb

@@ -1,0 +1,229 @@
+#include "platform/terminal/terminal_render.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace zb {
+
+namespace {
+
+// PC colour order (blue, green, cyan, red, ...) differs from the ANSI order.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// How a cell looks on this terminal: colours (-1: none sent) and the video attributes.
+struct Look {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false, blink = false, reverse = false, underline = false, invisible = false;
+    bool SameVideo(const Look& o) const {
+        return bold == o.bold && blink == o.blink && reverse == o.reverse && underline == o.underline &&
+               invisible == o.invisible;
+    }
+    bool operator==(const Look& o) const {
+        return SameVideo(o) && foreground == o.foreground && background == o.background;
+    }
+};
+
+// A monochrome display shows underline, brightness and reverse video; a colour one the
+// sixteen foreground and eight background colours (bright ones as bold on eight).
+Look LookOf(const TerminalCaps& caps, uint8_t attribute, bool monochrome) {
+    const int fg = attribute & 15;
+    const int bg = (attribute >> 4) & 7;
+    Look look;
+    look.blink = (attribute & 0x80) != 0;
+    if (monochrome || caps.colours == 0) {
+        if (bg == 7 && (fg & 7) == 0) {
+            look.reverse = true;
+        } else if ((fg & 7) == 1) {
+            look.underline = true;
+        }
+        look.bold = (fg & 8) != 0;
+        look.invisible = fg == 0 && bg == 0;
+        if (caps.colours > 0) {
+            look.foreground = 7;  // light on dark, as a monochrome display
+            look.background = 0;
+        }
+        return look;
+    }
+    look.background = kAnsiOfPc[bg];
+    if (caps.colours >= 16) {
+        look.foreground = kAnsiOfPc[fg & 7] + (fg >= 8 ? 8 : 0);
+    } else {
+        look.foreground = kAnsiOfPc[fg & 7];
+        look.bold = (fg & 8) != 0;
+    }
+    return look;
+}
+
+struct Renderer {
+    const TerminalCaps& caps;
+    RenderState& state;
+    std::string& out;
+    Look current;
+    bool currentKnown = false;
+
+    void SetLook(const Look& look) {
+        if (currentKnown && look == current) return;
+        const bool reset = !currentKnown || !look.SameVideo(current);
+        if (reset) {
+            out += caps.exitAttributes;
+            if (look.bold) out += caps.bold;
+            if (look.blink) out += caps.blink;
+            if (look.reverse) out += caps.reverse;
+            if (look.underline) out += caps.underline;
+            if (look.invisible) out += caps.invisible;
+        }
+        if (look.foreground >= 0 && (reset || look.foreground != current.foreground)) {
+            out += ExpandCapability(caps.foreground, look.foreground);
+        }
+        if (look.background >= 0 && (reset || look.background != current.background)) {
+            out += ExpandCapability(caps.background, look.background);
+        }
+        current = look;
+        currentKnown = true;
+    }
+
+    void Glyph(uint8_t character) {
+        if (!caps.utf8) {
+            out += AsciiFallback(character);
+            return;
+        }
+        AppendUtf8(out, Cp437ToUnicode(character));
+    }
+};
+
+bool Blank(uint8_t character) { return character == ' '; }
+
+bool Differs(const RenderState& state, const uint8_t* page, size_t at) {
+    return state.shown[at] != page[at] || state.shown[at + 1] != page[at + 1];
+}
+
+// No cell from the column to the end of the row needs drawing.
+bool NothingChangesAfter(const RenderState& state, const uint8_t* page, int row, int column) {
+    for (int c = column; c < kRenderColumns; ++c) {
+        if (Differs(state, page, static_cast<size_t>(row * kRenderColumns + c) * 2)) return false;
+    }
+    return true;
+}
+
+// The blanks from this cell on that one erase sequence paints more cheaply: a run of
+// blanks in one look, longer than the sequence and the cursor move that may follow it
+// (the cursor stays at the run's start).
+int ErasableRun(const TerminalCaps& caps, const RenderState& state, const uint8_t* page, int row, int column,
+                bool all) {
+    const size_t at = static_cast<size_t>(row * kRenderColumns + column) * 2;
+    const uint8_t attribute = page[at + 1];
+    if (!Blank(page[at]) || (attribute & 0x80) != 0) return 0;
+    int run = 0;
+    while (column + run < kRenderColumns) {
+        const size_t cell = at + static_cast<size_t>(run) * 2;
+        if (!Blank(page[cell]) || page[cell + 1] != attribute) break;
+        ++run;
+    }
+    const bool moreInRow = column + run < kRenderColumns &&
+                           (all || !NothingChangesAfter(state, page, row, column + run));
+    size_t cost = ExpandCapability(caps.eraseCharacters, run).size();
+    if (moreInRow) cost += ExpandCapability(caps.cursorAddress, row, column + run).size();
+    return cost < static_cast<size_t>(run) ? run : 0;
+}
+
+// An unchanged cell under the cursor, in the look in force, with a changed cell a few
+// columns on: writing it again costs less than moving the cursor over it.
+bool CheaperToWrite(const Renderer& r, const uint8_t* page, int row, int column, bool monochrome) {
+    constexpr int kReach = 3;
+    if (!r.currentKnown || r.state.row != row || r.state.column != column) return false;
+    const size_t at = static_cast<size_t>(row * kRenderColumns + column) * 2;
+    if (!(LookOf(r.caps, page[at + 1], monochrome) == r.current)) return false;
+    for (int ahead = 1; ahead <= kReach && column + ahead < kRenderColumns; ++ahead) {
+        if (Differs(r.state, page, at + static_cast<size_t>(ahead) * 2)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ExpandCapability(const std::string& capability, int p1, int p2) {
+    if (capability.empty()) return {};
+    std::vector<char> text(capability.begin(), capability.end());
+    text.push_back('\0');
+    const char* expanded = tiparm(text.data(), p1, p2);
+    if (expanded == nullptr) return {};
+    // Delays ("$<5>") are for terminals of another age; the bytes alone are kept.
+    std::string result;
+    for (const char* s = expanded; *s != '\0'; ++s) {
+        if (s[0] == '$' && s[1] == '<') {
+            while (*s != '\0' && *s != '>') ++s;
+            if (*s == '\0') break;
+            continue;
+        }
+        result += *s;
+    }
+    return result;
+}
+
+void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out) {
+    if (state.row == row && state.column == column) return;
+    out += ExpandCapability(caps.cursorAddress, row, column);
+    state.row = row;
+    state.column = column;
+}
+
+void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
+                   std::string& out) {
+    const bool all = !state.valid || state.monochrome != monochrome;
+    Renderer r{caps, state, out, {}, false};
+    if (state.attribute >= 0) {
+        r.current = LookOf(caps, static_cast<uint8_t>(state.attribute), state.monochrome);
+        r.currentKnown = true;
+    }
+    // Blanks erased in one sequence, where erasing paints them as they should look:
+    // a long enough run, a colour look whose blanks show only their background.
+    const bool canErase = !caps.eraseCharacters.empty() && caps.backColourErase && !monochrome && caps.colours > 0;
+    int lastAttribute = state.attribute;
+    for (int row = 0; row < kRenderRows; ++row) {
+        for (int column = 0; column < kRenderColumns; ++column) {
+            const size_t at = static_cast<size_t>(row * kRenderColumns + column) * 2;
+            const uint8_t character = page[at];
+            const uint8_t attribute = page[at + 1];
+            if (!all && state.shown[at] == character && state.shown[at + 1] == attribute &&
+                !CheaperToWrite(r, page, row, column, monochrome)) {
+                continue;
+            }
+            const bool lastCell = row == kRenderRows - 1 && column == kRenderColumns - 1;
+            // Writing the last cell of a terminal that wraps at once would scroll it.
+            if (lastCell && caps.autoMargins && !caps.eatNewlineGlitch) continue;
+            RenderCursorTo(caps, row, column, state, out);
+            r.SetLook(LookOf(caps, attribute, monochrome));
+            lastAttribute = attribute;
+            const int run = canErase ? ErasableRun(caps, state, page, row, column, all) : 0;
+            if (run > 0) {
+                out += ExpandCapability(caps.eraseCharacters, run);
+                for (int i = 0; i < run; ++i) {
+                    state.shown[at + static_cast<size_t>(i) * 2] = character;
+                    state.shown[at + static_cast<size_t>(i) * 2 + 1] = attribute;
+                }
+                column += run - 1;
+                state.column = -1;  // the cursor stayed at the run's start
+                state.row = -1;
+                continue;
+            }
+            r.Glyph(character);
+            state.shown[at] = character;
+            state.shown[at + 1] = attribute;
+            if (column + 1 < kRenderColumns) {
+                state.column = column + 1;
+            } else {
+                state.row = state.column = -1;  // at the margin: where the cursor is depends on the terminal
+            }
+        }
+    }
+    state.valid = true;
+    state.monochrome = monochrome;
+    state.attribute = lastAttribute;
+}
+
+}  // namespace zb

@@ -1,0 +1,260 @@
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/headless.h"
+
+namespace zb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Headless;
+
+struct FilesTest : ::testing::Test {
+    Headless h;
+    FilesTest() { fileFaults = FileFaults{}; }
+    ~FilesTest() override { fileFaults = FileFaults{}; }
+
+    std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+    // Directory entries other than the given ones (left-over temporary files).
+    std::vector<std::string> Names(const std::string& directory = ".") {
+        std::vector<std::string> names;
+        EXPECT_EQ(ListDirectory(directory, names), kFileOk);
+        return names;
+    }
+    // True when permission bits do not bind this process (run as the superuser).
+    bool PermissionsIgnored() {
+        fs::create_directory("probe");
+        fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
+        bool written = static_cast<bool>(std::ofstream("probe/x"));
+        fs::permissions("probe", fs::perms::owner_all);
+        fs::remove_all("probe");
+        return written;
+    }
+};
+
+TEST_F(FilesTest, ErrnoCodes) {
+    struct Case {
+        int errorNumber;
+        int code;
+    } cases[] = {{ENOENT, 258}, {ENOTDIR, 259}, {EACCES, 261}, {EPERM, 261}, {ENOMEM, 264},
+                 {ENOSPC, 10},  {EROFS, kWriteProtected}, {EIO, kGeneralFailure}};
+    for (const auto& c : cases) EXPECT_EQ(ResultFromErrno(c.errorNumber), c.code) << c.errorNumber;
+    EXPECT_GT(kWriteProtected, 0);
+    EXPECT_LT(kWriteProtected, 256);
+    EXPECT_LT(kGeneralFailure, 256);
+}
+
+TEST_F(FilesTest, AnyDirectoryEntryExists) {
+    h.WriteBytes("plain", {1});
+    fs::create_directory("folder");
+    h.WriteBytes("locked", {1});
+    fs::permissions("locked", fs::perms::owner_read);
+    fs::create_symlink("nowhere", "dangling");
+    for (const char* name : {"plain", "folder", "locked", "dangling"}) {
+        EXPECT_EQ(EntryExists(name), kFileOk) << name;
+    }
+    EXPECT_EQ(EntryExists("missing"), kFileNotFound);
+    EXPECT_EQ(EntryExists("missing/plain"), kPathNotFound);
+    EXPECT_EQ(EntryExists("plain/inside"), kPathNotFound);  // a file used as a directory
+    EXPECT_EQ(EntryExists(""), kFileNotFound);
+}
+
+TEST_F(FilesTest, ReadAndReplaceWholeFiles) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile("missing", bytes), kFileNotFound);
+    EXPECT_EQ(ReplaceFile("missing-dir/new", Bytes("x")), kPathNotFound);
+
+    std::vector<uint8_t> big(200000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_EQ(ReplaceFile("data", big), kFileOk);
+    ASSERT_EQ(ReadWholeFile("data", bytes), kFileOk);
+    EXPECT_EQ(bytes, big);
+    int64_t length = 0;
+    EXPECT_EQ(FileLength("data", length), kFileOk);
+    EXPECT_EQ(length, 200000);
+
+    ASSERT_EQ(ReplaceFile("data", {}), kFileOk);
+    EXPECT_TRUE(h.ReadBytes("data").empty());
+    fs::create_directory("folder");
+    EXPECT_EQ(ReadWholeFile("folder", bytes), kAccessDenied);
+    EXPECT_EQ(ReplaceFile("folder", Bytes("x")), kAccessDenied);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data", "folder"}));
+}
+
+TEST_F(FilesTest, ReplaceKeepsPermissionBits) {
+    h.WriteBytes("data", {1});
+    fs::permissions("data", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(ReplaceFile("data", Bytes("new")), kFileOk);
+    EXPECT_EQ(fs::status("data").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FilesTest, InjectedFaultsKeepTheOldFile) {
+    h.WriteBytes("data", {1, 2, 3});
+    fileFaults.failWrites = 1;
+    fileFaults.code = kDiskFull;
+    EXPECT_EQ(ReplaceFile("data", Bytes("new contents")), kDiskFull);
+    EXPECT_EQ(h.ReadBytes("data"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReplaceFile("data", Bytes("ok")), kFileOk);  // only the next write failed
+
+    fileFaults.failWrites = -1;
+    fileFaults.code = kWriteProtected;
+    fileFaults.pathContains = ".BAK";
+    h.WriteBytes("source", {9});
+    EXPECT_EQ(CopyFileKeepingTime("source", "data"), kFileOk);
+    EXPECT_EQ(CopyFileKeepingTime("source", "X.BAK"), kWriteProtected);
+    EXPECT_EQ(RemoveFile("X.BAK"), kWriteProtected);
+    EXPECT_EQ(CopyFileKeepingTime("source", "Y.BAK"), kWriteProtected);
+    EXPECT_EQ(fileFaults.injected, 4);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data", "source"}));
+}
+
+// A replacement or copy that fails part-way (a short write and then a full disk, a
+// failed flush, a failed rename) leaves the old file whole and no temporary file.
+TEST_F(FilesTest, FaultsInsideTheWriteKeepTheOldFileAndLeaveNoTemporary) {
+    const std::vector<uint8_t> old{1, 2, 3};
+    std::vector<uint8_t> large(100000);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i % 253);
+    h.WriteBytes("source", large);
+    struct Case {
+        FaultStage stage;
+        int code;
+    };
+    for (const Case& c : {Case{FaultStage::ShortWrite, kDiskFull}, Case{FaultStage::Sync, kGeneralFailure},
+                          Case{FaultStage::Rename, kAccessDenied}}) {
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        for (bool copy : {false, true}) {
+            h.WriteBytes("data", old);
+            fileFaults = FileFaults{};
+            fileFaults.failWrites = 1;
+            fileFaults.stage = c.stage;
+            fileFaults.code = c.code;
+            const int result = copy ? CopyFileKeepingTime("source", "data") : ReplaceFile("data", large);
+            EXPECT_EQ(result, c.code);
+            EXPECT_EQ(fileFaults.injected, 1);
+            EXPECT_EQ(h.ReadBytes("data"), old);
+            EXPECT_EQ(Names(), (std::vector<std::string>{"data", "source"}));
+        }
+    }
+    fileFaults = FileFaults{};
+    fileFaults.failWrites = 1;
+    fileFaults.stage = FaultStage::Rename;
+    EXPECT_EQ(RemoveFile("data"), kFileOk) << "a staged fault spares the operations without that stage";
+}
+
+TEST_F(FilesTest, ReadOnlyDirectoryRefusesChanges) {
+    if (PermissionsIgnored()) GTEST_SKIP() << "permission bits do not bind this user";
+    fs::create_directory("ro");
+    h.WriteBytes("ro/old", {5});
+    h.WriteBytes("source", {6});
+    fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(ReplaceFile("ro/old", Bytes("x")), kAccessDenied);
+    EXPECT_EQ(CopyFileKeepingTime("source", "ro/new"), kAccessDenied);
+    EXPECT_EQ(RemoveFile("ro/old"), kAccessDenied);
+    fs::permissions("ro", fs::perms::owner_all);
+    EXPECT_EQ(h.ReadBytes("ro/old"), (std::vector<uint8_t>{5}));
+}
+
+TEST_F(FilesTest, CopyKeepsBytesAndModificationTime) {
+    std::vector<uint8_t> data(61440 * 2 + 17);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i % 251);
+    h.WriteBytes("source", data);
+    h.WriteBytes("empty", {});
+    auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time("source", old);
+    fs::last_write_time("empty", old);
+    h.WriteBytes("target", {1, 2});
+
+    ASSERT_EQ(CopyFileKeepingTime("source", "target"), kFileOk);
+    EXPECT_EQ(h.ReadBytes("target"), data);
+    EXPECT_EQ(fs::last_write_time("target"), old);
+    ASSERT_EQ(CopyFileKeepingTime("empty", "copy-of-empty"), kFileOk);
+    EXPECT_TRUE(h.ReadBytes("copy-of-empty").empty());
+    int64_t sourceTime = 0, copyTime = 0;
+    EXPECT_EQ(FileModificationTime("empty", sourceTime), kFileOk);
+    EXPECT_EQ(FileModificationTime("copy-of-empty", copyTime), kFileOk);
+    EXPECT_EQ(sourceTime, copyTime);
+}
+
+TEST_F(FilesTest, FailedCopyLeavesNoPartialDestination) {
+    h.WriteBytes("target", {7, 7});
+    EXPECT_EQ(CopyFileKeepingTime("missing", "target"), kFileNotFound);
+    EXPECT_EQ(CopyFileKeepingTime("nodir/missing", "target"), kPathNotFound);
+    h.WriteBytes("source", {1});
+    EXPECT_EQ(CopyFileKeepingTime("source", "nodir/target"), kPathNotFound);
+    fs::create_directory("folder");
+    EXPECT_EQ(CopyFileKeepingTime("folder", "target"), kAccessDenied);
+    EXPECT_EQ(h.ReadBytes("target"), (std::vector<uint8_t>{7, 7}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "source", "target"}));
+}
+
+TEST_F(FilesTest, DirectoriesDeleteAndRename) {
+    EXPECT_EQ(MakeDirectory("sub"), kFileOk);
+    EXPECT_EQ(MakeDirectory("sub"), kFileOk);
+    EXPECT_TRUE(IsDirectory("sub"));
+    EXPECT_EQ(MakeDirectory("none/sub"), kPathNotFound);
+    h.WriteBytes("sub/B", {});
+    h.WriteBytes("sub/A", {});
+    std::vector<std::string> names;
+    EXPECT_EQ(ListDirectory("sub", names), kFileOk);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ListDirectory("none", names), kFileNotFound);
+
+    EXPECT_EQ(RemoveFile("sub"), kAccessDenied);  // never a directory
+    EXPECT_EQ(RemoveFile("sub/A"), kFileOk);
+    EXPECT_EQ(RemoveFile("sub/A"), kFileNotFound);
+    EXPECT_EQ(RemoveFile("none/A"), kPathNotFound);
+    EXPECT_EQ(RenameEntry("sub/B", "sub/C"), kFileOk);
+    EXPECT_EQ(EntryExists("sub/C"), kFileOk);
+    EXPECT_EQ(RenameEntry("sub/B", "sub/D"), kFileNotFound);
+}
+
+TEST_F(FilesTest, RunLockExcludesOtherProcesses) {
+    ASSERT_EQ(LockForRun((h.dir / "LOCK").string()), kFileOk);
+    EXPECT_EQ(LockForRun((h.dir / "LOCK").string()), kFileOk);  // held already
+    std::string other = "flock -n -E 42 '" + (h.dir / "LOCK").string() + "' true";
+    int status = std::system(other.c_str());
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+}
+
+TEST_F(FilesTest, ARunLockIsNeverTakenThroughALinkOrOnAFolder) {
+    fs::create_directory("outside");
+    fs::create_symlink(fs::absolute("outside/planted"), "LINKED.LCK");
+    EXPECT_EQ(LockForRun((h.dir / "LINKED.LCK").string()), kAccessDenied);
+    EXPECT_FALSE(fs::exists("outside/planted")) << "nothing is created where the link points";
+    fs::create_directory("FOLDER.LCK");
+    EXPECT_EQ(LockForRun((h.dir / "FOLDER.LCK").string()), kAccessDenied);
+}
+
+TEST_F(FilesTest, OnlyLeftTemporaryFilesOfTheExactPatternAreRemoved) {
+    fs::create_directory("D");
+    for (const char* name : {"D/.zbtmp-a1B2c3", "D/.zbtmp-ZZZZZZ", "D/.zbtmp-a1B2c", "D/.zbtmp-a1B2c3d",
+                             "D/x.zbtmp-a1B2c3", "D/.zbtmp-a1.2c3", "D/REGISTRY.BGT"}) {
+        std::ofstream(name) << "x";
+    }
+    fs::create_directory("D/.zbtmp-folder");
+    fs::create_symlink(fs::absolute("D/REGISTRY.BGT"), "D/.zbtmp-linked");
+    EXPECT_EQ(RemoveLeftTemporaries("D/"), 2);
+    EXPECT_EQ(Names("D"), (std::vector<std::string>{".zbtmp-a1.2c3", ".zbtmp-a1B2c", ".zbtmp-a1B2c3d", ".zbtmp-folder",
+                                                    ".zbtmp-linked", "REGISTRY.BGT", "x.zbtmp-a1B2c3"}));
+    EXPECT_EQ(RemoveLeftTemporaries("NO-SUCH/"), 0);
+}
+
+TEST_F(FilesTest, ResultsInTheSystemsWords) {
+    std::vector<uint8_t> bytes;
+    const int code = ReadWholeFile("missing", bytes);
+    EXPECT_EQ(ResultText(code), "No such file or directory");
+    EXPECT_EQ(ResultText(kDiskFull), "No space left on device");
+    EXPECT_EQ(ResultText(kAccessDenied), "Permission denied");
+}
+
+}  // namespace
+}  // namespace zb

@@ -1,0 +1,289 @@
+#include "platform/terminal/terminal_render.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace zb {
+namespace {
+
+// xterm's descriptions of the capabilities the renderer uses.
+TerminalCaps Xterm() {
+    TerminalCaps caps;
+    caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+    caps.exitAttributes = "\x1b(B\x1b[m";
+    caps.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    caps.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    caps.bold = "\x1b[1m";
+    caps.blink = "\x1b[5m";
+    caps.reverse = "\x1b[7m";
+    caps.underline = "\x1b[4m";
+    caps.invisible = "\x1b[8m";
+    caps.eraseCharacters = "\x1b[%p1%dX";
+    caps.backColourErase = true;
+    caps.autoMargins = true;
+    caps.eatNewlineGlitch = true;
+    caps.colours = 16;
+    return caps;
+}
+
+RenderPage BlankPage(uint8_t attribute = 0x07) {
+    RenderPage page{};
+    for (size_t i = 0; i < page.size(); i += 2) {
+        page[i] = ' ';
+        page[i + 1] = attribute;
+    }
+    return page;
+}
+
+void Put(RenderPage& page, int row, int column, const std::string& text, uint8_t attribute) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t at = static_cast<size_t>(row * kRenderColumns + column + static_cast<int>(i)) * 2;
+        page[at] = static_cast<uint8_t>(text[i]);
+        page[at + 1] = attribute;
+    }
+}
+
+// A small terminal: cursor addressing, SGR, erase characters (painting the current
+// background), UTF-8 glyphs and the pending wrap at the right margin. Enough to check
+// that the bytes draw the page.
+struct Cell {
+    char32_t glyph = ' ';
+    int foreground = -1, background = -1;
+    bool bold = false, underline = false, reverse = false, blink = false, invisible = false;
+};
+
+struct Screen {
+    std::vector<Cell> cells = std::vector<Cell>(kRenderRows * kRenderColumns);
+    int row = 0, column = 0;
+    bool pendingWrap = false;
+    Cell pen;
+
+    void Sgr(const std::vector<int>& params) {
+        for (int p : params.empty() ? std::vector<int>{0} : params) {
+            if (p == 0) {
+                pen = Cell{};
+            } else if (p == 1) {
+                pen.bold = true;
+            } else if (p == 4) {
+                pen.underline = true;
+            } else if (p == 5) {
+                pen.blink = true;
+            } else if (p == 7) {
+                pen.reverse = true;
+            } else if (p == 8) {
+                pen.invisible = true;
+            } else if (p >= 30 && p <= 37) {
+                pen.foreground = p - 30;
+            } else if (p >= 90 && p <= 97) {
+                pen.foreground = p - 90 + 8;
+            } else if (p >= 40 && p <= 47) {
+                pen.background = p - 40;
+            } else if (p >= 100 && p <= 107) {
+                pen.background = p - 100 + 8;
+            }
+        }
+    }
+    void Glyph(char32_t c) {
+        if (pendingWrap) {
+            column = 0;
+            if (row < kRenderRows - 1) ++row;
+            pendingWrap = false;
+        }
+        Cell cell = pen;
+        cell.glyph = c;
+        cells[static_cast<size_t>(row * kRenderColumns + column)] = cell;
+        if (column == kRenderColumns - 1) {
+            pendingWrap = true;
+        } else {
+            ++column;
+        }
+    }
+    void Feed(const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
+                i += 3;
+            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::vector<int> params;
+                int value = -1;
+                size_t j = i + 2;
+                for (; j < bytes.size(); ++j) {
+                    const char c = bytes[j];
+                    if (c >= '0' && c <= '9') {
+                        value = (value < 0 ? 0 : value * 10) + (c - '0');
+                    } else if (c == ';') {
+                        params.push_back(value < 0 ? 0 : value);
+                        value = -1;
+                    } else {
+                        break;
+                    }
+                }
+                if (value >= 0) params.push_back(value);
+                const char final = bytes[j];
+                if (final == 'H') {
+                    row = (params.size() > 0 ? params[0] : 1) - 1;
+                    column = (params.size() > 1 ? params[1] : 1) - 1;
+                    pendingWrap = false;
+                } else if (final == 'm') {
+                    Sgr(params);
+                } else if (final == 'X') {
+                    Cell blank;
+                    blank.background = pen.background;
+                    const int n = params.empty() ? 1 : params[0];
+                    for (int k = 0; k < n && column + k < kRenderColumns; ++k) {
+                        cells[static_cast<size_t>(row * kRenderColumns + column + k)] = blank;
+                    }
+                } else {
+                    ADD_FAILURE() << "unexpected sequence ending in " << final;
+                }
+                i = j + 1;
+            } else {
+                char32_t c = b;
+                size_t length = 1;
+                if (b >= 0xE0) {
+                    c = ((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+                    length = 3;
+                } else if (b >= 0xC0) {
+                    c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+                    length = 2;
+                }
+                Glyph(c);
+                i += length;
+            }
+        }
+    }
+};
+
+// The colour look of a PC attribute on a sixteen-colour terminal.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void ExpectScreenShows(const Screen& screen, const RenderPage& page, const std::string& where) {
+    for (int i = 0; i < kRenderRows * kRenderColumns; ++i) {
+        const uint8_t character = page[static_cast<size_t>(i) * 2];
+        const uint8_t attribute = page[static_cast<size_t>(i) * 2 + 1];
+        const Cell& cell = screen.cells[static_cast<size_t>(i)];
+        const int fg = attribute & 15;
+        SCOPED_TRACE(where + " cell " + std::to_string(i / kRenderColumns + 1) + "," +
+                     std::to_string(i % kRenderColumns + 1));
+        ASSERT_EQ(cell.glyph, Cp437ToUnicode(character));
+        ASSERT_EQ(cell.background, kAnsi[(attribute >> 4) & 7]);
+        ASSERT_EQ(cell.blink, (attribute & 0x80) != 0);
+        ASSERT_FALSE(cell.underline || cell.reverse || cell.bold || cell.invisible) << "colour needs no video attribute";
+        if (character != ' ') {
+            ASSERT_EQ(cell.foreground, kAnsi[fg & 7] + (fg >= 8 ? 8 : 0));
+        }
+    }
+}
+
+TEST(TerminalRender, OnlyChangedCellsAreSentAndNothingIsResetAtTheEnd) {
+    const TerminalCaps caps = Xterm();
+    RenderState state;
+    RenderPage page = BlankPage();
+    Put(page, 10, 22, "MENU", 0x1B);
+    std::string out;
+    RenderChanges(caps, page.data(), false, state, out);
+    Screen screen;
+    screen.Feed(out);
+    ExpectScreenShows(screen, page, "first present");
+
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    EXPECT_EQ(out, "") << "an unchanged page sends nothing";
+
+    Put(page, 10, 23, "A", 0x1B);  // same look as the cell before it
+    Put(page, 11, 0, "x", 0x1E);   // only the foreground differs from the look in force
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    EXPECT_EQ(out, "\x1b[11;24H\x1b[96m\x1b[44mA\x1b[12;1H\x1b[93mx");
+}
+
+TEST(TerminalRender, ShortGapsAreRewrittenAndLongBlankRunsErased) {
+    const TerminalCaps caps = Xterm();
+    RenderState state;
+    RenderPage page = BlankPage(0x1B);
+    std::string out;
+    RenderChanges(caps, page.data(), false, state, out);
+
+    Put(page, 3, 10, "a", 0x1B);
+    Put(page, 3, 12, "b", 0x1B);  // one unchanged cell between: written, not jumped
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    EXPECT_EQ(out, "\x1b[4;11Ha b");
+
+    Put(page, 5, 0, std::string(80, 'x'), 0x1B);
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    Put(page, 5, 0, "y" + std::string(79, ' '), 0x1B);
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    EXPECT_EQ(out, "\x1b[6;1Hy\x1b[79X") << "blanks to the end of a row are erased in one sequence";
+}
+
+TEST(TerminalRender, VideoAttributesAndTheMonochromeLook) {
+    const TerminalCaps caps = Xterm();
+    RenderState state;
+    RenderPage page = BlankPage();
+    Put(page, 0, 0, "u", 0x01);   // blue on black: underlined in monochrome
+    Put(page, 0, 1, "R", 0x70);   // black on white: reverse video
+    Put(page, 0, 2, "B", 0x0F);   // bright white: bold
+    std::string out;
+    RenderChanges(caps, page.data(), true, state, out);
+    Screen screen;
+    screen.Feed(out);
+    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[4m\x1b[37m\x1b[40mu"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[7m\x1b[37m\x1b[40mR"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[1m\x1b[37m\x1b[40mB"), std::string::npos);
+    EXPECT_EQ(out.find("X"), std::string::npos) << "no erasing in monochrome: underlined blanks must show";
+
+    out.clear();
+    RenderChanges(caps, page.data(), false, state, out);
+    screen.Feed(out);
+    ExpectScreenShows(screen, page, "back in colour");
+}
+
+TEST(TerminalRender, TheLastCellIsLeftAloneWhereWritingItWouldScroll) {
+    TerminalCaps caps = Xterm();
+    caps.eatNewlineGlitch = false;
+    RenderState state;
+    RenderPage page = BlankPage();
+    Put(page, 24, 79, "z", 0x07);
+    std::string out;
+    RenderChanges(caps, page.data(), false, state, out);
+    EXPECT_EQ(out.find('z'), std::string::npos);
+}
+
+// Random edits, presented one after another, leave the terminal showing every page.
+TEST(TerminalRender, IncrementalPresentsDrawEveryPage) {
+    const TerminalCaps caps = Xterm();
+    std::mt19937 random(7);
+    const std::vector<uint8_t> attributes{0x07, 0x1B, 0x1E, 0x5E, 0x70, 0x0F, 0x8E, 0x21};
+    const std::string characters = std::string("  abcXYZ.:") + "\xBA\xCD\xC9\xBB";
+    RenderState state;
+    Screen screen;
+    RenderPage page = BlankPage();
+    for (int step = 0; step < 300; ++step) {
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const int row = static_cast<int>(random() % kRenderRows);
+            const int column = static_cast<int>(random() % kRenderColumns);
+            const int length = 1 + static_cast<int>(random() % (kRenderColumns - column));
+            const uint8_t attribute = attributes[random() % attributes.size()];
+            std::string text;
+            for (int i = 0; i < length; ++i) text += characters[random() % characters.size()];
+            Put(page, row, column, text, attribute);
+        }
+        std::string out;
+        RenderChanges(caps, page.data(), false, state, out);
+        screen.Feed(out);
+        ExpectScreenShows(screen, page, "step " + std::to_string(step));
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace zb
