@@ -175,6 +175,13 @@ void BindPrinterPorts(const LaunchPlan& plan) {
     SetPrintPaper(plan.a4Paper ? PaperSize::A4 : PaperSize::Letter);
 }
 
+const TemplateFile* TemplateNamed(std::span<const TemplateFile> templates, std::string_view name) {
+    for (const TemplateFile& file : templates) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
 // "cannot make the directory /x/y: Permission denied"
 std::string Describe(const std::string& what, const std::string& path, int code) {
     return what + " " + path + ": " + ResultText(code);
@@ -248,7 +255,7 @@ std::string StandardCommandTail() {
     return end + "BUDGETS/" + end + "BACKUP/" + end + "PROGRAM/" + end;
 }
 
-bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& templateDirectory,
+bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const TemplateFile> templates,
                           std::string& problem) {
     MadeOnTheWay made;
     auto fail = [&](const std::string& text) {
@@ -270,19 +277,19 @@ bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& t
                           EntryExists(Join(dataDirectory, "BACKUP/REGISTRY.BAK")) != kFileOk &&
                           !HoldsUsersBudget(BudgetNamesOnDisk(Join(dataDirectory, "BUDGETS/")));
     for (const char* name : kTemplateFiles) {
-        const std::string source = Join(templateDirectory, name);
         const std::string destination = Join(dataDirectory, name);
         const bool help = std::string(name) == kHelpFile;
         if (!help && !(firstUse && EntryExists(destination) != kFileOk)) continue;
-        std::vector<uint8_t> wanted;
-        if (int code = ReadWholeFile(source, wanted); code != kFileOk) {
+        const TemplateFile* wanted = TemplateNamed(templates, name);
+        if (!wanted) {
             if (help && !firstUse) continue;  // the program can work without a fresh help file
-            return fail(Describe("cannot read the template", source, code));
+            return fail(std::string("the program carries no template ") + name);
         }
+        const std::vector<uint8_t> bytes(wanted->bytes.begin(), wanted->bytes.end());
         std::vector<uint8_t> installed;
         const bool existed = ReadWholeFile(destination, installed) == kFileOk;
-        if (help && existed && installed == wanted) continue;
-        if (int code = ReplaceFile(destination, wanted); code != kFileOk) {
+        if (help && existed && installed == bytes) continue;
+        if (int code = ReplaceFile(destination, bytes); code != kFileOk) {
             return fail(Describe("cannot write", destination, code));
         }
         if (!existed) made.files.push_back(destination);
@@ -290,7 +297,7 @@ bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& t
     return true;
 }
 
-int LauncherMain(int argc, char** argv) {
+int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
@@ -323,7 +330,7 @@ int LauncherMain(int argc, char** argv) {
             return 1;
         }
         std::string problem;
-        if (!PrepareDataDirectory(directory, ZB_TEMPLATE_DIR, problem)) {
+        if (!PrepareDataDirectory(directory, templates, problem)) {
             std::fprintf(stderr, "zbudget: %s\n", problem.c_str());
             return 1;
         }
