@@ -9,7 +9,7 @@
 
 #include "main/embedded_templates.h"
 #include "main/program.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "support/headless.h"
 #include "util/text.h"
