@@ -28,35 +28,9 @@ function __zbudget_budgets
     $tokens[1] --data "$data" list --names 2>/dev/null
 end
 
-# The first word after the program that is no option.
-function __zbudget_subcommand
+# The words typed so far that are no option and no option's value.
+function __zbudget_words
     set -l tokens (commandline -opc)
-    set -l skip 0
-    for token in $tokens[2..-1]
-        if test $skip -eq 1
-            set skip 0
-            continue
-        end
-        switch $token
-            case --data --lpt1 --lpt2 --paper --graphics
-                set skip 1
-            case '-*'
-            case '*'
-                echo $token
-                return 0
-        end
-    end
-    return 1
-end
-
-# True while word N after the program (the subcommand is word 1) is being typed by one
-# of the subcommands named after N.
-function __zbudget_typing_word
-    set -l subcommand (__zbudget_subcommand); or return 1
-    contains -- $subcommand $argv[2..-1]; or return 1
-    set -l tokens (commandline -opc)
-    set -l seen 0
-    set -l words 0
     set -l skip 0
     for token in $tokens[2..-1]
         if test $skip -eq 1
@@ -68,10 +42,24 @@ function __zbudget_typing_word
                 set skip 1
             case '-*'
             case '*'
-                set words (math $words + 1)
+                echo $token
         end
     end
-    test $words -eq $argv[1]
+end
+
+# The first word after the program that is no option.
+function __zbudget_subcommand
+    set -l words (__zbudget_words)
+    test (count $words) -ge 1; or return 1
+    echo $words[1]
+end
+
+# True while word N after the program (the subcommand is word 1) is being typed by one
+# of the subcommands named after N.
+function __zbudget_typing_word
+    set -l words (__zbudget_words)
+    test (count $words) -eq $argv[1]; or return 1
+    contains -- $words[1] $argv[2..-1]
 end
 
 complete -c zbudget -f
