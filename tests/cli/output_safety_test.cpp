@@ -25,7 +25,10 @@ TEST(OutputSafety, StandardOutputThatCannotBeWrittenFails) {
         {"export", "example", "--format", "ics"},
         {"export", "example", "--format", "json"},
         {"list"},
+        {"print", "example", "--compact", "-o", "-"},
+        {"graph", "example", "-o", "-"},
         {"list", "--help"},
+        {"help", "show"},
         {"--help"},
         {"--version"},
     };
