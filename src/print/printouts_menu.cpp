@@ -19,7 +19,7 @@ namespace {
 
 void OfferToFile() {
     SaveBudget();
-    if (budget.state <= kStateSavedWithItems) return;
+    if (!StateMarked(budget.state)) return;
     ShowCursorAt(3, 5);
     SetColours(14, 0);
     Beep();
@@ -67,7 +67,7 @@ void PrintoutsMenu() {
             firstChoice = false;
             OfferToFile();
         }
-        const bool printable = budget.state >= kStateSavedWithItems;
+        const bool printable = StateFiledWithItems(budget.state) || StateMarked(budget.state);
         if (choice.action == Action::Exit) {
             ScreenStack(Stack::Get);
             return;

@@ -178,7 +178,7 @@ bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) 
 
 std::string SaveQuestionLabel() {
     if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
-    if (budget.state == 15) return "ACTIVE ";
+    if (StateFiledWithItems(budget.state)) return "ACTIVE ";
     return "";
 }
 
@@ -214,7 +214,7 @@ bool SaveNewBudget() {
 bool SaveChangedBudget() {
     ScreenStack(Stack::Put);
     bool saving = true;
-    if (budget.state < kStateSaveWithoutAsking) {
+    if (!StateSaveRequested(budget.state)) {
         ClearBottomLine();
         SetColours(14, 0);
         SetCursor(25, 2);
@@ -225,7 +225,7 @@ bool SaveChangedBudget() {
         saving = AskYesNo();
         ClearBottomLine();
     } else {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+        budget.state = WithoutSaveRequest(budget.state);
     }
     bool written = false;
     if (saving) {
@@ -317,7 +317,7 @@ void LoadBudget(std::string_view fileName) {
     budget.year = header.year;
 
     ApplyColourCode("01000900");
-    WriteAt(1, 1, budget.state > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
+    WriteAt(1, 1, StoredStateActive(budget.state) ? " AN ACTIVE FILE. " : "An unactivated file.");
     if (ColourDisplay()) SetColours(9, 0);
     WriteAt(1, 64, "File " + std::string(fileName));
 
@@ -329,7 +329,7 @@ void LoadBudget(std::string_view fileName) {
         budget.identification.assign(parsed.image.identification.begin(), parsed.image.identification.end());
     }
 
-    if (budget.state > 3 || !parsed.image.items.empty()) {
+    if (StoredStateActive(budget.state) || !parsed.image.items.empty()) {
         DrawFrame(4, 33, 7, 48);
         int counts[2] = {0, 0};
         for (const ItemRecord& record : parsed.image.items) {
@@ -354,7 +354,7 @@ void LoadBudget(std::string_view fileName) {
 }
 
 void ResetBudget() {
-    if (budget.state > kStateChanged) SaveBudget();
+    if (StateNeedsSaveOnLeaving(budget.state)) SaveBudget();
     CloseBudget();
     ClearIdentification(identification.working);
     SetLoadedFileName("");
@@ -363,15 +363,13 @@ void ResetBudget() {
 
 bool SaveBudget() {
     bool done = true;
-    const int state = budget.state;
-    if (state % 8 == kStateNew) {
+    const int16_t state = budget.state;
+    if (StateIsNew(state)) {
         done = SaveNewBudget();
-    } else if (state % 16 >= 11) {
+    } else if (StateChangedSinceFiled(state)) {
         done = SaveChangedBudget();
     }
-    if (budget.state >= kStateSaveWithoutAsking) {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
-    }
+    budget.state = WithoutSaveRequest(budget.state);
     return done;
 }
 
