@@ -31,7 +31,7 @@ namespace {
 // After the graphs, or the notice that this terminal cannot show them, the basis
 // display is put back and saved for the menu.
 void RunGraphics() {
-    if (GraphicsTest("withdraw.").empty()) {
+    if (!GraphicsTest("withdraw.")) {
         configuration.screenGraphics = false;
         StoreRegistrySettings(true, false);
     } else {

@@ -44,11 +44,11 @@ void ShowWhereTheJobWent() {
 
 void PrintBudget(bool verbose) {
     printJob.printGo = true;
-    PreparePrinter(verbose ? "VERBOSE" : "COMPACT");
+    PreparePrinter(verbose ? PrintKind::Verbose : PrintKind::Compact);
     PrintCoverPage();
     PrintIncomeRequirements();
     PrintWeeklyBudget();
-    if (verbose) PrintCrossSections("ALL");
+    if (verbose) PrintCrossSections(CrossSectionWeeks::All);
     PrintSourceInformation();
 }
 
@@ -85,7 +85,7 @@ void PrintoutsMenu() {
         ScreenStack(Stack::Get);
         if (choice.action == Action::SelectedWeeks) {
             printJob.printGo = true;
-            PrintCrossSections("SOME");
+            PrintCrossSections(CrossSectionWeeks::Selected);
         } else {
             PrintBudget(choice.action == Action::VerboseBudget);
         }

@@ -373,12 +373,4 @@ bool SaveBudget() {
     return done;
 }
 
-void BudgetStorage(std::string_view command) {
-    if (UpperCase(command) == "RESET") {
-        ResetBudget();
-    } else {
-        LoadBudget(budget.fileName);
-    }
-}
-
 }  // namespace zb
