@@ -97,12 +97,7 @@ bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
     budget.year = static_cast<int16_t>(year);
     budget.identification.assign(stored.parsed.image.identification.begin(),
                                  stored.parsed.image.identification.end());
-    BeginItemLoad();
-    for (const ItemRecord& record : stored.parsed.image.items) {
-        LoadItem(record.kindLetter == 'R' ? RECUR : TERM, ItemOfRecord(record));
-    }
-    EndItemLoad();
-    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+    LoadItemsOfImage(stored.parsed.image);
     budget.yearText = " " + std::to_string(year);
     if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";

@@ -1,6 +1,6 @@
 // The launcher: `zbudget` finds the data directory (--data DIR, else
 // $XDG_DATA_HOME/zbudget, else ~/.local/share/zbudget), creates it on first use from
-// the installed templates, refreshes the help file when the installed one differs,
+// the templates the program carries, refreshes the help file when the installed one differs,
 // changes into it and enters the program with the four-field command tail
 // "", "BUDGETS/", "BACKUP/", "PROGRAM/" (each ended by byte 255). An argument holding
 // byte 255 is a command tail of its own and goes straight to the program proper.
@@ -10,8 +10,13 @@
 // data directory without the full screen.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/arguments.h"
 
 namespace zb {
 
@@ -26,7 +31,8 @@ struct LaunchPlan {
     bool a4Paper = false;       // --paper a4 (else Letter)
     std::string graphics;       // from --graphics (sixel, kitty, iterm or text); empty when not given
     std::string subcommand;     // LaunchKind::Subcommand: its name ("list", "show", ...)
-    std::vector<std::string> subcommandWords;  // the words after it, the launcher's options taken out
+    SubcommandArguments subcommandArguments;  // the words after it, read (the launcher's options taken out)
+    std::string helpTopic;      // LaunchKind::Help from "help NAME": the subcommand; else empty
 };
 
 // What the command-line arguments (without the program name) ask for.
@@ -45,13 +51,21 @@ std::string PrintTargetFor(const std::string& option, const char* environment,
 // The command tail the launcher gives the program.
 std::string StandardCommandTail();
 
+// One file a new data directory starts from: its path in the data directory
+// ("BUDGETS/EXAMPLE.BGT") and its bytes.
+struct TemplateFile {
+    std::string_view name;
+    std::span<const uint8_t> bytes;
+};
+
 // Makes the data directory and its BUDGETS, BACKUP and PROGRAM folders; on first use
-// (neither the registry nor its backup there) copies in every template file that is
+// (neither the registry nor its backup there) writes every template file that is
 // missing; always puts in a fresh help file when the template's differs. Returns false
 // with a message for the user when the directory cannot be made ready.
-bool PrepareDataDirectory(const std::string& dataDirectory, const std::string& templateDirectory,
+bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const TemplateFile> templates,
                           std::string& problem);
 
-int LauncherMain(int argc, char** argv);
+// The program: `templates` are the files it carries for a new data directory.
+int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates);
 
 }  // namespace zb

@@ -1,3 +1,4 @@
+#include "main/embedded_templates.h"
 #include "main/launcher.h"
 
-int main(int argc, char** argv) { return zb::LauncherMain(argc, argv); }
+int main(int argc, char** argv) { return zb::LauncherMain(argc, argv, zb::EmbeddedTemplates()); }

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
+#include "main/embedded_templates.h"
 #include "main/program.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "support/headless.h"
 #include "util/text.h"
@@ -53,25 +56,60 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
     struct Case {
         std::vector<std::string> arguments;
         std::string subcommand;
-        std::vector<std::string> words;
+        std::vector<std::string> positional;
+        std::map<std::string, std::string> values;
         std::string dataDirectory;
     } cases[] = {
-        {{"list"}, "list", {}, ""},
-        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x", "--week", "3"}, "/d"},
-        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x", "--format", "ics"}, "/e"},
-        {{"import", "--help"}, "import", {"--help"}, ""},
-        {{"show", "list"}, "show", {"list"}, ""},
-        {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x", "--compact"}, ""},
+        {{"list"}, "list", {}, {}, ""},
+        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x"}, {{"week", "3"}}, "/d"},
+        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x"}, {{"format", "ics"}}, "/e"},
+        {{"show", "list"}, "show", {"list"}, {}, ""},
+        {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x"}, {}, ""},
+        // The usual forms of a value, an abbreviation, and "--" before a word that looks
+        // like an option.
+        {{"show", "-oweeks.csv", "x"}, "show", {"x"}, {{"output", "weeks.csv"}}, ""},
+        {{"show", "x", "-o", "-"}, "show", {"x"}, {{"output", "-"}}, ""},
+        {{"export", "--output=a.json", "x", "--form", "json"}, "export", {"x"}, {{"output", "a.json"}, {"format", "json"}}, ""},
+        {{"import", "new", "--", "-items.csv", "--year"}, "import", {"new", "-items.csv", "--year"}, {}, ""},
+        {{"import", "new", "-", "--year", "2027"}, "import", {"new", "-"}, {{"year", "2027"}}, ""},
     };
     for (const Case& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.arguments);
-        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << c.arguments[0];
-        EXPECT_EQ(plan.subcommand, c.subcommand);
-        EXPECT_EQ(plan.subcommandWords, c.words);
-        EXPECT_EQ(plan.dataDirectory, c.dataDirectory);
+        const std::string label = c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : "");
+        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << label << plan.message;
+        EXPECT_EQ(plan.subcommand, c.subcommand) << label;
+        EXPECT_EQ(plan.subcommandArguments.positional, c.positional) << label;
+        EXPECT_EQ(plan.subcommandArguments.values, c.values) << label;
+        EXPECT_EQ(plan.subcommandArguments.problem, "") << label;
+        EXPECT_EQ(plan.dataDirectory, c.dataDirectory) << label;
     }
+    EXPECT_TRUE(PlanLaunch({"import", "--help"}).subcommandArguments.help);
+    EXPECT_TRUE(PlanLaunch({"print", "x", "--compact"}).subcommandArguments.flags.count("compact"));
     EXPECT_EQ(PlanLaunch({"--help", "list"}).kind, LaunchKind::Help);
     EXPECT_EQ(PlanLaunch({"lists"}).kind, LaunchKind::Error);
+    // Usage errors of a subcommand stay the subcommand's to report.
+    struct Wrong {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } wrongs[] = {
+        {{"show", "x", "--frobnicate"}, "unknown option --frobnicate"},
+        {{"show", "x", "-q"}, "unknown option -q"},
+        {{"show", "x", "-o"}, "-o needs a value"},
+        {{"export", "x", "--format"}, "--format needs a value"},
+        {{"print", "x", "--compact=yes"}, "--compact takes no value"},
+        {{"show", "x", "--week", "1", "--week", "2"}, "--week is given twice"},
+    };
+    for (const Wrong& w : wrongs) {
+        const LaunchPlan plan = PlanLaunch(w.arguments);
+        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << w.problem;
+        EXPECT_EQ(plan.subcommandArguments.problem, w.problem);
+    }
+    // help and help NAME.
+    EXPECT_EQ(PlanLaunch({"help"}).kind, LaunchKind::Help);
+    EXPECT_EQ(PlanLaunch({"help"}).helpTopic, "");
+    EXPECT_EQ(PlanLaunch({"help", "export"}).helpTopic, "export");
+    EXPECT_EQ(PlanLaunch({"help", "nosuch"}).kind, LaunchKind::Error);
+    EXPECT_EQ(PlanLaunch({"help", "show", "list"}).kind, LaunchKind::Error);
 }
 
 TEST(Launcher, PrinterPortsAndPaper) {
@@ -127,14 +165,18 @@ TEST(Launcher, StandardTailIsALegalCommandLine) {
 
 struct DataDirectories {
     Headless h;
-    std::string templates = (h.dir / "templates").string();
     std::string data = (h.dir / "home/.local/share/zbudget").string();
-    DataDirectories() {
-        h.WriteBytes("templates/REGISTRY.BGT", {'R'});
-        h.WriteBytes("templates/BACKUP/REGISTRY.BAK", {'B'});
-        h.WriteBytes("templates/BUDGETS/EXAMPLE.BGT", {'E'});
-        h.WriteBytes("templates/PROGRAM/VELHELP.TXT", {'1'});
+    std::map<std::string, std::vector<uint8_t>> carried = {{"REGISTRY.BGT", {'R'}},
+                                                           {"BACKUP/REGISTRY.BAK", {'B'}},
+                                                           {"BUDGETS/EXAMPLE.BGT", {'E'}},
+                                                           {"PROGRAM/VELHELP.TXT", {'1'}}};
+    std::vector<TemplateFile> templates;
+    std::span<const TemplateFile> Templates() {
+        templates.clear();
+        for (const auto& [name, bytes] : carried) templates.push_back({name, bytes});
+        return templates;
     }
+    bool Prepare(std::string& problem) { return PrepareDataDirectory(data, Templates(), problem); }
     std::vector<uint8_t> Data(const std::string& name) const {
         return h.ReadBytes("home/.local/share/zbudget/" + name);
     }
@@ -143,7 +185,7 @@ struct DataDirectories {
 TEST(Launcher, FirstUseInstallsTheTemplatesAndLaterUsesKeepTheUsersFiles) {
     DataDirectories d;
     std::string problem;
-    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    ASSERT_TRUE(d.Prepare(problem)) << problem;
     EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'R'});
     EXPECT_EQ(d.Data("BACKUP/REGISTRY.BAK"), std::vector<uint8_t>{'B'});
     EXPECT_EQ(d.Data("BUDGETS/EXAMPLE.BGT"), std::vector<uint8_t>{'E'});
@@ -152,8 +194,8 @@ TEST(Launcher, FirstUseInstallsTheTemplatesAndLaterUsesKeepTheUsersFiles) {
     // The user's files stay; a new help file replaces the old one.
     d.h.WriteBytes("home/.local/share/zbudget/REGISTRY.BGT", {'U'});
     std::filesystem::remove(d.data + "/BUDGETS/EXAMPLE.BGT");
-    d.h.WriteBytes("templates/PROGRAM/VELHELP.TXT", {'2'});
-    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    d.carried["PROGRAM/VELHELP.TXT"] = {'2'};
+    ASSERT_TRUE(d.Prepare(problem)) << problem;
     EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'U'});
     EXPECT_FALSE(std::filesystem::exists(d.data + "/BUDGETS/EXAMPLE.BGT"));
     EXPECT_EQ(d.Data("PROGRAM/VELHELP.TXT"), std::vector<uint8_t>{'2'});
@@ -161,21 +203,21 @@ TEST(Launcher, FirstUseInstallsTheTemplatesAndLaterUsesKeepTheUsersFiles) {
     // With only the registry's backup left, the program's own recovery is the way
     // back: nothing is installed over it.
     std::filesystem::remove(d.data + "/REGISTRY.BGT");
-    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    ASSERT_TRUE(d.Prepare(problem)) << problem;
     EXPECT_FALSE(std::filesystem::exists(d.data + "/REGISTRY.BGT"));
 }
 
 TEST(Launcher, MissingTemplatesAreReportedOnFirstUseOnly) {
     DataDirectories d;
-    std::filesystem::remove(d.templates + "/BUDGETS/EXAMPLE.BGT");
+    d.carried.erase("BUDGETS/EXAMPLE.BGT");
     std::string problem;
-    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
+    EXPECT_FALSE(d.Prepare(problem));
     EXPECT_NE(problem.find("EXAMPLE.BGT"), std::string::npos);
 
     d.h.WriteBytes("home/.local/share/zbudget/REGISTRY.BGT", {'U'});
-    std::filesystem::remove(d.templates + "/PROGRAM/VELHELP.TXT");
+    d.carried.erase("PROGRAM/VELHELP.TXT");
     problem.clear();
-    EXPECT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    EXPECT_TRUE(d.Prepare(problem)) << problem;
 }
 
 TEST(Launcher, BudgetsWithoutEitherRegistryAreNoFirstUse) {
@@ -184,7 +226,7 @@ TEST(Launcher, BudgetsWithoutEitherRegistryAreNoFirstUse) {
     budget.header.fileName = "ABC2027D.BGT";
     d.h.WriteBytes("home/.local/share/zbudget/BUDGETS/ABC2027D.BGT", BudgetFileBytes(budget));
     std::string problem;
-    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    ASSERT_TRUE(d.Prepare(problem)) << problem;
     EXPECT_FALSE(std::filesystem::exists(d.data + "/REGISTRY.BGT")) << "the program rebuilds it from the budgets";
     EXPECT_FALSE(std::filesystem::exists(d.data + "/BACKUP/REGISTRY.BAK"));
     EXPECT_EQ(d.Data("PROGRAM/VELHELP.TXT"), std::vector<uint8_t>{'1'});
@@ -193,24 +235,35 @@ TEST(Launcher, BudgetsWithoutEitherRegistryAreNoFirstUse) {
     std::filesystem::remove(d.data + "/BUDGETS/ABC2027D.BGT");
     budget.header.fileName = "EXAMPLE.BGT";
     d.h.WriteBytes("home/.local/share/zbudget/BUDGETS/EXAMPLE.BGT", BudgetFileBytes(budget));
-    ASSERT_TRUE(PrepareDataDirectory(d.data, d.templates, problem)) << problem;
+    ASSERT_TRUE(d.Prepare(problem)) << problem;
     EXPECT_EQ(d.Data("REGISTRY.BGT"), std::vector<uint8_t>{'R'});
     EXPECT_EQ(d.Data("BUDGETS/EXAMPLE.BGT"), BudgetFileBytes(budget)) << "kept as it was";
 }
 
 TEST(Launcher, AFailureSaysWhyInWordsAndLeavesNothingMadeBehind) {
     DataDirectories d;
-    std::filesystem::remove(d.templates + "/PROGRAM/VELHELP.TXT");
+    d.carried.erase("PROGRAM/VELHELP.TXT");
     std::string problem;
-    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
-    EXPECT_EQ(problem, "cannot read the template " + d.templates + "/PROGRAM/VELHELP.TXT: No such file or directory");
+    EXPECT_FALSE(d.Prepare(problem));
+    EXPECT_EQ(problem, "the program carries no template PROGRAM/VELHELP.TXT");
     EXPECT_FALSE(std::filesystem::exists(d.h.dir / "home")) << "every folder it made is gone again";
 
     d.h.WriteBytes("home/.local", {'f'});  // a file where a folder must go
-    EXPECT_FALSE(PrepareDataDirectory(d.data, d.templates, problem));
+    EXPECT_FALSE(d.Prepare(problem));
     EXPECT_EQ(problem, "cannot make the directory " + (d.h.dir / "home/.local").string() +
                            ": a file of that name is in the way");
     EXPECT_TRUE(std::filesystem::is_directory(d.h.dir / "home")) << "it was there before";
+}
+
+TEST(Launcher, ANewDataDirectoryGetsTheTemplatesTheBuildWrote) {
+    DataDirectories d;
+    std::string problem;
+    ASSERT_TRUE(PrepareDataDirectory(d.data, EmbeddedTemplates(), problem)) << problem;
+    for (const auto& [name, ignored] : d.carried) {
+        std::vector<uint8_t> written;
+        ASSERT_EQ(ReadWholeFile(std::string(ZB_TEMPLATE_DIR) + "/" + name, written), kFileOk) << name;
+        EXPECT_EQ(d.Data(name), written) << name;
+    }
 }
 
 TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {
@@ -228,7 +281,7 @@ TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {
     EXPECT_NE(output("--help").first.find("--data DIR"), std::string::npos);
     const auto [text, status] = output("--no-such-option");
     EXPECT_NE(status, 0);
-    EXPECT_NE(text.find("unknown argument --no-such-option"), std::string::npos);
+    EXPECT_NE(text.find("unknown option --no-such-option"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+# Script mode (cmake -P): writes OUT, a C++ source holding the files NAMES of the folder
+# IN as byte arrays, so that the program carries the files a new data directory starts
+# from. OUT is replaced only when its text changes, so an unchanged template rebuilds
+# nothing.
+#   cmake -DIN=<folder> -DOUT=<file.cpp> -DNAMES=<a,b,c> -P EmbedTemplates.cmake
+string(REPLACE "," ";" NAMES "${NAMES}")
+set(text "// Written at build time by tools/EmbedTemplates.cmake from the templates; do not edit.\n")
+string(APPEND text "#include \"main/embedded_templates.h\"\n\nnamespace zb {\nnamespace {\n\n")
+set(index 0)
+set(table "")
+foreach(name IN LISTS NAMES)
+  if(NOT EXISTS "${IN}/${name}")
+    message(FATAL_ERROR "template ${IN}/${name} was not written")
+  endif()
+  file(READ "${IN}/${name}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  # Sixteen bytes a line.
+  set(bytes "")
+  foreach(start RANGE 0 ${digits} 32)
+    string(SUBSTRING "${hex}" ${start} 32 line)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," line "${line}")
+    if(line)
+      string(APPEND bytes "${line}\n    ")
+    endif()
+  endforeach()
+  string(APPEND text "const uint8_t kFile${index}[${size} + 1] = {\n    ${bytes}0};\n\n")
+  string(APPEND table "    {\"${name}\", {kFile${index}, ${size}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND text "const TemplateFile kTemplates[] = {\n${table}};\n\n}  // namespace\n\n")
+string(APPEND text "std::span<const TemplateFile> EmbeddedTemplates() { return kTemplates; }\n\n}  // namespace zb\n")
+file(WRITE "${OUT}.new" "${text}")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")
