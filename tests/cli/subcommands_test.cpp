@@ -423,6 +423,16 @@ TEST(Subcommands, CalendarHasEveryPaymentOnItsSunday) {
     EXPECT_FALSE(uids.empty());
 }
 
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    if (pipe) pclose(pipe);
+    return output;
+}
+
 TEST(Subcommands, JournalBalancesToTheCarryForward) {
     CliFixture f;
     REQUIRE_BINARY(f);
@@ -438,17 +448,34 @@ TEST(Subcommands, JournalBalancesToTheCarryForward) {
     while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
+    // The declared commodity shows thousands with commas.
+    output.erase(std::remove(output.begin(), output.end(), ','), output.end());
     EXPECT_NE(output.find("$" + rows[52].fields[5] + "  assets:budget"), std::string::npos) << output;
 }
 
-std::string Shell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    size_t got = 0;
-    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    if (pipe) pclose(pipe);
-    return output;
+// Every account and the commodity are declared: the strict checks take the journal, for
+// the sample and for purposes that would otherwise be read as sub-accounts, comments or
+// virtual postings.
+TEST(Subcommands, JournalPassesTheStrictChecks) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    f.Write("odd.csv", "kind,purpose,quantity,first_week,last_week,amount\r\n"
+                       "RECUR,(MISC) FEES,4,2,,10.00\r\nRECUR,[CLUB]: A;B,1,9,,25.00\r\n"
+                       "TERM,LOAN  OLD,12,,30,100.00\r\n");
+    ASSERT_EQ(f.Run({"import", "odd2027", "odd.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* name : {"example", "odd2027"}) {
+        const Outcome journal = f.Run({"export", name, "--format", "journal", "-o", "plan.journal"});
+        ASSERT_EQ(journal.status, 0) << journal.err;
+        const std::string path = (f.h.dir / "plan.journal").string();
+        EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1; echo status $?"), "status 0\n")
+            << name;
+        if (std::system("ledger --version >/dev/null 2>&1") != 0) continue;
+        const std::string ledger = Shell("ledger --pedantic -f '" + path + "' balance 2>&1; echo status $?");
+        EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
+        EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
+    }
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
 }
 
 // Today as the printouts date it: "DEC 24, 2026".
