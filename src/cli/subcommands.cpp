@@ -1,6 +1,8 @@
 #include "cli/subcommands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -184,9 +186,22 @@ void Warning(std::string_view command, const std::string& message) {
     std::fprintf(stderr, "zbudget %s: warning: %s\n", Harmless(command).c_str(), Harmless(message).c_str());
 }
 
-void WriteOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+namespace {
+
+// The first failure is the one to report: later writes to a broken stream fail anyway.
+bool NoteOutputFailure() {
+    if (subcommand.outputError == 0) subcommand.outputError = errno != 0 ? errno : EIO;
+    return false;
+}
+
+}  // namespace
+
+bool WriteOut(const std::string& text) {
+    if (subcommand.outputError != 0) return false;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return NoteOutputFailure();
+    if (std::fflush(stdout) != 0) return NoteOutputFailure();
+    return true;
 }
 
 bool OutputIsStandard(const SubcommandArguments& arguments) {
@@ -283,9 +298,21 @@ void UseTheRealDate() {
     platform.virtualSeconds = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
 }
 
-int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, const std::string& callerDirectory) {
-    subcommand.callerDirectory = callerDirectory;
-    UseTheRealDate();
+namespace {
+
+// A subcommand that did its work but could not write its output has failed: the last
+// flush shows errors that buffered writes left unreported.
+int WithOutputChecked(std::string_view name, int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) NoteOutputFailure();
+    std::clearerr(stdout);
+    if (subcommand.outputError == 0) return status;
+    Failure(name, std::string("cannot write the output: ") + std::strerror(subcommand.outputError));
+    subcommand.outputError = 0;
+    return status == kExitUsage ? status : kExitFailed;
+}
+
+int RunNamed(std::string_view name, const SubcommandArguments& arguments) {
     if (arguments.help) {
         WriteOut(SubcommandHelp(name));
         return kExitDone;
@@ -305,6 +332,15 @@ int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, c
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }
     return UsageError(name, "no such subcommand");
+}
+
+}  // namespace
+
+int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, const std::string& callerDirectory) {
+    subcommand.callerDirectory = callerDirectory;
+    subcommand.outputError = 0;
+    UseTheRealDate();
+    return WithOutputChecked(name, RunNamed(name, arguments));
 }
 
 }  // namespace zb
