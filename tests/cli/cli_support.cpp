@@ -29,7 +29,11 @@ CliFixture::CliFixture() {
 Outcome CliFixture::Run(const std::vector<std::string>& words, const std::string& input) const {
     std::string command = "cd " + Quoted(h.dir.string()) + " && " + Quoted(binary_) + " --data data";
     for (const std::string& word : words) command += " " + Quoted(word);
-    if (!input.empty()) command += " <" + Quoted((h.dir / input).string());
+    if (input == kClosedInput) {
+        command += " <&-";
+    } else if (!input.empty()) {
+        command += " <" + Quoted((h.dir / input).string());
+    }
     command += " 2>" + Quoted((h.dir / "stderr.txt").string());
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");

@@ -15,12 +15,15 @@ struct Outcome {
     int status = -1;
 };
 
+inline constexpr const char* kClosedInput = "<&-";
+
 class CliFixture {
 public:
     CliFixture();
     bool Ready() const { return !binary_.empty(); }
     // Runs "zbudget --data data WORDS" (each word quoted) in the fixture's directory,
-    // with standard input from the named file of the directory when one is given.
+    // with standard input from the named file of the directory when one is given, or
+    // closed when the input is kClosedInput.
     Outcome Run(const std::vector<std::string>& words, const std::string& input = "") const;
     std::vector<uint8_t> Bytes(const std::string& name) const { return h.ReadBytes(name); }
     std::string Text(const std::string& name) const;
