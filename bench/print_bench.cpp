@@ -48,11 +48,11 @@ std::string VerboseBudget() {
     systemDateState.dateConfirmed = true;
     platform.script = {ScriptedKey{"y"}, ScriptedKey{"x"}};
     printJob.printGo = true;
-    PreparePrinter("VERBOSE");
+    PreparePrinter(PrintKind::Verbose);
     PrintCoverPage();
     PrintIncomeRequirements();
     PrintWeeklyBudget();
-    PrintCrossSections("ALL");
+    PrintCrossSections(CrossSectionWeeks::All);
     PrintSourceInformation();
     EndPrintJob();
     return platform.ports[0].bytes;

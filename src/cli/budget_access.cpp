@@ -111,16 +111,10 @@ bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
         problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";
         return false;
     }
-    if (budget.itemCount > 0) {
-        ComputeBudget();
-    } else {
-        // Without items the program shows no results; the three passes give the
-        // all-zero results with the week labels, which is what a script wants to see.
-        ApportionRecurring();
-        ApportionTerm();
-        BalanceWeeks();
-        budget.computedFor = budget.fileName;
-    }
+    // Without items the program shows no results; the computation gives the all-zero
+    // results with the week labels, which is what a script wants to see.
+    RecomputeOpenBudget();
+    if (budget.itemCount > 0) budget.yearText = budget.weekLabelTable[14][1];  // as a result view leaves it
     return true;
 }
 

@@ -194,14 +194,32 @@ std::string Calendar(const StoredBudget& stored) {
 
 // A journal account name from a purpose: ":" would start a sub-account and two blanks
 // or a tab would end the name, ";" a comment.
+// A name that begins with "(" or "[" would make the posting a virtual one.
 std::string AccountWord(const std::string& purpose) {
     std::string word;
     for (char c : Utf8FromCp437(TrimRight(TrimLeft(purpose)))) {
         if (c == ':' || c == ';' || c == '\t') c = '-';
+        if (word.empty() && (c == '(' || c == '[')) c = '-';
         if (c == ' ' && !word.empty() && word.back() == ' ') continue;
         word += c;
     }
     return word.empty() ? "item" : word;
+}
+
+const char* const kBudgetAccount = "assets:budget";
+const char* const kIncomeAccount = "income:set aside";
+const char* const kEquityAccount = "equity:brought forward";
+
+// The commodity and every account the entries use, declared, so that the strict checks
+// of the accounting tools (hledger check accounts commodities, ledger --pedantic) pass.
+std::string Declarations(const std::vector<Payment>& payments) {
+    std::string out = "commodity $\n    format $1,000.00\n\n";
+    std::vector<std::string> accounts = {kBudgetAccount, kEquityAccount, kIncomeAccount};
+    for (const Payment& payment : payments) accounts.push_back("expenses:" + AccountWord(payment.item->purpose));
+    std::sort(accounts.begin() + 3, accounts.end());
+    accounts.erase(std::unique(accounts.begin() + 3, accounts.end()), accounts.end());
+    for (const std::string& account : accounts) out += "account " + account + "\n";
+    return out + "\n";
 }
 
 std::string Posting(const std::string& account, int64_t cents) {
@@ -217,14 +235,16 @@ std::string Journal(const StoredBudget& stored) {
     const std::string owner = Utf8FromCp437(OwnerName(stored.owner));
     if (!owner.empty()) out += ", owner " + owner;
     out += "\n; Income is set aside into assets:budget each week; every payment is made from it.\n\n";
+    const std::vector<Payment> payments = PaymentsOfYear();
+    out += Declarations(payments);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
     const int64_t brought = RoundedCents(budget.bringForward);
     if (brought != 0) {
         out += first + " Brought forward into " + std::to_string(budget.year) + "\n";
-        out += Posting("assets:budget", brought) + "    equity:brought forward\n\n";
+        out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
     }
     std::map<int, std::vector<Payment>> byWeek;
-    for (const Payment& payment : PaymentsOfYear()) byWeek[payment.week].push_back(payment);
+    for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
     for (int week = 1; week <= budget.weeks; ++week) {
         const std::string date = IsoDate(WeekBeginDate(budget.year, week));
         const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
@@ -236,12 +256,12 @@ std::string Journal(const StoredBudget& stored) {
         const int64_t income = RoundedCents(record.endBalance) - RoundedCents(record.beginBalance) + paid;
         if (income != 0) {
             out += date + " Income set aside, week " + std::to_string(week) + "\n";
-            out += Posting("assets:budget", income) + "    income:set aside\n\n";
+            out += Posting(kBudgetAccount, income) + "    " + kIncomeAccount + "\n\n";
         }
         for (const Payment& payment : byWeek[week]) {
             const int64_t cents = RoundedCents(payment.item->amount);
             out += date + " " + AccountWord(payment.item->purpose) + " (week " + std::to_string(week) + ")\n";
-            out += Posting("expenses:" + AccountWord(payment.item->purpose), cents) + "    assets:budget\n\n";
+            out += Posting("expenses:" + AccountWord(payment.item->purpose), cents) + "    " + kBudgetAccount + "\n\n";
         }
     }
     return out;
@@ -249,9 +269,7 @@ std::string Journal(const StoredBudget& stored) {
 
 }  // namespace
 
-int ExportCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int ExportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string format = arguments.Value("format", "csv");
     if (format != "csv" && format != "json" && format != "ics" && format != "journal") {
@@ -260,15 +278,10 @@ int ExportCommand(const std::vector<std::string>& words) {
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
     std::string problem;
-    if (format == "csv") {
-        WriteOut(ItemsCsv(stored));
-    } else if (format == "json") {
-        WriteOut(ItemsJson(stored));
-    } else {
-        if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
-        WriteOut(format == "ics" ? Calendar(stored) : Journal(stored));
-    }
-    return kExitDone;
+    if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
+    if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
+    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    return WriteResult(kCommand, arguments, format == "ics" ? Calendar(stored) : Journal(stored));
 }
 
 }  // namespace zb

@@ -54,16 +54,16 @@ bool WeekList(const std::string& text, int weeks, std::vector<bool>& selected, s
 }
 
 // Runs the job headless; the printer's bytes are recorded at its port.
-bool RunJob(const std::string& kind, const std::vector<bool>& selected, std::string& bytes, std::string& problem) {
+bool RunJob(PrintKind kind, const std::vector<bool>& selected, std::string& bytes, std::string& problem) {
     LoadPrinterTable(registry.header[kDisplayByteOffset]);
     systemDateState.dateConfirmed = true;  // the date is the machine's: nobody to ask
     platform.ports = {};
     // The confirmation, and for a budget the wait for the printer to be ready.
     platform.script.assign(2, ScriptedKey{"Y", KeyArrival::AtWait, 0});
-    if (kind == "weeks") {
+    if (kind == PrintKind::SelectedWeeks) {
         PrintChosenWeeks(selected);
     } else {
-        PrintBudget(kind == "verbose");
+        PrintBudget(kind == PrintKind::Verbose);
     }
     EndPrintJob();
     if (!printJob.printGo) {
@@ -79,7 +79,7 @@ std::string JobName() {
     return name.substr(0, name.find('.'));
 }
 
-bool WritePdf(const std::string& bytes, const std::string& path, std::string& problem) {
+bool RenderJob(const std::string& bytes, std::string& pdf, std::string& problem) {
     if (!PdfFontsReady(problem)) return false;
     PrinterInterpreter printer;
     ResetPrinter(printer);
@@ -89,10 +89,7 @@ bool WritePdf(const std::string& bytes, const std::string& path, std::string& pr
         problem = document.problem;
         return false;
     }
-    if (int code = ReplaceFile(path, document.bytes); code != kFileOk) {
-        problem = "cannot write " + path + ": " + ResultText(code);
-        return false;
-    }
+    pdf.assign(document.bytes.begin(), document.bytes.end());
     return true;
 }
 
@@ -110,29 +107,31 @@ bool SendToTarget(const std::string& bytes, std::string& where) {
 
 }  // namespace
 
-int PrintCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"weeks", "o"}, {"compact", "verbose"});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int PrintCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const int kinds = arguments.Has("compact") + arguments.Has("verbose") + arguments.Has("weeks");
     if (kinds != 1) return UsageError(kCommand, "give one of --compact, --verbose and --weeks LIST");
-    const std::string kind = arguments.Has("compact") ? "compact" : arguments.Has("verbose") ? "verbose" : "weeks";
+    const PrintKind kind = arguments.Has("compact")   ? PrintKind::Compact
+                           : arguments.Has("verbose") ? PrintKind::Verbose
+                                                      : PrintKind::SelectedWeeks;
 
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     std::string problem;
     if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to print");
     std::vector<bool> selected;
-    if (kind == "weeks" && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
+    if (kind == PrintKind::SelectedWeeks && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
         return UsageError(kCommand, problem);
     }
 
     std::string bytes;
     if (!RunJob(kind, selected, bytes, problem)) return Failure(kCommand, problem);
-    if (arguments.Has("o")) {
-        const std::string path = CallerPath(arguments.Value("o"));
-        if (!WritePdf(bytes, path, problem)) return Failure(kCommand, problem);
-        WriteOut("Printed to " + arguments.Value("o") + "\n");
+    if (arguments.Has("output")) {
+        std::string pdf;
+        if (!RenderJob(bytes, pdf, problem)) return Failure(kCommand, problem);
+        // A PDF on standard output goes on without a word beside it.
+        if (int status = WriteResult(kCommand, arguments, pdf); status != kExitDone) return status;
+        if (!OutputIsStandard(arguments)) WriteOut("Printed to " + arguments.Value("output") + "\n");
         return kExitDone;
     }
     std::string where;

@@ -60,12 +60,16 @@ TEST(Subcommands, HelpListAndUsageErrors) {
     CliFixture f;
     REQUIRE_BINARY(f);
     const Outcome help = f.Run({"--help"});
+    EXPECT_EQ(f.Run({"help"}).out, help.out);
+    EXPECT_EQ(f.Run({"help", "nosuch"}).status, 2);
     for (const char* name : {"list", "show NAME", "export NAME", "import NAME FILE", "print NAME", "graph NAME"}) {
         EXPECT_NE(help.out.find(name), std::string::npos) << name;
     }
     for (const char* name : {"list", "show", "export", "import", "print", "graph"}) {
         const Outcome own = f.Run({name, "--help"});
         EXPECT_EQ(own.status, 0) << name;
+        EXPECT_EQ(f.Run({"help", name}).out, own.out) << name;
+        EXPECT_EQ(f.Run({name, "-h"}).out, own.out) << name;
         EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] ")) << own.out;
         EXPECT_NE(own.out.find(std::string(" ") + name + " "), std::string::npos) << own.out;
     }
@@ -419,6 +423,16 @@ TEST(Subcommands, CalendarHasEveryPaymentOnItsSunday) {
     EXPECT_FALSE(uids.empty());
 }
 
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    if (pipe) pclose(pipe);
+    return output;
+}
+
 TEST(Subcommands, JournalBalancesToTheCarryForward) {
     CliFixture f;
     REQUIRE_BINARY(f);
@@ -434,17 +448,34 @@ TEST(Subcommands, JournalBalancesToTheCarryForward) {
     while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
+    // The declared commodity shows thousands with commas.
+    output.erase(std::remove(output.begin(), output.end(), ','), output.end());
     EXPECT_NE(output.find("$" + rows[52].fields[5] + "  assets:budget"), std::string::npos) << output;
 }
 
-std::string Shell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    size_t got = 0;
-    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    if (pipe) pclose(pipe);
-    return output;
+// Every account and the commodity are declared: the strict checks take the journal, for
+// the sample and for purposes that would otherwise be read as sub-accounts, comments or
+// virtual postings.
+TEST(Subcommands, JournalPassesTheStrictChecks) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    f.Write("odd.csv", "kind,purpose,quantity,first_week,last_week,amount\r\n"
+                       "RECUR,(MISC) FEES,4,2,,10.00\r\nRECUR,[CLUB]: A;B,1,9,,25.00\r\n"
+                       "TERM,LOAN  OLD,12,,30,100.00\r\n");
+    ASSERT_EQ(f.Run({"import", "odd2027", "odd.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* name : {"example", "odd2027"}) {
+        const Outcome journal = f.Run({"export", name, "--format", "journal", "-o", "plan.journal"});
+        ASSERT_EQ(journal.status, 0) << journal.err;
+        const std::string path = (f.h.dir / "plan.journal").string();
+        EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1; echo status $?"), "status 0\n")
+            << name;
+        if (std::system("ledger --version >/dev/null 2>&1") != 0) continue;
+        const std::string ledger = Shell("ledger --pedantic -f '" + path + "' balance 2>&1; echo status $?");
+        EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
+        EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
+    }
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
 }
 
 // Today as the printouts date it: "DEC 24, 2026".
@@ -511,6 +542,48 @@ TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
+}
+
+// Every way of naming the output file gives the same bytes as standard output, and
+// "-o -" is standard output for every subcommand that writes one, pictures and PDFs too.
+TEST(Subcommands, OutputOptionsOfEverySubcommand) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::string weeks = f.Run({"show", "example", "--format", "csv"}).out;
+    ASSERT_FALSE(weeks.empty());
+    const std::vector<std::vector<std::string>> forms = {
+        {"-oweeks.csv"}, {"-o", "weeks.csv"}, {"--output", "weeks.csv"}, {"--output=weeks.csv"}};
+    for (const std::vector<std::string>& form : forms) {
+        std::vector<std::string> words = {"show", "example", "--format", "csv"};
+        words.insert(words.begin() + 1, form.begin(), form.end());  // before the name, too
+        const Outcome written = f.Run(words);
+        EXPECT_EQ(written.status, 0) << form[0] << written.err;
+        EXPECT_EQ(written.out, "") << form[0];
+        EXPECT_EQ(f.Text("weeks.csv"), weeks) << form[0];
+        std::filesystem::remove(f.h.dir / "weeks.csv");
+    }
+    EXPECT_EQ(f.Run({"show", "example", "--format", "csv", "-o", "-"}).out, weeks);
+    EXPECT_EQ(f.Run({"list", "-o", "names.txt", "--names"}).status, 0);
+    EXPECT_EQ(f.Text("names.txt"), "EXAMPLE\n");
+    EXPECT_EQ(f.Run({"export", "example", "--output=items.json", "--format", "json"}).status, 0);
+    EXPECT_EQ(f.Text("items.json"), f.Run({"export", "example", "--format", "json"}).out);
+
+    const Outcome pdf = f.Run({"print", "example", "--compact", "-o", "-"});
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_TRUE(pdf.out.starts_with("%PDF-")) << pdf.out.substr(0, 40);
+    const Outcome png = f.Run({"graph", "example", "-o-"});
+    EXPECT_EQ(png.status, 0) << png.err;
+    EXPECT_TRUE(png.out.starts_with("\x89PNG\r\n")) << png.out.substr(0, 40);
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "-"));
+
+    // "--" ends the options: a file whose name begins with "-" can be imported.
+    f.Write("-items.csv", f.Run({"export", "example"}).out);
+    const Outcome imported = f.Run({"import", "jks2027a", "--year", "2027", "--owner", "Jordan Sample", "--",
+                                    "-items.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    const Outcome unwritable = f.Run({"show", "example", "-o", "no/such/dir/x.txt"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write no/such/dir/x.txt"), std::string::npos) << unwritable.err;
 }
 
 // The pictures: PNG files of 640 x 480 as the program saves them, the overview and each
