@@ -168,4 +168,13 @@ void ComputeBudget() {
     budget.yearText = budget.weekLabelTable[14][1];
 }
 
+void OpenResultView(int bottom, int right, std::string_view colourCode, int titleColumn, std::string_view title) {
+    ScreenStack(Stack::Put);
+    SetColours(7, 0);
+    DrawFrame(1, 1, bottom, right);
+    ApplyColourCode(colourCode);
+    WriteAt(2, titleColumn, title);
+    ComputeBudget();
+}
+
 }  // namespace zb

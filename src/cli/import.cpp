@@ -489,7 +489,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     // "-" reads the items from standard input, as from a pipe.
     const std::string sourceFile = sourcePath == "-" ? "/dev/stdin" : CallerPath(sourcePath);
     if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
-    if (wanted.find("AMPL") != std::string::npos) {
+    if (IsSampleName(wanted)) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
     }
 

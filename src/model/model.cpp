@@ -140,4 +140,6 @@ void MarkBudgetChanged() {
     if (budget.state < kStateChanged) budget.state = static_cast<int16_t>(budget.state + kStateChanged);
 }
 
+bool IsSampleName(std::string_view name) { return name.find("AMPL") != std::string_view::npos; }
+
 }  // namespace zb

@@ -13,6 +13,7 @@
 
 #include "platform/system/files.h"
 #include "platform/printer/printer_port.h"
+#include "platform/system/interrupted.h"
 #include "platform/system/prints_folder.h"
 #include "platform/system/subprocess.h"
 
@@ -35,7 +36,6 @@ struct Target {
     PrinterInterpreter printer;
     std::string printerName;  // the system's default printer, once found in this job
     std::string problem;      // why the port refused, for the end of the job
-    std::string lastFile;
 };
 
 Target NewTarget(TargetKind kind) {
@@ -80,12 +80,9 @@ int PathStatus(Target& t) {
 
 int PathWrite(Target& t, uint8_t byte) {
     if (t.fd < 0) return kPortSelected | kPortIoError;
-    for (;;) {
-        const ssize_t done = write(t.fd, &byte, 1);
-        if (done == 1) return kPortSelected;
-        if (done < 0 && errno == EINTR) continue;
-        return StatusFromErrno(done < 0 ? errno : EIO);
-    }
+    const ssize_t done = RetryInterrupted([&] { return write(t.fd, &byte, 1); });
+    if (done == 1) return kPortSelected;
+    return StatusFromErrno(done < 0 ? errno : EIO);
 }
 
 // The system's default printer: "system default destination: NAME" from lpstat -d.
@@ -128,7 +125,6 @@ std::string WritePdf(Target& t) {
         t.problem = "Unable to write " + file + " (error " + std::to_string(code) + ")";
         return {};
     }
-    t.lastFile = file;
     return file;
 }
 
@@ -206,6 +202,5 @@ std::string TargetJobEnd(int port) {
     return "Printed to " + file;
 }
 
-std::string LastPrintFile(int port) { return Of(port).lastFile; }
 
 }  // namespace zb

@@ -36,7 +36,4 @@ int TargetWrite(int port, uint8_t byte);
 void TargetJobBegin(int port, std::string_view jobName);
 std::string TargetJobEnd(int port);
 
-// Where the last job's PDF was written (for the tests); empty when none.
-std::string LastPrintFile(int port);
-
 }  // namespace zb
