@@ -47,7 +47,7 @@ const SubcommandText kSubcommands[] = {
      "                the income expected in it\n"
      "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
     {"export",
-     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal] [-o FILE]\n"
+     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"
      "Budget NAME's expense items, to standard output:\n"
      "  csv      (the default) kind,purpose,quantity,first_week,last_week,amount, one row an\n"
      "           item (RFC 4180: CR LF line ends, no byte order mark, amounts in dollars)\n"
@@ -57,6 +57,9 @@ const SubcommandText kSubcommands[] = {
      "           (iCalendar, RFC 5545, with UIDs that stay the same from export to export)\n"
      "  journal  the plan as plain-text accounting entries: the amount brought forward,\n"
      "           each week's income set aside and each payment (for hledger or ledger)\n"
+     "  rules    the plan as periodic transaction rules, the goals of a budget report\n"
+     "           in weeks: hledger -f ACTUAL.journal -f RULES.journal balance --budget\n"
+     "           -p \"every 7 days from WEEK1\" shows plan against actuals week by week\n"
      "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"},
     {"import",
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -476,6 +478,63 @@ TEST(Subcommands, JournalPassesTheStrictChecks) {
         EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
     }
     EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+}
+
+// "$1,234.56", "$-100.00" or "0", as hledger's CSV shows an amount, in cents.
+long HledgerCents(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '$' || c == ','; }), text.end());
+    if (text == "0" || text.empty()) return 0;
+    return CentsOf(text);
+}
+
+std::string SevenDaysAfter(const std::string& iso) {
+    const std::chrono::year_month_day day{std::chrono::year{std::stoi(iso.substr(0, 4))},
+                                          std::chrono::month{static_cast<unsigned>(std::stoi(iso.substr(5, 2)))},
+                                          std::chrono::day{static_cast<unsigned>(std::stoi(iso.substr(8, 2)))}};
+    const std::chrono::year_month_day later{std::chrono::sys_days{day} + std::chrono::days{7}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(later.year()),
+                  static_cast<unsigned>(later.month()), static_cast<unsigned>(later.day()));
+    return text;
+}
+
+// The rules as hledger's budget report reads them, in periods of the budget's weeks:
+// each week's goals are the income set aside and the expenses that zbudget show gives
+// for that week, to the cent, in a 52-week and a 53-week year.
+TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    f.Write("items.csv", f.Run({"export", "example"}).out + "TERM,Lease,6,40,53,125.50\r\n");
+    ASSERT_EQ(f.Run({"import", "y1992", "items.csv", "--year", "1992", "--owner", "Al Bo"}).status, 0);
+    for (const char* name : {"example", "y1992"}) {
+        const Outcome rules = f.Run({"export", name, "--format", "rules", "-o", "rules.journal"});
+        ASSERT_EQ(rules.status, 0) << rules.err;
+        const std::vector<CsvRow> weeks = Rows(f.Run({"show", name, "--format", "csv"}).out);
+        const size_t count = weeks.size() - 1;
+        const std::string period = "every 7 days from " + weeks[1].fields[1] + " to " +
+                                   SevenDaysAfter(weeks[count].fields[1]);
+        const std::string path = (f.h.dir / "rules.journal").string();
+        EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1"), "");
+        const std::vector<CsvRow> report =
+            Rows(Shell("hledger -f '" + path + "' balance --budget -p '" + period + "' -O csv 2>&1"));
+        ASSERT_FALSE(report.empty());
+        ASSERT_EQ(report[0].fields.size(), 1 + 2 * count) << name;  // actual and goal of each week
+        std::map<std::string, std::vector<std::string>> rows;
+        for (const CsvRow& row : report) rows[row.fields[0]] = row.fields;
+        ASSERT_TRUE(rows.count("expenses") && rows.count("income:set aside")) << name;
+        long setAside = 0, expenses = 0;
+        for (size_t week = 1; week <= count; ++week) {
+            EXPECT_EQ(HledgerCents(rows["expenses"][2 * week]), CentsOf(weeks[week].fields[3])) << name << " " << week;
+            EXPECT_EQ(-HledgerCents(rows["income:set aside"][2 * week]), CentsOf(weeks[week].fields[4]))
+                << name << " " << week;
+            setAside += CentsOf(weeks[week].fields[4]);
+            expenses += CentsOf(weeks[week].fields[3]);
+        }
+        EXPECT_GT(setAside, 0);
+        EXPECT_GT(expenses, 0);
+    }
+    EXPECT_EQ(Rows(f.Run({"show", "y1992", "--format", "csv"}).out).size(), 54u);
 }
 
 // Today as the printouts date it: "DEC 24, 2026".
