@@ -267,13 +267,63 @@ std::string Journal(const StoredBudget& stored) {
     return out;
 }
 
+// The plan as periodic transaction rules, the budget goals of a plain-text accounting
+// tool's budget report: a rule for each run of weeks with one rate of income set aside,
+// one for the amount brought forward, and a one-week rule for the payments of each week.
+// The budget's weeks begin on the day of week 1 (a Sunday), so every rule is "every 7
+// days" from a week's first day, and a report of the same periods puts each goal in the
+// week the plan puts it.
+std::string Rules(const StoredBudget& stored) {
+    const std::string name = Utf8FromCp437(stored.name);
+    const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
+    const std::string end = IsoDate(WeekBeginDate(budget.year, budget.weeks + 1));
+    std::string out = "; zbudget plan " + name + " for " + std::to_string(budget.year) + ", " +
+                      std::to_string(budget.weeks) + " weeks, as periodic transaction rules.\n"
+                      "; Plan against actuals, week by week:\n"
+                      ";   hledger -f ACTUAL.journal -f THIS.journal balance --budget -p \"every 7 days from " +
+                      first + " to " + end + "\"\n\n";
+    const std::vector<Payment> payments = PaymentsOfYear();
+    out += Declarations(payments);
+    auto rule = [&](int fromWeek, int toWeek, const std::string& description) {
+        return "~ every 7 days from " + IsoDate(WeekBeginDate(budget.year, fromWeek)) + " to " +
+               IsoDate(WeekBeginDate(budget.year, toWeek + 1)) + "  " + description + "\n";
+    };
+    const int64_t brought = RoundedCents(budget.bringForward);
+    if (brought != 0) {
+        out += rule(1, 1, "brought forward into " + std::to_string(budget.year));
+        out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
+    }
+    for (int week = 1; week <= budget.weeks;) {
+        const int64_t rate = RoundedCents(RateInForce(week));
+        int last = week;
+        while (last < budget.weeks && RoundedCents(RateInForce(last + 1)) == rate) ++last;
+        if (rate != 0) {
+            out += rule(week, last, "income set aside, " + (last == week ? "week " + std::to_string(week)
+                                                                       : "weeks " + std::to_string(week) + "-" +
+                                                                             std::to_string(last)));
+            out += Posting(kBudgetAccount, rate) + "    " + kIncomeAccount + "\n\n";
+        }
+        week = last + 1;
+    }
+    std::map<int, std::vector<Payment>> byWeek;
+    for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
+    for (const auto& [week, due] : byWeek) {
+        out += rule(week, week, "payments of week " + std::to_string(week));
+        for (const Payment& payment : due) {
+            out += Posting("expenses:" + AccountWord(payment.item->purpose), RoundedCents(payment.item->amount));
+        }
+        out += std::string("    ") + kBudgetAccount + "\n\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 int ExportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string format = arguments.Value("format", "csv");
-    if (format != "csv" && format != "json" && format != "ics" && format != "journal") {
-        return UsageError(kCommand, "--format is csv, json, ics or journal");
+    if (format != "csv" && format != "json" && format != "ics" && format != "journal" && format != "rules") {
+        return UsageError(kCommand, "--format is csv, json, ics, journal or rules");
     }
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
@@ -281,6 +331,7 @@ int ExportCommand(const SubcommandArguments& arguments) {
     if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
     if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
     if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (format == "rules") return WriteResult(kCommand, arguments, Rules(stored));
     return WriteResult(kCommand, arguments, format == "ics" ? Calendar(stored) : Journal(stored));
 }
 
