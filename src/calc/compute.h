@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -107,7 +108,7 @@ ComputeProgress ProgressDisplay();
 void ComputeBudget();
 // The opening the income and quarterly views share: the screen saved, the view's frame
 // from row 1, column 1 to (bottom, right) in colours 7 on 0, its title at row 2 in the
-// colour code, then ComputeBudget.
-void OpenResultView(int bottom, int right, std::string_view colourCode, int titleColumn, std::string_view title);
+// title's colours, then ComputeBudget.
+void OpenResultView(int bottom, int right, Role titleRole, int titleColumn, std::string_view title);
 
 }  // namespace zb

@@ -15,6 +15,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -26,12 +27,12 @@ constexpr int kTableLastRow = 22;
 std::string Trimmed(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
 void BlankLegend(int row) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row, 67, std::string(10, ' '));
 }
 
 void Legend(int row, std::string_view text) {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(row, 67, text);
 }
 
@@ -47,16 +48,16 @@ void Help(std::initializer_list<int> legendRows) {
 }
 
 void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) {
-    ApplyColourCode("09001006");
+    UseColours(Role::ViewHeading);
     WriteFormattedAt(2, 2, "      YEAR & ZERO-BASE BUDGET REQUIREMENTS:      ", {Trimmed(budget.yearText)});
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(3, 3, "BRING FORWARD INTO CURRENT YEAR &:- $######,.##",
                      {Trimmed(budget.yearText), Num(budget.bringForward / 100.0)});
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteFormattedAt(4, 3, "BASIS: &#####,.##", {std::string(34, ' '), Num(rate1)});
-    ApplyColourCode("07001000");
+    UseColours(Role::ViewCaption);
     WriteAt(4, 10, "ASSUMED WEEKLY RATE OF INCOME:-");
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(5, 3, "EQUIVALENT MONTHLY RATE OF INCOME: - -  ######,.##", {Num(monthly1)});
     WriteFormattedAt(6, 3, "CARRY FORWARD INTO THE YEAR &:- - -  ######,.##",
                      {Trimmed(nextYearText), Num(budget.carryForward / 100.0)});
@@ -65,20 +66,20 @@ void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) 
 // A later page or pass writes its rows over an earlier page's, whose year line and
 // two-digit week numbers the next row's texts would not all cover.
 void BlankTableRow(int row) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row, 2, std::string(52, ' '));
 }
 
 // The rows for a change at the start of the next year: its year line, then its week 1
 // with the date on which that week begins.
 void WriteNextYearRows(int& row, const std::string& nextYearText) {
-    ApplyColourCode("01000006");
+    UseColours(Role::IncomeYear);
     WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
     ++row;
     const int day = BasisOfYear(budget.year + 1).week1Day;
     BlankTableRow(row);
     WriteAt(row, 10, "1");
-    ApplyColourCode("15000200");
+    UseColours(Role::IncomeFigure);
     WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
 }
 
@@ -89,7 +90,7 @@ PageEnd WaitAtPageBreak(bool endReached) {
     Legend(3, " F2: MORE ");
     Legend(5, " F1: HELP ");
     for (;;) {
-        SetColours(7, 0);
+        UseColours(Role::Text);
         const int length = WaitKey();
         if (IsF(length, scan::kF1)) {
             Help({3, 5});
@@ -108,7 +109,7 @@ PageEnd WaitAtPageBreak(bool endReached) {
 }  // namespace
 
 void IncomeRequirementsView() {
-    OpenResultView(24, 54, "15000006", 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
+    OpenResultView(24, 54, Role::IncomeTitle, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
     const WeekRecord* table = budget.weekTable.data();
     const float rate1 = static_cast<float>((static_cast<double>(table[1].rateChange) + budget.baseRate) / 100.0);
     const float monthly1 = static_cast<float>(budget.weeks * static_cast<double>(rate1) / 12.0);
@@ -126,9 +127,9 @@ void IncomeRequirementsView() {
         for (int s = 2; s <= lastChange; ++s) {
             if (table[s].rateChange == 0) continue;
             if (!titleWritten) {
-                ApplyColourCode("09000206");
+                UseColours(Role::ViewBanner);
                 WriteAt(8, 8, "      CHANGING INCOME REQUIREMENTS:    ");
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(9, 8, "WEEK  BEGINS       MONTHLY       WEEKLY");
                 titleWritten = true;
             }
@@ -138,14 +139,14 @@ void IncomeRequirementsView() {
             BlankTableRow(row);
             if (s <= budget.weeks) {
                 WriteFormattedAt(row, 9, "##", {Num(s)});
-                ApplyColourCode("15000200");
+                UseColours(Role::IncomeFigure);
                 WriteAt(row, 14, WeekLabelOf(s));
             } else {
                 WriteNextYearRows(row, nextYearText);
             }
-            SetColours(7, 0);
+            UseColours(Role::Text);
             WriteFormattedAt(row, 24, "######,.##", {Num(monthly)});
-            ApplyColourCode("15000200");
+            UseColours(Role::IncomeFigure);
             WriteFormattedAt(row, 38, "#####,.##", {Num(weekly)});
             lastRow = row;
             if (row < kTableLastRow) {
@@ -166,7 +167,7 @@ void IncomeRequirementsView() {
         Legend(5, " F1: HELP ");
         if (!pageBreak) {
             for (;;) {
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 const int length = WaitKey();
                 if (IsF(length, scan::kF1)) {
                     Help({4, 5});
@@ -180,10 +181,10 @@ void IncomeRequirementsView() {
         }
         if (lastRow == 0) continue;  // the last page was empty: start again from the top
         Legend(3, " F2: MORE ");
-        SetColours(7, 0);
+        UseColours(Role::Text);
         for (int r = lastRow + 1; r <= 23; ++r) WriteAt(r, 2, std::string(52, ' '));
         for (;;) {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             const int length = WaitKey();
             if (IsF(length, scan::kF1)) {
                 Help({3, 4, 5});
