@@ -10,6 +10,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
+#include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -36,6 +37,13 @@ void UseDataDirectoryLayout() {
     run.budgetDirectory = Field21("BUDGETS/");
     run.backupDirectory = Field21("BACKUP/");
     run.programDirectory = Field21("PROGRAM/");
+}
+
+int LockDataDirectory() {
+    UseDataDirectoryLayout();
+    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
+    if (code == kFileOk) RemoveLeftTemporaryFiles();
+    return code;
 }
 
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
@@ -73,7 +81,7 @@ bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::stri
     stored.fileName = stored.name + ".BGT";
     const std::string path = BudgetFilePath(stored.fileName);
     if (int code = ReadWholeFile(path, stored.bytes); code != kFileOk) {
-        problem = "cannot read " + path + " (error " + std::to_string(code) + ")";
+        problem = FileFailureText("cannot read", path, code);
         return false;
     }
     FileModificationTime(path, stored.modifiedNanoseconds);
@@ -128,12 +136,11 @@ bool OwnerFromOption(const std::string& text, Identification& owner, std::string
            FieldText(whole.substr(blank + 1), 12, "the owner's Last Name", owner.lastName, problem);
 }
 
-bool LockDataDirectory(std::string& problem) {
-    UseDataDirectoryLayout();
-    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
+bool LockedForChanges(std::string& problem) {
+    const int code = LockDataDirectory();
     if (code == kFileOk) return true;
     problem = code == kSharingViolation ? "another copy of zbudget is working on these files; finish there first"
-                                        : "cannot take the lock REGISTRY.LCK (error " + std::to_string(code) + ")";
+                                        : FileFailureText("cannot take the lock", "REGISTRY.LCK", code);
     return false;
 }
 
@@ -146,10 +153,6 @@ bool BudgetNameFits(const std::string& name) {
 }
 
 bool IsSampleName(const std::string& name) { return UpperCase(name).find("AMPL") != std::string::npos; }
-
-std::string FileProblem(const std::string& what, const std::string& path, int code) {
-    return what + " " + path + " (error " + std::to_string(code) + ")";
-}
 
 bool WithoutPrompts(const std::function<bool()>& change) {
     try {
@@ -172,7 +175,7 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
     const std::string budgetPath = BudgetFilePath(fileName);
     const std::string backupPath = BudgetBackupPath(fileName);
     if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
-        problem = FileProblem("cannot write", budgetPath, code) + "; nothing was written";
+        problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
         return false;
     }
     const int backup = CopyFileKeepingTime(budgetPath, backupPath);
@@ -183,7 +186,7 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
     }
     RemoveFile(budgetPath);
     RemoveFile(backupPath);
-    problem = backup != kFileOk ? FileProblem("cannot write", backupPath, backup) + "; nothing was kept"
+    problem = backup != kFileOk ? FileFailureText("cannot write", backupPath, backup) + "; nothing was kept"
                                 : "cannot add " + name + " to the registry; nothing was kept";
     return false;
 }

@@ -20,6 +20,11 @@ namespace zb {
 // directory, as the command tail the launcher gives the program would.
 void UseDataDirectoryLayout();
 
+// Takes the data directory's run lock as the full-screen program does, and with it held
+// removes the temporary files that interrupted writes left: 0, or the code of
+// LockForRun (kSharingViolation while another copy holds it).
+int LockDataDirectory();
+
 // The registry's names, trailing blanks removed, in the registry's order. False with a
 // problem for the user when the registry cannot be read.
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem);
@@ -56,18 +61,14 @@ bool FieldText(const std::string& utf8, size_t width, const std::string& what, s
 // "First Last" (--owner): the last word is the last name, the words before it the first.
 bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem);
 
-// Takes the data directory's lock as the program takes it for a run, held until the
-// process ends, for a subcommand that changes files. False with a problem for the user
-// when another copy of the program holds it.
-bool LockDataDirectory(std::string& problem);
+// LockDataDirectory for a subcommand that changes files; false with the problem worded
+// for the user when the lock is not taken (another copy of the program holds it).
+bool LockedForChanges(std::string& problem);
 
 // A budget name as the registry keeps it: one to eight letters and digits, upper case.
 bool BudgetNameFits(const std::string& name);
 // The sample budget's names (EXAMPLE and its kin): never changed by a subcommand.
 bool IsSampleName(const std::string& name);
-
-// "cannot read BUDGETS/X.BGT (error 258)"
-std::string FileProblem(const std::string& what, const std::string& path, int code);
 
 // Runs a change by the program's own code, whose retry prompts cannot be answered here:
 // a change that would ask comes back as false.

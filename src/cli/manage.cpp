@@ -18,6 +18,7 @@
 #include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification.h"
+#include "util/fileutil.h"
 #include "util/text.h"
 
 namespace zb {
@@ -116,7 +117,7 @@ int CopyCommand(const SubcommandArguments& arguments) {
         return UsageError(kCommand, problem);
     }
 
-    if (!LockDataDirectory(problem)) return Failure(kCommand, problem);
+    if (!LockedForChanges(problem)) return Failure(kCommand, problem);
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
     if (!NameIsFree(kCommand, newName)) return kExitFailed;
@@ -165,7 +166,7 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     }
     if (IsSampleName(wanted)) return Failure(kCommand, "the sample budget is never deleted");
     std::string problem, name;
-    if (!LockDataDirectory(problem)) return Failure(kCommand, problem);
+    if (!LockedForChanges(problem)) return Failure(kCommand, problem);
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
     if (IsSampleName(name)) return Failure(kCommand, "the sample budget is never deleted");
 
@@ -178,10 +179,10 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     const int fileCode = RemoveFile(path);
     const int backupCode = EntryExists(backup) == kFileOk ? RemoveFile(backup) : kFileOk;
     if (fileCode != kFileOk && fileCode != kFileNotFound) {
-        return Failure(kCommand, name + " is out of the registry, but " + FileProblem("cannot delete", path, fileCode));
+        return Failure(kCommand, name + " is out of the registry, but " + FileFailureText("cannot delete", path, fileCode));
     }
     if (backupCode != kFileOk) {
-        return Failure(kCommand, name + " is deleted, but " + FileProblem("cannot delete", backup, backupCode));
+        return Failure(kCommand, name + " is deleted, but " + FileFailureText("cannot delete", backup, backupCode));
     }
     WriteOut("Deleted the budget " + name + ": its registry entry, " + path + " and its backup.\n");
     return kExitDone;
@@ -206,7 +207,7 @@ int RenameCommand(const SubcommandArguments& arguments) {
     if (int status = NewNameProblem(kCommand, newName); status != kExitDone) return status;
     if (IsSampleName(wanted)) return Failure(kCommand, "the sample budget keeps its name");
     std::string problem, name;
-    if (!LockDataDirectory(problem)) return Failure(kCommand, problem);
+    if (!LockedForChanges(problem)) return Failure(kCommand, problem);
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
     if (name == newName) return UsageError(kCommand, "the new name is the budget's name");
     if (!NameIsFree(kCommand, newName)) return kExitFailed;
@@ -215,10 +216,10 @@ int RenameCommand(const SubcommandArguments& arguments) {
     const std::string oldBackup = BudgetBackupPath(name + ".BGT"), newBackup = BudgetBackupPath(newName + ".BGT");
     std::vector<uint8_t> bytes, backupBytes;
     int code = kFileOk;
-    if (!Renamed(oldPath, newName + ".BGT", bytes, code)) return Failure(kCommand, FileProblem("cannot read", oldPath, code));
+    if (!Renamed(oldPath, newName + ".BGT", bytes, code)) return Failure(kCommand, FileFailureText("cannot read", oldPath, code));
     const bool backedUp = EntryExists(oldBackup) == kFileOk;
     if (backedUp && !Renamed(oldBackup, newName + ".BGT", backupBytes, code)) {
-        return Failure(kCommand, FileProblem("cannot read", oldBackup, code));
+        return Failure(kCommand, FileFailureText("cannot read", oldBackup, code));
     }
     // The new files first, then the registry: until it names the new budget, the old one
     // stands whole.
@@ -228,12 +229,12 @@ int RenameCommand(const SubcommandArguments& arguments) {
     };
     if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
         undo();
-        return Failure(kCommand, FileProblem("cannot write", newPath, written) + "; nothing was changed");
+        return Failure(kCommand, FileFailureText("cannot write", newPath, written) + "; nothing was changed");
     }
     if (int written = backedUp ? ReplaceFile(newBackup, backupBytes) : CopyFileKeepingTime(newPath, newBackup);
         written != kFileOk) {
         undo();
-        return Failure(kCommand, FileProblem("cannot write", newBackup, written) + "; nothing was changed");
+        return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
     if (!WithoutPrompts([&] { return RenameRegistryEntry(name, newName); })) {
         undo();

@@ -12,10 +12,9 @@
 #include "dates/system_date.h"
 #include "model/model.h"
 #include "platform/system/files.h"
-#include "platform/printer/pdf_pages.h"
+#include "platform/printer/pdf_renderer.h"
 #include "platform/platform.h"
 #include "platform/printer/print_target.h"
-#include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_port.h"
 #include "print/print_job.h"
 #include "print/printer_table.h"
@@ -80,11 +79,8 @@ std::string JobName() {
 }
 
 bool RenderJob(const std::string& bytes, std::string& pdf, std::string& problem) {
-    if (!PdfFontsReady(problem)) return false;
-    PrinterInterpreter printer;
-    ResetPrinter(printer);
-    for (char c : bytes) FeedPrinter(printer, static_cast<uint8_t>(c));
-    const PdfDocument document = RenderPdf(FinishPrinting(printer), PrintPaper(), SystemDate(), JobName());
+    if (!PdfRendererReady(problem)) return false;
+    const PdfDocument document = RenderPrinterBytes(bytes, PrintPaper(), SystemDate(), JobName());
     if (!document.problem.empty()) {
         problem = document.problem;
         return false;
