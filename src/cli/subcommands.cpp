@@ -71,6 +71,9 @@ const SubcommandText kSubcommands[] = {
      "the rules of the entry forms; a refused item is reported with its line, and\n"
      "nothing is written unless every item is good. A new budget needs its year (--year,\n"
      "or the JSON file's) and its owner's names (--owner, or the JSON file's owner).\n"
+     "Fields may be separated by semicolons, as spreadsheets of many locales write\n"
+     "them; amounts are dollars with a point for cents (a comma only between groups of\n"
+     "three digits: 1,680.00). A file without items is refused: it never empties a budget.\n"
      "The sample budget is never changed, and nothing is done while the program is\n"
      "working on the same data directory.\n"},
     {"print",
