@@ -13,6 +13,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -22,43 +23,35 @@ constexpr int kFirstRow = 4;
 constexpr int kQuarterLastRow = 16;
 constexpr int kWeek53Row = 17;
 
-double Num(double value) { return value; }
-
-void WriteFormattedAt(int row, int column, std::string_view pattern,
-                      const std::vector<FormatValue>& values) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, values, true);
-}
-
 double Dollars(float cents) { return static_cast<double>(RoundedCents(cents)) / 100.0; }
 
 int WeekAt(int quarter, int row) { return 13 * quarter + row - 16; }
 
 void WriteMenuLegend() {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(5, 67, " F5: MENU ");
 }
 
 void WriteKeyLegend() {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(17, 2, Cp437("   PgDn  PgUp   ↓ ↑          ◄─┘ CROSS-SECTION  "));
 }
 
 void WriteOrdinal(int quarter) {
-    ApplyColourCode("09001006");
+    UseColours(Role::ViewHeading);
     WriteAt(2, 19, std::string("1st2nd3rd4th").substr(3 * quarter - 3, 3));
 }
 
 void DrawWeek(int p, int row) {
     const WeekRecord& record = budget.weekTable[p];
-    SetColours(7, 0);
+    UseColours(Role::Text);
     if (row == kWeek53Row) WriteAt(row, 3, std::string(48, ' '));
     WriteFormattedAt(row, 3, "## &######,.##", {Num(p), std::string(22, ' '), Dollars(record.expenses)});
-    if (RoundedCents(record.endBalance) == 0) SetColours(14, 0);
+    if (RoundedCents(record.endBalance) == 0) UseColours(Role::ZeroBalance);
     WriteFormattedAt(row, 40, "######,.##", {Dollars(record.endBalance)});
-    SetColours(10, 0);
+    UseColours(Role::ViewLabel);
     WriteAt(row, 8, record.label);
-    if (RoundedCents(record.beginBalance) == 0) SetColours(14, 0);
+    if (RoundedCents(record.beginBalance) == 0) UseColours(Role::ZeroBalance);
     WriteFormattedAt(row, 16, "######,.##", {Dollars(record.beginBalance)});
 }
 
@@ -71,7 +64,7 @@ void DrawQuarter(int quarter) {
 
 void Highlight(int week, int row) {
     const WeekRecord& record = budget.weekTable[week];
-    ApplyColourCode("09001002");
+    UseColours(Role::QuarterWeek);
     WriteFormattedAt(row, 2, " ##   \\    \\ ", {Num(week), record.label});
     WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
     const double income = static_cast<double>(record.endBalance) - record.beginBalance + record.expenses;
@@ -80,9 +73,9 @@ void Highlight(int week, int row) {
 
 void RemoveHighlight(int week, int row) {
     const WeekRecord& record = budget.weekTable[week];
-    SetColours(10, 0);
+    UseColours(Role::ViewLabel);
     WriteFormattedAt(row, 8, "\\    \\ ", {record.label});
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(row, 2, " ##   ", {Num(week)});
     WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
 }
@@ -90,22 +83,14 @@ void RemoveHighlight(int week, int row) {
 }  // namespace
 
 void QuarterlyBudgetView() {
-    ScreenStack(Stack::Put);
-    SetColours(7, 0);
-    DrawFrame(1, 1, 18, 51);
-    ApplyColourCode("09000006");
-    WriteAt(2, 13, Cp437(" ∙∙ THE ZERO-BASE BUDGET ∙∙ "));
-    ComputeBudget();
+    OpenResultView(18, 51, Role::QuarterTitle, 13, Cp437(" ∙∙ THE ZERO-BASE BUDGET ∙∙ "));
     WriteMenuLegend();
     WriteAt(12, 67, " F1: HELP ");
     WriteKeyLegend();
-    ApplyColourCode("09000206");
+    UseColours(Role::ViewBanner);
     WriteFormattedAt(2, 2, "      BUDGET for     QUARTER of YEAR &:       ", {TrimLeft(TrimRight(budget.yearText))});
     WriteOrdinal(1);
-    SetColours(7, 0);
-    WriteAt(7, 67, "EXPECTED");
-    WriteAt(8, 67, "INCOME:-");
-    WriteAt(10, 67, "THIS WEEK.");
+    WriteExpectedIncomeLabels();
     WriteAt(3, 2, "WEEK  BEGINS      BegBal     Tot Exp     End Bal");
 
     const int last = budget.weeks == 53 ? kWeek53Row : kQuarterLastRow;
@@ -120,7 +105,7 @@ void QuarterlyBudgetView() {
         if (length == 1) {
             if (screen.lastKeyText == kEnterKey) {
                 ScreenStack(Stack::Put);
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(12, 67, std::string(10, ' '));
                 CrossSectionView(week);
                 ScreenStack(Stack::Get);
@@ -178,7 +163,7 @@ void QuarterlyBudgetView() {
                 break;
             case scan::kF1:
                 ScreenStack(Stack::Put);
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
                 ShowHelp("QUARTERS");

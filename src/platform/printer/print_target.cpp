@@ -15,6 +15,7 @@
 
 #include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printer_port.h"
+#include "platform/system/interrupted.h"
 #include "platform/system/prints_folder.h"
 #include "platform/system/signals.h"
 #include "platform/system/subprocess.h"
@@ -41,7 +42,6 @@ struct Target {
     PdfRendering rendering;   // the job's document, from its first byte
     std::string printerName;  // the system's default printer, once found in this job
     std::string problem;      // why the port refused, for the end of the job
-    std::string lastFile;
 };
 
 Target targets[2] = {Target(TargetKind::Pdf), Target(TargetKind::System)};
@@ -142,7 +142,6 @@ std::string WritePdf(Target& t) {
     }
     const PrintsFile saved = SaveInPrints(t.jobName, "pdf", document.bytes);
     t.problem = saved.problem;
-    if (!saved.file.empty()) t.lastFile = saved.file;
     return saved.file;
 }
 
@@ -240,7 +239,5 @@ std::string TargetJobEnd(int port) {
 }
 
 bool LastJobDelivered(int port) { return Of(port).delivered; }
-
-std::string LastPrintFile(int port) { return Of(port).lastFile; }
 
 }  // namespace zb

@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 
+#include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
 
 namespace zb {
@@ -295,19 +296,30 @@ ssize_t ReadChunk(int fd, uint8_t* buffer, size_t size, int& code) {
     return -1;
 }
 
-// Reads the descriptor to its end; the descriptor stays open.
-int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
-    int code = kFileOk;
+// Reads the open file to its end in chunks, handing each to `take`, which returns a
+// result code of its own (anything but kFileOk stops the reading with that code).
+template <typename Take>
+int ReadChunks(int fd, Take take) {
     try {
         std::vector<uint8_t> chunk(kChunkBytes);
         for (;;) {
+            int code = kFileOk;
             const ssize_t got = ReadChunk(fd, chunk.data(), chunk.size(), code);
-            if (got <= 0) break;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+            if (got < 0) return code;
+            if (got == 0) return kFileOk;
+            if (code = take(chunk.data(), static_cast<size_t>(got)); code != kFileOk) return code;
         }
     } catch (const std::bad_alloc&) {
-        code = kNotEnoughMemory;
+        return kNotEnoughMemory;
     }
+}
+
+// Reads the descriptor to its end; the descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
+    const int code = ReadChunks(fd, [&](const uint8_t* data, size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+        return kFileOk;
+    });
     if (code != kFileOk) bytes.clear();
     return code;
 }
@@ -419,17 +431,8 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
         ::close(sourceFd);
         return code;
     }
-    try {
-        std::vector<uint8_t> buffer(kChunkBytes);
-        for (;;) {
-            const ssize_t got = ReadChunk(sourceFd, buffer.data(), buffer.size(), code);
-            if (got <= 0) break;
-            code = WriteAll(fd, buffer.data(), static_cast<size_t>(got), destination);
-            if (code != kFileOk) break;
-        }
-    } catch (const std::bad_alloc&) {
-        code = kNotEnoughMemory;
-    }
+    code = ReadChunks(sourceFd,
+                      [&](const uint8_t* data, size_t size) { return WriteAll(fd, data, size, destination); });
     ::close(sourceFd);
     if (code == kFileOk) {
         struct timespec times[2] = {info.st_atim, info.st_mtim};

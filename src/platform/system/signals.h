@@ -4,10 +4,8 @@
 // are kept. So that the key wait is reached, every wait of the program for something
 // outside it (a printer device, a helper program, a pipe to read) polls that pipe too
 // and ends on the signal; calls that finish on their own are simply made again when a
-// signal interrupted them.
+// signal interrupted them (interrupted.h), and never wait on what is outside.
 #pragma once
-
-#include <cerrno>
 
 namespace zb {
 
@@ -31,16 +29,5 @@ enum class WaitResult { Ready, TimedOut, Signalled, Failed };
 // an error counts as ready) or `seconds` have passed (below 0: no limit), and ends at
 // once when an ending signal arrives or has arrived.
 WaitResult WaitForDescriptor(int fd, short events, double seconds);
-
-// Runs a system call again for as long as a signal interrupts it: for calls that end
-// by themselves (reading and writing plain files, reaping a child already ended),
-// never for waits, which go through WaitForDescriptor.
-template <typename Call>
-auto RetryInterrupted(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result >= 0 || errno != EINTR) return result;
-    }
-}
 
 }  // namespace zb

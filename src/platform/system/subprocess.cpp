@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
 
 namespace zb {
@@ -176,13 +177,12 @@ bool SendToPiped(PipedProgram& program, const uint8_t* bytes, size_t length) {
     PipeSignalHeld held;
     while (length > 0) {
         if (program.input < 0) return false;
-        const ssize_t done = write(program.input, bytes, length);
+        const ssize_t done = RetryInterrupted([&] { return write(program.input, bytes, length); });
         if (done > 0) {
             bytes += done;
             length -= static_cast<size_t>(done);
             continue;
         }
-        if (done < 0 && errno == EINTR) continue;
         if (done < 0 && errno != EAGAIN) {
             CloseEnd(program.input);
             return false;

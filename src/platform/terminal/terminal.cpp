@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_frame.h"
+#include "platform/system/interrupted.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/terminal_render.h"
 #include "platform/platform.h"
