@@ -257,6 +257,35 @@ TEST(TerminalRender, TheLastCellIsLeftAloneWhereWritingItWouldScroll) {
     EXPECT_EQ(out.find('z'), std::string::npos);
 }
 
+// Delays in a description are honoured the way tputs does, and never sent as text.
+TEST(TerminalRender, DelaysArePaddedOrDroppedNeverPrinted) {
+    Padding xon;  // flow control: delays need no pad characters
+    xon.baudRate = 9600;
+    Padding noFlowControl = xon;
+    noFlowControl.flowControl = false;
+    Padding slowLine = noFlowControl;
+    slowLine.paddingBaudRate = 19200;
+    Padding padCharacter = noFlowControl;
+    padCharacter.padCharacter = '*';
+    struct Case {
+        std::string text;
+        Padding padding;
+        std::string expected;
+    } cases[] = {
+        {"\x1b[m\x0f$<2>", xon, "\x1b[m\x0f"},
+        {"\x1b[H\x1b[J$<50>", xon, "\x1b[H\x1b[J"},
+        {"\x1b[1m$<2>", noFlowControl, "\x1b[1m" + std::string(2, '\0')},  // 2 ms at 960 characters a second
+        {"a$<10/>b", xon, "a" + std::string(10, '\0') + "b"},         // mandatory: even with flow control
+        {"a$<1.5*>b", noFlowControl, "a" + std::string(2, '\0') + "b"},
+        {"a$<5>b", slowLine, "ab"},                                   // below the padding baud rate
+        {"a$<1>b", padCharacter, "a*b"},
+        {"a$<>b$<x>c$<3", noFlowControl, "a$<>b$<x>c$<3"},            // no delays: text
+        {"a$<5>b", Padding{}, "ab"},                                  // an unknown line speed: dropped
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplyPadding(c.text, c.padding), c.expected) << c.text;
+    EXPECT_EQ(ExpandCapability("\x1b[%i%p1%d;%p2%dH$<5>", 2, 3), "\x1b[3;4H");
+}
+
 // Random edits, presented one after another, leave the terminal showing every page.
 TEST(TerminalRender, IncrementalPresentsDrawEveryPage) {
     const TerminalCaps caps = Xterm();
