@@ -1,12 +1,15 @@
 # Two entry points: `make run` builds and starts zbudget on its default data
-# directory; `make test` builds and runs every test. `make fuzz` runs the fuzz targets
+# directory; `make test` builds and runs every test. `make install` (PREFIX, DESTDIR)
+# installs the program, `make uninstall` removes what it installed, `make deb` builds
+# the Debian package in $(BUILD). `make fuzz` runs the fuzz targets
 # (clang, libFuzzer) for FUZZ_SECONDS each, with long killed-save and key-monkey runs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 240
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test sanitize bench fuzz fuzz-short fuzz-build clean
+.PHONY: all deps build run test sanitize bench fuzz fuzz-short fuzz-build clean install uninstall deb
 
 all: build
 
@@ -24,6 +27,15 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZB_SANITIZE=ON -DZB_BENCHMARKS=OFF

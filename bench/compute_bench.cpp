@@ -1,5 +1,5 @@
 // The zero-base computation on the largest budget: 300 recurring items of 52 payments
-// and 300 term items in a 53-week year, with the progress display written as usual.
+// and 300 term items in a 53-week year, with no page drawn.
 #include <benchmark/benchmark.h>
 
 #include "largest_budget.h"
@@ -31,9 +31,8 @@ void BM_ComputeLargestBudget(benchmark::State& state) {
     zb::StartHeadless();
     FillLargestBudget();
     for (auto _ : state) {
-        zb::budget.computedFor.clear();
-        zb::ComputeBudget();
-        benchmark::DoNotOptimize(zb::budget.carryForward);
+        const zb::ComputeResult result = zb::ComputeZeroBase(zb::InputOfOpenBudget());
+        benchmark::DoNotOptimize(result.carryForward);
     }
 }
 BENCHMARK(BM_ComputeLargestBudget)->Unit(benchmark::kMicrosecond);

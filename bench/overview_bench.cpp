@@ -38,7 +38,7 @@ void OpenHousehold() {
     budget.state = kStateSavedWithItems;
     EndItemLoad();
     budget.fileName = "HOUSE.BGT";
-    ComputeBudget();
+    RecomputeOpenBudget();
 }
 
 void BM_DrawOverview(benchmark::State& state) {

@@ -6,7 +6,8 @@ packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-de
           libbenchmark-dev tmux locales python3 libcairo2-dev libfontconfig-dev libfreetype-dev
           fonts-dejavu-core poppler-utils cups-client
           zlib1g-dev console-data clang libclang-rt-14-dev
-          hledger)  # hledger: the test that the exported journal parses
+          hledger  # hledger: the test that the exported journal parses
+          dpkg-dev lintian zsh fish)  # the Debian package, its check, the completions' tests
 # The benchmarks also measure two peer programs on the same terminal walk.
 [ "${1:-}" = "--bench" ] && packages+=(dialog whiptail)
 missing=()

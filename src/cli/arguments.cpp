@@ -1,51 +1,72 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zb {
 
-SubcommandArguments SplitArguments(const std::vector<std::string>& words, const std::set<std::string>& valued,
-                                   const std::set<std::string>& bare) {
-    SubcommandArguments parsed;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word == "--help" || word == "-h") {
-            parsed.help = true;
-            continue;
-        }
-        if (word.size() < 2 || word[0] != '-') {
-            parsed.positional.push_back(word);
-            continue;
-        }
-        std::string name = word == "-o" ? "o" : word.starts_with("--") ? word.substr(2) : "";
-        std::string value;
-        bool valueGiven = false;
-        if (const size_t equals = name.find('='); equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            valueGiven = true;
-        }
-        if (valued.count(name) != 0) {
-            if (!valueGiven) {
-                if (i + 1 >= words.size()) {
-                    parsed.problem = word + " needs a value";
-                    return parsed;
-                }
-                value = words[++i];
-            }
-            if (parsed.values.count(name) != 0) {
-                parsed.problem = word + " is given twice";
-                return parsed;
-            }
-            parsed.values[name] = value;
-        } else if (bare.count(name) != 0 && !valueGiven) {
-            parsed.flags.insert(name);
+namespace {
+
+OptionSpec Valued(const char* name, char letter = 0) { return {name, letter, true}; }
+OptionSpec Bare(const char* name) { return {name, 0, false}; }
+
+struct SubcommandSpecs {
+    std::string_view name;
+    std::vector<OptionSpec> options;
+};
+
+const std::vector<SubcommandSpecs>& Table() {
+    static const std::vector<SubcommandSpecs> table = {
+        {"list", {Valued("format"), Valued("output", 'o'), Bare("names")}},
+        {"show", {Valued("week"), Valued("quarter"), Valued("format"), Valued("output", 'o')}},
+        {"export", {Valued("format"), Valued("output", 'o')}},
+        {"import", {Valued("year"), Valued("format"), Valued("owner"), Bare("replace")}},
+        {"print", {Valued("weeks"), Valued("output", 'o'), Bare("compact"), Bare("verbose")}},
+        {"graph", {Valued("quarter"), Valued("output", 'o')}},
+        {"copy", {Valued("year"), Valued("owner")}},
+        {"delete", {Bare("yes")}},
+        {"rename", {}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::vector<OptionSpec> SubcommandOptions(std::string_view name) {
+    for (const SubcommandSpecs& command : Table()) {
+        if (command.name != name) continue;
+        std::vector<OptionSpec> options = command.options;
+        options.push_back({"help", 'h', false});
+        return options;
+    }
+    return {};
+}
+
+SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vector<std::string>& words,
+                                         const std::vector<OptionSpec>& outer) {
+    std::vector<OptionSpec> specs = SubcommandOptions(name);
+    const size_t own = specs.size();
+    specs.insert(specs.end(), outer.begin(), outer.end());
+    const ParsedWords parsed = ParseWords(words, specs, OptionOrder::Anywhere);
+
+    SubcommandArguments arguments;
+    arguments.positional = parsed.positional;
+    arguments.problem = parsed.problem;
+    for (const GivenOption& given : parsed.options) {
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == given.name; });
+        if (static_cast<size_t>(spec - specs.begin()) >= own) {
+            arguments.outerOptions.push_back(given);
+        } else if (given.name == "help") {
+            arguments.help = true;
+        } else if (!spec->takesValue) {
+            arguments.flags.insert(given.name);
+        } else if (arguments.values.count(given.name) != 0) {
+            if (arguments.problem.empty()) arguments.problem = "--" + given.name + " is given twice";
         } else {
-            parsed.problem = "unknown option " + word;
-            return parsed;
+            arguments.values[given.name] = given.value;
         }
     }
-    return parsed;
+    return arguments;
 }
 
 bool WholeNumberIn(const std::string& text, long low, long high, long& value) {

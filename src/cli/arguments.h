@@ -1,13 +1,16 @@
-// The arguments of one subcommand: its positional words and its options. Options are
-// "--name VALUE", "--name=VALUE" or a bare "--name" flag ("-o FILE" is the one short
-// form); which take a value is the subcommand's to say. A word that starts with "-" and
-// is not a known option is a usage error.
+// The arguments of one subcommand: its positional words and its options, read by the
+// system's option parser with the usual conventions ("--name VALUE", "--name=VALUE",
+// "-o FILE", "-oFILE", "--" ending the options). Which options a subcommand takes, and
+// which of them take a value, is said once here, in one table.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/system/options.h"
 
 namespace zb {
 
@@ -15,6 +18,7 @@ struct SubcommandArguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;  // option name (without dashes) -> value
     std::set<std::string> flags;
+    std::vector<GivenOption> outerOptions;  // the caller's own options met among the words
     bool help = false;
     std::string problem;  // a usage error; empty when the words were understood
 
@@ -25,10 +29,14 @@ struct SubcommandArguments {
     }
 };
 
-// Splits the words after the subcommand's name. `valued` names the options that take a
-// value, `bare` those that stand alone; "--help" and "-h" are always understood.
-SubcommandArguments SplitArguments(const std::vector<std::string>& words, const std::set<std::string>& valued,
-                                   const std::set<std::string>& bare);
+// The options of a subcommand ("--help"/"-h" among them); empty for an unknown name.
+std::vector<OptionSpec> SubcommandOptions(std::string_view name);
+
+// Reads the words after the subcommand's name. `outer` are options of the caller that
+// may stand among them too (the launcher's --data and the like): they are handed back in
+// outerOptions, in order, and never counted as the subcommand's.
+SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vector<std::string>& words,
+                                         const std::vector<OptionSpec>& outer = {});
 
 // A whole number in [low, high] from the whole of `text`; false otherwise.
 bool WholeNumberIn(const std::string& text, long low, long high, long& value);

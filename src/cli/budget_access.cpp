@@ -97,27 +97,16 @@ bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {
     budget.year = static_cast<int16_t>(year);
     budget.identification.assign(stored.parsed.image.identification.begin(),
                                  stored.parsed.image.identification.end());
-    BeginItemLoad();
-    for (const ItemRecord& record : stored.parsed.image.items) {
-        LoadItem(record.kindLetter == 'R' ? RECUR : TERM, ItemOfRecord(record));
-    }
-    EndItemLoad();
-    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+    LoadItemsOfImage(stored.parsed.image);
     budget.yearText = " " + std::to_string(year);
     if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         problem = "the year " + std::to_string(year) + " of " + stored.fileName + " has no calendar";
         return false;
     }
-    if (budget.itemCount > 0) {
-        ComputeBudget();
-    } else {
-        // Without items the program shows no results; the three passes give the
-        // all-zero results with the week labels, which is what a script wants to see.
-        ApportionRecurring();
-        ApportionTerm();
-        BalanceWeeks();
-        budget.computedFor = budget.fileName;
-    }
+    // Without items the program shows no results; the computation gives the all-zero
+    // results with the week labels, which is what a script wants to see.
+    RecomputeOpenBudget();
+    if (budget.itemCount > 0) budget.yearText = budget.weekLabelTable[14][1];  // as a result view leaves it
     return true;
 }
 

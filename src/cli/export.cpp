@@ -249,9 +249,7 @@ std::string Journal(const StoredBudget& stored) {
 
 }  // namespace
 
-int ExportCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int ExportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string format = arguments.Value("format", "csv");
     if (format != "csv" && format != "json" && format != "ics" && format != "journal") {
@@ -260,15 +258,10 @@ int ExportCommand(const std::vector<std::string>& words) {
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
     std::string problem;
-    if (format == "csv") {
-        WriteOut(ItemsCsv(stored));
-    } else if (format == "json") {
-        WriteOut(ItemsJson(stored));
-    } else {
-        if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
-        WriteOut(format == "ics" ? Calendar(stored) : Journal(stored));
-    }
-    return kExitDone;
+    if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
+    if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
+    if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    return WriteResult(kCommand, arguments, format == "ics" ? Calendar(stored) : Journal(stored));
 }
 
 }  // namespace zb

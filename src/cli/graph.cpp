@@ -48,9 +48,7 @@ bool DrawPicture(int quarter, GraphicsFrame& picture) {
 
 }  // namespace
 
-int GraphCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"quarter", "o"}, {});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int GraphCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     long quarter = 0;
     if (arguments.Has("quarter") && !WholeNumberIn(arguments.Value("quarter"), 1, 4, quarter)) {
@@ -66,11 +64,15 @@ int GraphCommand(const std::vector<std::string>& words) {
     if (!DrawPicture(static_cast<int>(quarter), picture)) return Failure(kCommand, "the graphs could not be drawn");
     graphicsFrame = picture;
     std::string path;
-    if (arguments.Has("o")) {
-        if (!WriteGraphicsPng(CallerPath(arguments.Value("o")))) {
-            return Failure(kCommand, "cannot write the picture " + arguments.Value("o"));
+    if (arguments.Has("output")) {
+        const std::vector<uint8_t> png = GraphicsPngBytes();
+        if (png.empty()) return Failure(kCommand, "the picture could not be made");
+        // A picture on standard output goes on without a word beside it.
+        if (int status = WriteResult(kCommand, arguments, std::string(png.begin(), png.end())); status != kExitDone) {
+            return status;
         }
-        path = arguments.Value("o");
+        if (OutputIsStandard(arguments)) return kExitDone;
+        path = arguments.Value("output");
     } else {
         path = SaveGraphicsPng(stored.fileName);
         if (path.empty()) return Failure(kCommand, "cannot write the picture in PRINTS/");

@@ -475,9 +475,7 @@ bool Listed(const std::string& name) {
 
 }  // namespace
 
-int ImportCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"year", "format", "owner"}, {"replace"});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int ImportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 2) return UsageError(kCommand, "give a budget name and a file");
     const std::string format = arguments.Value("format");
     if (!format.empty() && format != "csv" && format != "json") return UsageError(kCommand, "--format is csv or json");

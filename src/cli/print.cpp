@@ -79,7 +79,7 @@ std::string JobName() {
     return name.substr(0, name.find('.'));
 }
 
-bool WritePdf(const std::string& bytes, const std::string& path, std::string& problem) {
+bool RenderJob(const std::string& bytes, std::string& pdf, std::string& problem) {
     if (!PdfFontsReady(problem)) return false;
     PrinterInterpreter printer;
     ResetPrinter(printer);
@@ -89,10 +89,7 @@ bool WritePdf(const std::string& bytes, const std::string& path, std::string& pr
         problem = document.problem;
         return false;
     }
-    if (int code = ReplaceFile(path, document.bytes); code != kFileOk) {
-        problem = "cannot write " + path + ": " + ResultText(code);
-        return false;
-    }
+    pdf.assign(document.bytes.begin(), document.bytes.end());
     return true;
 }
 
@@ -110,9 +107,7 @@ bool SendToTarget(const std::string& bytes, std::string& where) {
 
 }  // namespace
 
-int PrintCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"weeks", "o"}, {"compact", "verbose"});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int PrintCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const int kinds = arguments.Has("compact") + arguments.Has("verbose") + arguments.Has("weeks");
     if (kinds != 1) return UsageError(kCommand, "give one of --compact, --verbose and --weeks LIST");
@@ -129,10 +124,12 @@ int PrintCommand(const std::vector<std::string>& words) {
 
     std::string bytes;
     if (!RunJob(kind, selected, bytes, problem)) return Failure(kCommand, problem);
-    if (arguments.Has("o")) {
-        const std::string path = CallerPath(arguments.Value("o"));
-        if (!WritePdf(bytes, path, problem)) return Failure(kCommand, problem);
-        WriteOut("Printed to " + arguments.Value("o") + "\n");
+    if (arguments.Has("output")) {
+        std::string pdf;
+        if (!RenderJob(bytes, pdf, problem)) return Failure(kCommand, problem);
+        // A PDF on standard output goes on without a word beside it.
+        if (int status = WriteResult(kCommand, arguments, pdf); status != kExitDone) return status;
+        if (!OutputIsStandard(arguments)) WriteOut("Printed to " + arguments.Value("output") + "\n");
         return kExitDone;
     }
     std::string where;

@@ -269,9 +269,7 @@ std::string CrossSectionJson(const std::string& name, int week) {
 
 }  // namespace
 
-int ShowCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"week", "quarter", "format"}, {});
-    if (!arguments.problem.empty()) return UsageError(kCommand, arguments.problem);
+int ShowCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string format = arguments.Value("format", "text");
     if (format != "text" && format != "csv" && format != "json") {
@@ -313,8 +311,7 @@ int ShowCommand(const std::vector<std::string>& words) {
         out = IncomeText();
         for (int q = 1; q <= 4; ++q) out += "\n" + QuarterText(q);
     }
-    WriteOut(out);
-    return kExitDone;
+    return WriteResult(kCommand, arguments, out);
 }
 
 }  // namespace zb

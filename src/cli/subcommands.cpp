@@ -9,6 +9,7 @@
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
 #include "util/text.h"
@@ -24,11 +25,14 @@ struct SubcommandText {
 
 const SubcommandText kSubcommands[] = {
     {"list",
-     "Usage: zbudget [--data DIR] list [--format text|csv|json]\n"
+     "Usage: zbudget [--data DIR] list [--format text|csv|json] [--names] [-o FILE]\n"
      "The budgets of the registry, one a line: name, year, owner, number of items and\n"
-     "the date and time of the budget file's last change.\n"},
+     "the date and time of the budget file's last change.\n"
+     "  --names   only the names, one a line (for shell completions)\n"
+     "  -o FILE   write to FILE instead of standard output (\"-\": standard output)\n"},
     {"show",
      "Usage: zbudget [--data DIR] show NAME [--week N | --quarter Q] [--format text|csv|json]\n"
+     "                                  [-o FILE]\n"
      "The results of the zero-base computation of budget NAME (any case):\n"
      "  text  the income requirements (bring forward, weekly and monthly rates, carry\n"
      "        forward, the changing income requirements) and the four quarters, week by\n"
@@ -38,9 +42,10 @@ const SubcommandText kSubcommands[] = {
      "  json  all of it; every amount as {\"cents\": integer, \"dollars\": \"text\"}\n"
      "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
-     "                the income expected in it\n"},
+     "                the income expected in it\n"
+     "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
     {"export",
-     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal]\n"
+     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal] [-o FILE]\n"
      "Budget NAME's expense items, to standard output:\n"
      "  csv      (the default) kind,purpose,quantity,first_week,last_week,amount, one row an\n"
      "           item (RFC 4180: CR LF line ends, no byte order mark, amounts in dollars)\n"
@@ -49,7 +54,8 @@ const SubcommandText kSubcommands[] = {
      "  ics      every payment as an all-day calendar event on the Sunday its week begins\n"
      "           (iCalendar, RFC 5545, with UIDs that stay the same from export to export)\n"
      "  journal  the plan as plain-text accounting entries: the amount brought forward,\n"
-     "           each week's income set aside and each payment (for hledger or ledger)\n"},
+     "           each week's income set aside and each payment (for hledger or ledger)\n"
+     "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"},
     {"import",
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
      "                                    [--owner \"FIRST LAST\"] [--format csv|json]\n"
@@ -70,17 +76,19 @@ const SubcommandText kSubcommands[] = {
      "  --compact     cover page, income requirements, weekly budget, source information\n"
      "  --verbose     the same with the cross-sections of all weeks\n"
      "  --weeks LIST  the cross-sections of the weeks listed, such as 1,5,10-13\n"
-     "  -o FILE.pdf   the pages as a PDF file; without it the job goes where the\n"
-     "                program's printer port sends it (by default a PDF in PRINTS/ of\n"
-     "                the data directory; see --lpt1 and --lpt2 in zbudget --help)\n"},
+     "  -o FILE.pdf   the pages as a PDF file (\"-\": to standard output); without it\n"
+     "                the job goes where the program's printer port sends it (by default\n"
+     "                a PDF in PRINTS/ of the data directory; see --lpt1 and --lpt2 in\n"
+     "                zbudget --help)\n"},
     {"graph",
      "Usage: zbudget [--data DIR] graph NAME [--quarter Q] [-o FILE.png]\n"
      "The graphic presentations of budget NAME as a picture, drawn as the program draws\n"
      "them (640 x 480, black and white, without the menu):\n"
      "  (no --quarter)  the year overview: the balances and the expenses of every week\n"
      "  --quarter Q     the quarterly graph of quarter Q (1 to 4)\n"
-     "  -o FILE.png     the picture's file; without it the picture goes into PRINTS/ of\n"
-     "                  the data directory, named as the program names saved pictures\n"},
+     "  -o FILE.png     the picture's file (\"-\": to standard output); without it the\n"
+     "                  picture goes into PRINTS/ of the data directory, named as the\n"
+     "                  program names saved pictures\n"},
 };
 
 std::string LastChange(int64_t nanoseconds) {
@@ -143,11 +151,10 @@ std::string SubcommandHelp(std::string_view name) {
     return "";
 }
 
-bool AsksForHelp(const std::vector<std::string>& words) {
-    for (const std::string& word : words) {
-        if (word == "--help" || word == "-h") return true;
-    }
-    return false;
+std::vector<std::string> SubcommandNames() {
+    std::vector<std::string> names;
+    for (const SubcommandText& command : kSubcommands) names.emplace_back(command.name);
+    return names;
 }
 
 std::string Harmless(std::string_view text) {
@@ -179,6 +186,23 @@ void WriteOut(const std::string& text) {
     std::fflush(stdout);
 }
 
+bool OutputIsStandard(const SubcommandArguments& arguments) {
+    return !arguments.Has("output") || arguments.Value("output") == "-";
+}
+
+int WriteResult(std::string_view command, const SubcommandArguments& arguments, const std::string& bytes) {
+    if (OutputIsStandard(arguments)) {
+        WriteOut(bytes);
+        return kExitDone;
+    }
+    const std::string path = arguments.Value("output");
+    if (path.empty()) return UsageError(command, "-o needs a file name (\"-\" for standard output)");
+    if (int code = ReplaceFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end())); code != kFileOk) {
+        return Failure(command, "cannot write " + path + ": " + ResultText(code));
+    }
+    return kExitDone;
+}
+
 bool ReadNamedBudget(std::string_view command, const std::string& wanted, bool compute, StoredBudget& stored) {
     std::string problem, warning;
     if (!ReadStoredBudget(wanted, stored, problem, warning)) {
@@ -193,15 +217,19 @@ bool ReadNamedBudget(std::string_view command, const std::string& wanted, bool c
     return true;
 }
 
-int ListCommand(const std::vector<std::string>& words) {
-    const SubcommandArguments arguments = SplitArguments(words, {"format"}, {});
-    if (!arguments.problem.empty()) return UsageError("list", arguments.problem);
+int ListCommand(const SubcommandArguments& arguments) {
     if (!arguments.positional.empty()) return UsageError("list", "list takes no names");
     const std::string format = arguments.Value("format", "text");
     if (format != "text" && format != "csv" && format != "json") return UsageError("list", "--format is text, csv or json");
+    if (arguments.Has("names") && arguments.Has("format")) return UsageError("list", "give --names or --format, not both");
     std::vector<std::string> names;
     std::string problem;
     if (!RegisteredNames(names, problem)) return Failure("list", problem);
+    if (arguments.Has("names")) {
+        std::string out;
+        for (const std::string& name : names) out += Utf8FromCp437(name) + "\n";
+        return WriteResult("list", arguments, out);
+    }
 
     std::string out;
     if (format == "csv") out = CsvRecord({"name", "year", "owner", "items", "last_change"});
@@ -227,8 +255,7 @@ int ListCommand(const std::vector<std::string>& words) {
         }
     }
     if (format == "json") out += names.empty() ? "]\n" : "\n]\n";
-    WriteOut(out);
-    return kExitDone;
+    return WriteResult("list", arguments, out);
 }
 
 SubcommandState subcommand;
@@ -253,23 +280,24 @@ void UseTheRealDate() {
     platform.virtualSeconds = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
 }
 
-int RunSubcommand(std::string_view name, const std::vector<std::string>& words, const std::string& callerDirectory) {
+int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, const std::string& callerDirectory) {
     subcommand.callerDirectory = callerDirectory;
     UseTheRealDate();
-    if (AsksForHelp(words)) {
+    if (arguments.help) {
         WriteOut(SubcommandHelp(name));
         return kExitDone;
     }
+    if (!arguments.problem.empty()) return UsageError(name, arguments.problem);
     // The program's code may wait for a key where a screen would ask; with no terminal
     // and no keys that ends the wait at once, and the subcommand reports a failure
     // instead of leaving a half-done change.
     try {
-        if (name == "list") return ListCommand(words);
-        if (name == "show") return ShowCommand(words);
-        if (name == "export") return ExportCommand(words);
-        if (name == "import") return ImportCommand(words);
-        if (name == "print") return PrintCommand(words);
-        if (name == "graph") return GraphCommand(words);
+        if (name == "list") return ListCommand(arguments);
+        if (name == "show") return ShowCommand(arguments);
+        if (name == "export") return ExportCommand(arguments);
+        if (name == "import") return ImportCommand(arguments);
+        if (name == "print") return PrintCommand(arguments);
+        if (name == "graph") return GraphCommand(arguments);
     } catch (const std::exception& stopped) {
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "util/run_state.h"
 
 namespace zb {
@@ -19,16 +20,16 @@ constexpr int kExitFailed = kExitFault;
 
 bool IsSubcommandName(std::string_view word);
 
-// The --help text of a subcommand.
+// The --help text of a subcommand (what `zbudget help NAME` shows too).
 std::string SubcommandHelp(std::string_view name);
 
-// True when the words after the subcommand's name ask for its help (nothing else is
-// done then, and the data directory is not needed).
-bool AsksForHelp(const std::vector<std::string>& words);
+// The subcommands' names, in the order the help lists them.
+std::vector<std::string> SubcommandNames();
 
-// Runs the subcommand on the current directory (the data directory). Files named on the
-// command line are taken relative to `callerDirectory`, the directory it was started in.
-int RunSubcommand(std::string_view name, const std::vector<std::string>& words,
+// Runs the subcommand on the current directory (the data directory), or shows its help
+// when the arguments ask for it. Files named on the command line are taken relative to
+// `callerDirectory`, the directory it was started in.
+int RunSubcommand(std::string_view name, const SubcommandArguments& arguments,
                   const std::string& callerDirectory = "");
 
 // What the subcommand in progress was started with.
@@ -40,13 +41,13 @@ extern SubcommandState subcommand;
 // A path named on the command line, as the caller meant it.
 std::string CallerPath(const std::string& path);
 
-// The subcommands, each on the words after its name.
-int ListCommand(const std::vector<std::string>& words);
-int ShowCommand(const std::vector<std::string>& words);
-int ExportCommand(const std::vector<std::string>& words);
-int ImportCommand(const std::vector<std::string>& words);
-int PrintCommand(const std::vector<std::string>& words);
-int GraphCommand(const std::vector<std::string>& words);
+// The subcommands, each on the arguments after its name.
+int ListCommand(const SubcommandArguments& arguments);
+int ShowCommand(const SubcommandArguments& arguments);
+int ExportCommand(const SubcommandArguments& arguments);
+int ImportCommand(const SubcommandArguments& arguments);
+int PrintCommand(const SubcommandArguments& arguments);
+int GraphCommand(const SubcommandArguments& arguments);
 
 // A message may repeat what the user typed or a file held (a budget's name, a row's
 // field): its control bytes are shown as "?", so that no message can send the terminal
@@ -59,6 +60,12 @@ int Failure(std::string_view command, const std::string& message);
 int UsageError(std::string_view command, const std::string& message);
 void Warning(std::string_view command, const std::string& message);
 void WriteOut(const std::string& text);
+
+// True when -o/--output names standard output: not given, or "-".
+bool OutputIsStandard(const SubcommandArguments& arguments);
+// A subcommand's result where -o/--output sends it: standard output, or the file named
+// (relative to the caller's directory), replaced whole. The exit status.
+int WriteResult(std::string_view command, const SubcommandArguments& arguments, const std::string& bytes);
 
 // The budget a subcommand names, read from its file (a damaged file's warning shown) and,
 // when asked, opened and computed. False, with the message shown, when it cannot be.

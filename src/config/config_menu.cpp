@@ -22,9 +22,8 @@ ConfigurationMenuState configurationMenu;
 
 namespace {
 
-// Menu rows of the "configure" menu.
-constexpr int kSetDateRow = 7, kChirpRow = 8, kFirstDisplayRow = 9, kGraphicsRow = 10,
-              kColourRow = 11, kCursorRow = 12, kPrinterRow = 13, kExitRow = 14, kSaveRow = 15;
+// The configuration menu comes back on EXIT after a dialogue that is done with.
+void HighlightExit() { menu.menuSelection = MenuRowOf(Menu::Configure, Action::Exit); }
 
 ConfigurationSnapshot CurrentSettings() {
     return {configuration.alertChirp, configuration.firstDisplay, configuration.screenGraphics,
@@ -300,7 +299,7 @@ void PrinterDialog() {
         registry.pendingPrinterValue = result;
         StoreRegistrySettings(false, true);
     }
-    menu.menuSelection = kExitRow;
+    HighlightExit();
 }
 
 void SaveRevisions() {
@@ -308,22 +307,22 @@ void SaveRevisions() {
         StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
         TakeSnapshot();
     }
-    menu.menuSelection = kExitRow;
+    HighlightExit();
 }
 
-void RunAction(int row) {
-    switch (row) {
-        case kSetDateRow:
+void RunAction(Action action) {
+    switch (action) {
+        case Action::SetSystemDate:
             CheckSystemDate(true);
-            menu.menuSelection = kExitRow;
+            HighlightExit();
             break;
-        case kChirpRow: ChirpDialog(); break;
-        case kFirstDisplayRow: FirstDisplayDialog(); break;
-        case kGraphicsRow: GraphicsDialog(); break;
-        case kColourRow: ColourDialog(); break;
-        case kCursorRow: CursorDialog(); break;
-        case kPrinterRow: PrinterDialog(); break;
-        case kSaveRow: SaveRevisions(); break;
+        case Action::AlertChirp: ChirpDialog(); break;
+        case Action::FirstDisplay: FirstDisplayDialog(); break;
+        case Action::ScreenGraphics: GraphicsDialog(); break;
+        case Action::ColourLook: ColourDialog(); break;
+        case Action::CursorPosition: CursorDialog(); break;
+        case Action::PrinterParameters: PrinterDialog(); break;
+        case Action::SaveRevisions: SaveRevisions(); break;
         default: break;
     }
 }
@@ -360,11 +359,10 @@ void ConfigurationMenu() {
     TakeSnapshot();
     for (;;) {
         ShowTitleLine();
-        RunMenu("configure");
-        const int row = menu.menuSelection;
-        if (IsEsc(static_cast<int>(screen.lastKeyText.size())) || row == kExitRow) break;
-        RunAction(row);
-        if (configurationMenu.revisionsPending) menu.menuSelection = kSaveRow;
+        const MenuChoice choice = RunMenu(Menu::Configure);
+        if (choice.Escaped() || choice.action == Action::Exit) break;
+        RunAction(choice.action);
+        if (configurationMenu.revisionsPending) menu.menuSelection = MenuRowOf(Menu::Configure, Action::SaveRevisions);
     }
     AskToSaveOnLeaving();
     ScreenStack(Stack::Get);

@@ -10,6 +10,7 @@
 #include "main/program.h"
 #include "platform/system/files.h"
 #include "platform/graphics/graphics_present.h"
+#include "platform/system/options.h"
 #include "platform/platform.h"
 #include "platform/printer/print_target.h"
 #include "store/registry_rebuild.h"
@@ -27,10 +28,12 @@ const char* const kUsage =
     "Usage: zbudget [--data DIR] [--lpt1 TARGET] [--lpt2 TARGET] [--paper letter|a4]\n"
     "               [--graphics sixel|kitty|iterm|text]\n"
     "       zbudget [--data DIR] SUBCOMMAND [ARGUMENTS]\n"
+    "       zbudget help [SUBCOMMAND]\n"
     "A 52-week zero-base budget planner for the household.\n"
     "\n"
     "Subcommands, for scripts and spreadsheets (never the full screen; results on\n"
-    "standard output, errors on standard error; 'zbudget SUBCOMMAND --help' tells more):\n"
+    "standard output or the file of -o FILE, errors on standard error; 'zbudget help\n"
+    "SUBCOMMAND' or 'zbudget SUBCOMMAND --help' tells more):\n"
     "  list                      the budgets: name, year, owner, items, last change\n"
     "  show NAME                 the zero-base results as text, CSV or JSON\n"
     "  export NAME               the items as CSV or JSON, payments as a calendar (ics),\n"
@@ -52,9 +55,19 @@ const char* const kUsage =
     "                  text (default: what the terminal offers)\n"
     "  --help          show this text and end\n"
     "  --version       show the version and end\n"
+    "Options may stand before or after the other words; \"--\" ends them, so that a\n"
+    "name or file beginning with \"-\" can follow. -o -, where a subcommand writes a\n"
+    "file, means standard output.\n"
     "\n"
     "Environment: ZBUDGET_LPT1 and ZBUDGET_LPT2 give the targets, ZBUDGET_GRAPHICS the\n"
     "way of showing graphs, when the options do not.\n";
+
+// "list, show, ...": the subcommands, for a message.
+std::string JoinedNames() {
+    std::string names;
+    for (const std::string& name : SubcommandNames()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
 
 std::string Join(const std::string& directory, const std::string& name) {
     return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
@@ -88,19 +101,6 @@ int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& fa
     return code;
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE"; false when missing.
-bool OptionValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name,
-                 std::string& value) {
-    const std::string& argument = arguments[i];
-    if (argument == name) {
-        if (i + 1 >= arguments.size()) return false;
-        value = arguments[++i];
-    } else {
-        value = argument.substr(name.size() + 1);
-    }
-    return !value.empty();
-}
-
 LaunchPlan Plan(LaunchKind kind, std::string message) {
     LaunchPlan plan;
     plan.kind = kind;
@@ -108,8 +108,61 @@ LaunchPlan Plan(LaunchKind kind, std::string message) {
     return plan;
 }
 
-bool IsOption(const std::string& argument, const std::string& name) {
-    return argument == name || argument.starts_with(name + "=");
+OptionSpec Valued(const char* name) { return {name, 0, true}; }
+
+// The launcher's options; the first four may stand among a subcommand's words too.
+const std::vector<OptionSpec> kSharedOptions = {Valued("data"), Valued("lpt1"), Valued("lpt2"), Valued("paper")};
+const std::vector<OptionSpec> kLauncherOptions = {Valued("data"),     Valued("lpt1"),      Valued("lpt2"),
+                                                  Valued("paper"),    Valued("graphics"),  {"help", 'h', false},
+                                                  {"version", 0, false}};
+
+// Puts one of the launcher's options into the plan; false, with the plan an error, when
+// its value will not do.
+bool TakeOption(const GivenOption& given, LaunchPlan& plan) {
+    const std::string& value = given.value;
+    auto refuse = [&](const std::string& message) {
+        plan = Plan(LaunchKind::Error, message);
+        return false;
+    };
+    if (given.name == "help") {
+        plan = Plan(LaunchKind::Help, "");
+    } else if (given.name == "version") {
+        plan = Plan(LaunchKind::Version, "");
+    } else if (given.name == "data") {
+        if (value.empty()) return refuse("--data needs a directory");
+        plan.dataDirectory = value;
+    } else if (given.name == "lpt1" || given.name == "lpt2") {
+        if (value.empty()) return refuse("--" + given.name + " needs a target: pdf, system or a path");
+        (given.name == "lpt1" ? plan.lpt1 : plan.lpt2) = value;
+    } else if (given.name == "paper") {
+        if (value != "letter" && value != "a4") return refuse("--paper takes letter or a4");
+        plan.a4Paper = value == "a4";
+    } else if (given.name == "graphics") {
+        if (!GraphicsProtocolNamed(value)) return refuse("--graphics takes sixel, kitty, iterm or text");
+        plan.graphics = value;
+    }
+    return true;
+}
+
+// Takes the options in order; false when one ended the planning (help, version, an error).
+bool TakeOptions(const std::vector<GivenOption>& options, LaunchPlan& plan) {
+    for (const GivenOption& given : options) {
+        if (!TakeOption(given, plan) || plan.kind == LaunchKind::Help || plan.kind == LaunchKind::Version) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "a needs a value" -> "--graphics takes ..." where the launcher has a better word for it.
+std::string LauncherProblem(const std::string& problem) {
+    if (problem.starts_with("--data ")) return "--data needs a directory";
+    if (problem.starts_with("--lpt1 ") || problem.starts_with("--lpt2 ")) {
+        return problem.substr(0, 6) + " needs a target: pdf, system or a path";
+    }
+    if (problem.starts_with("--paper ")) return "--paper takes letter or a4";
+    if (problem.starts_with("--graphics ")) return "--graphics takes sixel, kitty, iterm or text";
+    return problem;
 }
 
 void BindPrinterPorts(const LaunchPlan& plan) {
@@ -138,51 +191,48 @@ std::string Describe(const std::string& what, const std::string& path, int code)
 
 LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     LaunchPlan plan;
+    // A word holding byte 255 makes the whole line a command tail for the program proper:
+    // those words are the tail, the others can only be the launcher's options.
+    std::vector<std::string> others;
     std::string tail;
-    bool tailGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        // The launcher's own options may stand after a subcommand too.
-        const bool launcherOption = IsOption(argument, "--data") || IsOption(argument, "--lpt1") ||
-                                    IsOption(argument, "--lpt2") || IsOption(argument, "--paper");
-        if (plan.kind == LaunchKind::Subcommand && !launcherOption) {
-            plan.subcommandWords.push_back(argument);
-        } else if (argument.find('\xff') != std::string::npos) {
-            tail += (tailGiven ? " " : "") + argument;
-            tailGiven = true;
-        } else if (argument == "--help" || argument == "-h") {
-            return Plan(LaunchKind::Help, "");
-        } else if (argument == "--version") {
-            return Plan(LaunchKind::Version, "");
-        } else if (IsOption(argument, "--data")) {
-            if (!OptionValue(arguments, i, "--data", plan.dataDirectory)) {
-                return Plan(LaunchKind::Error, "--data needs a directory");
-            }
-        } else if (IsOption(argument, "--lpt1") || IsOption(argument, "--lpt2")) {
-            const std::string name = argument.substr(0, 6);
-            if (!OptionValue(arguments, i, name, name == "--lpt1" ? plan.lpt1 : plan.lpt2)) {
-                return Plan(LaunchKind::Error, name + " needs a target: pdf, system or a path");
-            }
-        } else if (IsOption(argument, "--paper")) {
-            std::string size;
-            if (!OptionValue(arguments, i, "--paper", size) || (size != "letter" && size != "a4")) {
-                return Plan(LaunchKind::Error, "--paper takes letter or a4");
-            }
-            plan.a4Paper = size == "a4";
-        } else if (IsOption(argument, "--graphics")) {
-            if (!OptionValue(arguments, i, "--graphics", plan.graphics) || !GraphicsProtocolNamed(plan.graphics)) {
-                return Plan(LaunchKind::Error, "--graphics takes sixel, kitty, iterm or text");
-            }
-        } else if (!tailGiven && IsSubcommandName(argument)) {
-            plan.kind = LaunchKind::Subcommand;
-            plan.subcommand = argument;
+    for (const std::string& argument : arguments) {
+        if (argument.find('\xff') == std::string::npos) {
+            others.push_back(argument);
         } else {
-            return Plan(LaunchKind::Error, "unknown argument " + argument);
+            tail += (tail.empty() ? "" : " ") + argument;
         }
     }
-    if (tailGiven && plan.kind != LaunchKind::Subcommand) {
+    if (!tail.empty()) {
+        const ParsedWords parsed = ParseWords(others, kLauncherOptions, OptionOrder::Anywhere);
+        if (!parsed.problem.empty()) return Plan(LaunchKind::Error, LauncherProblem(parsed.problem));
+        if (!parsed.positional.empty()) return Plan(LaunchKind::Error, "unknown argument " + parsed.positional[0]);
+        if (!TakeOptions(parsed.options, plan)) return plan;
         plan.kind = LaunchKind::Tail;
         plan.tail = tail;
+        return plan;
+    }
+
+    // The launcher's options, up to the first other word: a subcommand, or "help".
+    const ParsedWords parsed = ParseWords(arguments, kLauncherOptions, OptionOrder::BeforeFirstWord);
+    if (!parsed.problem.empty()) return Plan(LaunchKind::Error, LauncherProblem(parsed.problem));
+    if (!TakeOptions(parsed.options, plan)) return plan;
+    if (parsed.positional.empty()) return plan;
+    const std::string& word = parsed.positional[0];
+    const std::vector<std::string> rest(parsed.positional.begin() + 1, parsed.positional.end());
+    if (word == "help") {
+        if (rest.size() > 1 || (rest.size() == 1 && !IsSubcommandName(rest[0]))) {
+            return Plan(LaunchKind::Error, "help takes one subcommand name: " + JoinedNames());
+        }
+        plan = Plan(LaunchKind::Help, "");
+        if (!rest.empty()) plan.helpTopic = rest[0];
+        return plan;
+    }
+    if (!IsSubcommandName(word)) return Plan(LaunchKind::Error, "unknown argument " + word);
+    plan.kind = LaunchKind::Subcommand;
+    plan.subcommand = word;
+    plan.subcommandArguments = ParseSubcommandWords(word, rest, kSharedOptions);
+    for (const GivenOption& given : plan.subcommandArguments.outerOptions) {
+        if (!TakeOption(given, plan)) return plan;
     }
     return plan;
 }
@@ -252,7 +302,7 @@ int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates)
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
         case LaunchKind::Help:
-            std::fputs(kUsage, stdout);
+            std::fputs(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic).c_str(), stdout);
             return 0;
         case LaunchKind::Version:
             std::printf("zbudget %s\n", ZB_VERSION);
@@ -261,7 +311,10 @@ int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates)
             std::fprintf(stderr, "zbudget: %s\nTry 'zbudget --help'.\n", plan.message.c_str());
             return 2;
         case LaunchKind::Subcommand:
-            if (AsksForHelp(plan.subcommandWords)) return RunSubcommand(plan.subcommand, plan.subcommandWords);
+            // Help and usage errors need no data directory.
+            if (plan.subcommandArguments.help || !plan.subcommandArguments.problem.empty()) {
+                return RunSubcommand(plan.subcommand, plan.subcommandArguments);
+            }
             break;
         case LaunchKind::Program:
         case LaunchKind::Tail:
@@ -292,7 +345,7 @@ int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates)
         }
     }
     if (!plan.graphics.empty()) SetGraphicsChoice(*GraphicsProtocolNamed(plan.graphics));
-    if (plan.kind == LaunchKind::Subcommand) return RunSubcommand(plan.subcommand, plan.subcommandWords, callerDirectory);
+    if (plan.kind == LaunchKind::Subcommand) return RunSubcommand(plan.subcommand, plan.subcommandArguments, callerDirectory);
     StartTerminal();
     ProgramEntry(plan.kind == LaunchKind::Tail ? plan.tail : StandardCommandTail());
     StopTerminal();

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
+
 namespace zb {
 
 enum class LaunchKind { Program, Tail, Subcommand, Help, Version, Error };
@@ -29,7 +31,8 @@ struct LaunchPlan {
     bool a4Paper = false;       // --paper a4 (else Letter)
     std::string graphics;       // from --graphics (sixel, kitty, iterm or text); empty when not given
     std::string subcommand;     // LaunchKind::Subcommand: its name ("list", "show", ...)
-    std::vector<std::string> subcommandWords;  // the words after it, the launcher's options taken out
+    SubcommandArguments subcommandArguments;  // the words after it, read (the launcher's options taken out)
+    std::string helpTopic;      // LaunchKind::Help from "help NAME": the subcommand; else empty
 };
 
 // What the command-line arguments (without the program name) ask for.

@@ -60,7 +60,7 @@ void QuitStep() {
     WriteAt(17, 29, "Quit for sure? (Y/N): ");
     Chirp();
     if (!AskYesNo()) {
-        RunMenu("reset");
+        ResetMenus();
         return;
     }
     if (!run.sampleTempName.empty()) {

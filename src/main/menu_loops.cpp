@@ -56,10 +56,14 @@ void ShowDisclaimer() {
     for (const char* line : kLines) WriteAt(row++, 5, line);
 }
 
-void SetAction(int code) {
-    menu.menuSelection = code;
+void SetAction(Action action) {
+    menu.menuSelection = static_cast<int>(action);
     menu.pendingAction = true;
 }
+
+// The main menu's row to highlight after Esc: SAVE NEW INFORMATION with a budget open
+// that has a file or changes, else QUIT.
+int RowAfterEsc() { return MenuRowOf(Menu::Main, OpenBudgetState() > 1 ? Action::SaveBudget : Action::Quit); }
 
 }  // namespace
 
@@ -80,68 +84,74 @@ void MainMenuLoop() {
         menu.pendingAction = false;
         menu.stayInMainMenu = true;
         while (menu.stayInMainMenu) {
-            int first = 0;
+            Action action = Action::None;
             if (menu.pendingAction) {
                 menu.pendingAction = false;
                 screen.lastKeyCode = 0;
-                first = menu.menuFirstRow;
+                action = static_cast<Action>(menu.menuSelection);
             } else {
-                RunMenu("main");
-                first = menu.menuFirstRow;
+                const MenuChoice choice = RunMenu(Menu::Main);
                 returnRow = menu.menuSelection;
+                if (choice.Escaped()) {
+                    returnRow = RowAfterEsc();
+                    menu.menuSelection = returnRow;
+                    continue;
+                }
+                action = choice.action;
             }
-            if (screen.lastKeyCode == key::kEsc) {
-                returnRow = OpenBudgetState() > 1 ? first + 4 : first + 3;
-                menu.menuSelection = returnRow;
-                continue;
-            }
-            const int choice = menu.menuSelection;
-            if (choice == kActionInputMenu) {
-                InputMenu();
-            } else if (choice == kActionResultsMenu) {
-                ResultsMenu();
-            } else if (choice == kActionPrintoutsMenu) {
-                PrintoutsMenu();
-                menu.menuSelection = 0;
-                IntermediateMenu();
-            } else if (choice == kActionDeleteBudget) {
-                DeleteBudget();
-                if (BudgetSelected()) {
-                    menu.menuSelection = menu.deleteReturnRow;
+            switch (action) {
+                case Action::InputMenu: InputMenu(); break;
+                case Action::ResultsMenu: ResultsMenu(); break;
+                case Action::PrintoutsMenu:
+                    PrintoutsMenu();
+                    menu.menuSelection = 0;
                     IntermediateMenu();
-                } else {
-                    menu.stayInMainMenu = false;
+                    break;
+                case Action::DeleteBudget:
+                    DeleteBudget();
+                    if (BudgetSelected()) {
+                        menu.menuSelection = menu.deleteReturnRow;
+                        IntermediateMenu();
+                    } else {
+                        menu.stayInMainMenu = false;
+                    }
+                    break;
+                case Action::SelectBudget: {
+                    const bool opened = SelectExistingBudget();
+                    menu.menuSelection = 0;
+                    if (opened) {
+                        IntermediateMenu();
+                    } else {
+                        menu.stayInMainMenu = false;
+                    }
+                    break;
                 }
-            } else if (choice == first) {
-                const bool opened = SelectExistingBudget();
-                menu.menuSelection = 0;
-                if (opened) {
-                    IntermediateMenu();
-                } else {
+                case Action::Help:
+                    ScreenStack(Stack::Put);
+                    ShowHelp("MAIN");
+                    menu.menuSelection = 0;
+                    break;
+                case Action::Reconfigure:
+                    ConfigurationMenu();
+                    menu.menuSelection = 0;
+                    break;
+                case Action::Quit:
                     menu.stayInMainMenu = false;
-                }
-            } else if (choice == first + 1) {
-                ScreenStack(Stack::Put);
-                ShowHelp("MAIN");
-                menu.menuSelection = 0;
-            } else if (choice == first + 2) {
-                ConfigurationMenu();
-                menu.menuSelection = 0;
-            } else if (choice == first + 3) {
-                menu.stayInMainMenu = false;
-                quit = true;
-            } else if (choice == first + 4) {
-                if (OpenBudgetState() > 1) RequestSaveWithoutAsking();
-                SaveBudget();
-                returnRow = first + 3;
-            } else if (choice == first + 5) {
-                if (NewBudget() == NewBudgetResult::Opened) {
-                    SetAction(kActionInputMenu);
-                } else {
-                    menu.stayInMainMenu = false;
-                }
-            } else {
-                Chirp();
+                    quit = true;
+                    break;
+                case Action::SaveBudget:
+                    if (OpenBudgetState() > 1) RequestSaveWithoutAsking();
+                    SaveBudget();
+                    returnRow = MenuRowOf(Menu::Main, Action::Quit);
+                    break;
+                case Action::NewBudget:
+                    if (NewBudget() == NewBudgetResult::Opened) {
+                        SetAction(Action::InputMenu);
+                    } else {
+                        menu.stayInMainMenu = false;
+                    }
+                    break;
+                default: Chirp(); break;
             }
             if (menu.menuSelection >= 1 && menu.menuSelection <= menu.menuLastRow) {
                 menu.menuSelection = returnRow;
@@ -154,126 +164,120 @@ void MainMenuLoop() {
 void IntermediateMenu() {
     if (!menu.stayInMainMenu) return;
     ScreenStack(Stack::Put);
-    RunMenu("intermediate");
-    const int first = menu.menuFirstRow;
-    const int chosen = menu.menuSelection;
-    if (screen.lastKeyCode == key::kEsc) {
+    const MenuChoice choice = RunMenu(Menu::Intermediate);
+    if (choice.Escaped() || choice.action == Action::Exit) {
         menu.stayInMainMenu = false;
-    } else if (chosen == first) {
-        SetAction(kActionResultsMenu);
-    } else if (chosen == first + 1) {
-        SetAction(kActionPrintoutsMenu);
-    } else if (SampleBudgetOpen()) {
-        if (chosen == first + 2) menu.stayInMainMenu = false;
-        if (chosen == first + 3) SetAction(kActionInputMenu);
     } else {
-        if (chosen == first + 2) {
-            menu.deleteReturnRow = first + 3;
-            SetAction(kActionDeleteBudget);
-        }
-        if (chosen == first + 3) menu.stayInMainMenu = false;
-        if (chosen == first + 4) SetAction(kActionInputMenu);
+        // A withdrawn deletion comes back to the menu on EXIT.
+        if (choice.action == Action::DeleteBudget) menu.deleteReturnRow = MenuRowOf(Menu::Intermediate, Action::Exit);
+        SetAction(choice.action);
     }
     ScreenStack(Stack::Get);
 }
 
-void InputMenu() {
-    menu.menuSelection = 0;
+namespace {
+
+// An item list or the identification form, on the screen saved under the input menu.
+// False when it was left with F3, which leaves the menus for the main screen.
+bool RunInputForm(Action action) {
+    ScreenStack(Stack::Get);
+    ScreenStack(Stack::Put);
+    switch (action) {
+        case Action::RecurrentExpenses: RecurrentExpenses(); break;
+        case Action::TermExpenses: TermExpenses(); break;
+        default:
+            fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
+            IdentificationForm();
+            break;
+    }
+    const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
+    ScreenStack(Stack::Get);
+    return !leftWithF3;
+}
+
+// A result view on the screen saved under the results menu.
+void RunResultView(Action action) {
+    switch (action) {
+        case Action::IncomeRequirements: IncomeRequirementsView(); break;
+        case Action::QuarterlyBudgets: QuarterlyBudgetView(); break;
+        case Action::PrintoutsMenu: PrintoutsMenu(); break;
+        case Action::GraphicPresentations: RunGraphics(); break;
+        default: break;
+    }
+}
+
+void RefuseEmptyBudget() {
+    SetColours(15, 0);
+    SetCursor(25, 1);
     Chirp();
-    bool saved = false;
+    WriteAt(25, 1, "  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  ");
+    WaitKey();
+    ClearBottomLine();
+}
+
+}  // namespace
+
+void InputMenu() {
+    MenuLoop loop(Menu::Input);
     for (;;) {
-        if (!saved) {
-            ScreenStack(Stack::Put);
-            saved = true;
-        }
-        RunMenu("input");
-        const int first = menu.menuFirstRow;
-        const int chosen = menu.menuSelection;
-        if (screen.lastKeyCode == key::kEsc || chosen == first + 4) {
-            ScreenStack(Stack::Get);
-            menu.stayInMainMenu = false;
-            return;
-        }
-        if (chosen <= first + 2) {
-            ScreenStack(Stack::Get);
-            ScreenStack(Stack::Put);
-            if (chosen == first) RecurrentExpenses();
-            if (chosen == first + 1) TermExpenses();
-            if (chosen == first + 2) {
-                fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
-                IdentificationForm();
-            }
-            const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
-            ScreenStack(Stack::Get);
-            saved = false;
-            if (leftWithF3) {
+        const MenuChoice choice = loop.Show();
+        switch (choice.Escaped() ? Action::Exit : choice.action) {
+            case Action::Exit:
+                ScreenStack(Stack::Get);
                 menu.stayInMainMenu = false;
                 return;
-            }
-        } else if (chosen == first + 3) {
-            ScreenStack(Stack::Put);
-            ShowHelp("IN");
-        } else {
-            ScreenStack(Stack::Get);
-            SetAction(kActionResultsMenu);
-            return;
+            case Action::Help:
+                ScreenStack(Stack::Put);
+                ShowHelp("IN");
+                break;
+            case Action::ResultsMenu:
+                ScreenStack(Stack::Get);
+                SetAction(Action::ResultsMenu);
+                return;
+            default:
+                loop.ScreenChanged();
+                if (!RunInputForm(choice.action)) {
+                    menu.stayInMainMenu = false;
+                    return;
+                }
+                break;
         }
     }
 }
 
 void ResultsMenu() {
-    menu.menuSelection = 0;
-    Chirp();
-    bool saved = false;
+    MenuLoop loop(Menu::Results);
     for (;;) {
-        if (!saved) {
-            ScreenStack(Stack::Put);
-            saved = true;
-        }
-        RunMenu("results");
-        const int first = menu.menuFirstRow;
+        const MenuChoice choice = loop.Show();
         const int chosenRow = menu.menuSelection;
-        int chosen = chosenRow;
-        const bool graphics = configuration.screenGraphics;
-        if (!graphics && chosen >= first + 4) ++chosen;  // both tables share the offsets
-        if (screen.lastKeyCode == key::kEsc || chosen == first + 5) {
-            ScreenStack(Stack::Get);
-            menu.stayInMainMenu = false;
-            return;
-        }
-        if (chosen == first + 3) {
-            ScreenStack(Stack::Put);
-            ShowHelp("OUT");
-            continue;
-        }
-        if (chosen == first + 6) {
-            ScreenStack(Stack::Get);
-            SetAction(kActionInputMenu);
-            return;
+        const int firstRow = menu.menuFirstRow;
+        switch (choice.Escaped() ? Action::Exit : choice.action) {
+            case Action::Exit:
+                ScreenStack(Stack::Get);
+                menu.stayInMainMenu = false;
+                return;
+            case Action::Help:
+                ScreenStack(Stack::Put);
+                ShowHelp("OUT");
+                continue;
+            case Action::InputMenu:
+                ScreenStack(Stack::Get);
+                SetAction(Action::InputMenu);
+                return;
+            default: break;
         }
         if (!BudgetHasItemsToProcess()) {
-            SetColours(15, 0);
-            SetCursor(25, 1);
-            Chirp();
-            WriteAt(25, 1, "  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  ");
-            WaitKey();
-            ClearBottomLine();
-            menu.menuSelection = graphics ? first + 6 : first + 5;
+            RefuseEmptyBudget();
+            menu.menuSelection = MenuRowOf(Menu::Results, Action::InputMenu);
             continue;
         }
         ScreenStack(Stack::Get);
-        if (chosen == first) IncomeRequirementsView();
-        if (chosen == first + 1) QuarterlyBudgetView();
-        if (chosen == first + 2) PrintoutsMenu();
         // The menu comes back on the row chosen, whatever menus the action ran; after
         // the graphs it comes back on its first item.
-        menu.menuSelection = chosenRow;
-        if (chosen == first + 4) {
-            RunGraphics();
-            menu.menuSelection = first;
-        }
+        RunResultView(choice.action);
+        menu.menuSelection = choice.action == Action::GraphicPresentations ? firstRow : chosenRow;
         ScreenStack(Stack::Get);
-        saved = false;
+        loop.ScreenChanged();
     }
 }
 

@@ -15,35 +15,64 @@ namespace {
 
 const std::string kSelect = "   Select from the following:";
 
-MenuTable Table(int left, int first, std::string title, std::vector<std::string> items) {
-    for (auto& item : items) item.resize(30, ' ');
+MenuTable Table(int left, int first, std::string title, std::vector<MenuItem> items) {
+    for (auto& item : items) item.text.resize(30, ' ');
     return {left, first, std::move(title), kSelect, std::move(items)};
 }
 
+// The same menu without one of its rows, its items starting on another row.
+MenuTable Without(MenuTable table, Action action, int first) {
+    std::erase_if(table.items, [action](const MenuItem& item) { return item.action == action; });
+    table.firstRow = first;
+    return table;
+}
+
 const MenuTable kMain = Table(23, 8, "           MAIN MENU",
-    {"  SELECT AN EXISTING BUDGET.", "  SEE PROGRAM SPECIFICATIONS.", "  RECONFIGURE THIS PROGRAM.",
-     "  QUIT.", "  SAVE NEW INFORMATION.", "  OPEN A NEW BUDGET."});
+    {{"  SELECT AN EXISTING BUDGET.", Action::SelectBudget},
+     {"  SEE PROGRAM SPECIFICATIONS.", Action::Help},
+     {"  RECONFIGURE THIS PROGRAM.", Action::Reconfigure},
+     {"  QUIT.", Action::Quit},
+     {"  SAVE NEW INFORMATION.", Action::SaveBudget},
+     {"  OPEN A NEW BUDGET.", Action::NewBudget}});
 const MenuTable kInput = Table(23, 8, "           INPUT MENU",
-    {"  ENTER RECURRENT EXPENSES.", "  ENTER TERM EXPENSES.", "  ENTER USER IDENTIFICATION.",
-     "  READ SOME SUGGESTIONS.", "  EXIT.", "  GO TO THE RESULTS MENU."});
+    {{"  ENTER RECURRENT EXPENSES.", Action::RecurrentExpenses},
+     {"  ENTER TERM EXPENSES.", Action::TermExpenses},
+     {"  ENTER USER IDENTIFICATION.", Action::UserIdentification},
+     {"  READ SOME SUGGESTIONS.", Action::Help},
+     {"  EXIT.", Action::Exit},
+     {"  GO TO THE RESULTS MENU.", Action::ResultsMenu}});
 const MenuTable kResultsWithGraphics = Table(23, 7, "          RESULTS MENU",
-    {"  SEE INCOME REQUIREMENTS.", "  SEE QUARTERLY BUDGETS.", "  PRODUCE PRINTOUTS.",
-     "  READ SOME COMMENTS.", "  SEE GRAPHIC PRESENTATIONS.", "  EXIT.", "  GO TO THE INPUT MENU."});
-const MenuTable kResultsWithoutGraphics = Table(23, 8, "          RESULTS MENU",
-    {"  SEE INCOME REQUIREMENTS.", "  SEE QUARTERLY BUDGETS.", "  PRODUCE PRINTOUTS.",
-     "  READ SOME COMMENTS.", "  EXIT.", "  GO TO THE INPUT MENU."});
-const MenuTable kIntermediateSample = Table(23, 10, "",
-    {"  SEE RESULTS.", "  PRODUCE PRINTOUTS.", "  EXIT.", "  ENTER INFORMATION."});
+    {{"  SEE INCOME REQUIREMENTS.", Action::IncomeRequirements},
+     {"  SEE QUARTERLY BUDGETS.", Action::QuarterlyBudgets},
+     {"  PRODUCE PRINTOUTS.", Action::PrintoutsMenu},
+     {"  READ SOME COMMENTS.", Action::Help},
+     {"  SEE GRAPHIC PRESENTATIONS.", Action::GraphicPresentations},
+     {"  EXIT.", Action::Exit},
+     {"  GO TO THE INPUT MENU.", Action::InputMenu}});
+const MenuTable kResultsWithoutGraphics = Without(kResultsWithGraphics, Action::GraphicPresentations, 8);
 const MenuTable kIntermediateOther = Table(23, 9, "",
-    {"  SEE RESULTS.", "  PRODUCE PRINTOUTS.", "  DELETE THIS BUDGET.", "  EXIT.",
-     "  ENTER INFORMATION."});
+    {{"  SEE RESULTS.", Action::ResultsMenu},
+     {"  PRODUCE PRINTOUTS.", Action::PrintoutsMenu},
+     {"  DELETE THIS BUDGET.", Action::DeleteBudget},
+     {"  EXIT.", Action::Exit},
+     {"  ENTER INFORMATION.", Action::InputMenu}});
+const MenuTable kIntermediateSample = Without(kIntermediateOther, Action::DeleteBudget, 10);
 const MenuTable kPrintouts = Table(23, 9, "         PRINTOUTS MENU",
-    {"  PRINT A COMPACT BUDGET.", "  PRINT SELECTED WEEKS.", "  SET PRINTER CONFIGURATION.",
-     "  EXIT.", "  PRINT A VERBOSE BUDGET."});
+    {{"  PRINT A COMPACT BUDGET.", Action::CompactBudget},
+     {"  PRINT SELECTED WEEKS.", Action::SelectedWeeks},
+     {"  SET PRINTER CONFIGURATION.", Action::PrinterParameters},
+     {"  EXIT.", Action::Exit},
+     {"  PRINT A VERBOSE BUDGET.", Action::VerboseBudget}});
 const MenuTable kConfigure = Table(23, 7, "     PROGRAM CONFIGURATION",
-    {"  SET SYSTEM DATE.", "  ALERT CHIRP ON/OFF.", "  FIRST DISPLAY ON/OFF.",
-     "  SCREEN GRAPHICS ON/OFF.", "  MONO or BACKGROUND COLOR.", "  SET CURSOR POSITION.",
-     "  SET PRINTER PARAMETERS.", "  EXIT.", "  SAVE REVISIONS."});
+    {{"  SET SYSTEM DATE.", Action::SetSystemDate},
+     {"  ALERT CHIRP ON/OFF.", Action::AlertChirp},
+     {"  FIRST DISPLAY ON/OFF.", Action::FirstDisplay},
+     {"  SCREEN GRAPHICS ON/OFF.", Action::ScreenGraphics},
+     {"  MONO or BACKGROUND COLOR.", Action::ColourLook},
+     {"  SET CURSOR POSITION.", Action::CursorPosition},
+     {"  SET PRINTER PARAMETERS.", Action::PrinterParameters},
+     {"  EXIT.", Action::Exit},
+     {"  SAVE REVISIONS.", Action::SaveRevisions}});
 
 std::string Repeat(const std::string& piece, int times) {
     std::string out;
@@ -66,7 +95,7 @@ void DrawMenu(const MenuTable& table, int last) {
     if (!table.title.empty()) WriteAt(row++, left + 1, table.title);
     WriteAt(row, left + 1, table.subtitle);
     for (int r = first; r <= last; ++r) {
-        WriteAt(r, left + 1, " " + table.items[static_cast<size_t>(r - first)] + " ");
+        WriteAt(r, left + 1, " " + table.items[static_cast<size_t>(r - first)].text + " ");
     }
 }
 
@@ -89,28 +118,33 @@ bool MoveHighlight(int keyLength, int first, int last) {
 
 }  // namespace
 
-const MenuTable* FindMenu(std::string_view name) {
-    const std::string word = UpperCase(name);
-    if (word == "MAIN") return &kMain;
-    if (word == "INPUT") return &kInput;
-    if (word == "RESULTS") return configuration.screenGraphics ? &kResultsWithGraphics : &kResultsWithoutGraphics;
-    if (word == "INTERMEDIATE") return SampleBudgetOpen() ? &kIntermediateSample : &kIntermediateOther;
-    if (word == "PRINTOUTS") return &kPrintouts;
-    if (word == "CONFIGURE") return &kConfigure;
-    return nullptr;
+const MenuTable& MenuTableOf(Menu which) {
+    switch (which) {
+        case Menu::Main: return kMain;
+        case Menu::Input: return kInput;
+        case Menu::Results: return configuration.screenGraphics ? kResultsWithGraphics : kResultsWithoutGraphics;
+        case Menu::Intermediate: return SampleBudgetOpen() ? kIntermediateSample : kIntermediateOther;
+        case Menu::Printouts: return kPrintouts;
+        case Menu::Configure: return kConfigure;
+    }
+    return kMain;
 }
 
-void RunMenu(std::string_view name) {
-    if (UpperCase(name) == "RESET") {
-        menu.menuSelection = 0;
-        menu.legendShown = false;
-        return;
+int MenuRowOf(Menu which, Action action) {
+    const MenuTable& table = MenuTableOf(which);
+    for (size_t i = 0; i < table.items.size(); ++i) {
+        if (table.items[i].action == action) return table.firstRow + static_cast<int>(i);
     }
-    const MenuTable* table = FindMenu(name);
-    if (!table) {
-        Chirp();
-        return;
-    }
+    return 0;
+}
+
+void ResetMenus() {
+    menu.menuSelection = 0;
+    menu.legendShown = false;
+}
+
+MenuChoice RunMenu(Menu which) {
+    const MenuTable* table = &MenuTableOf(which);
     const int left = table->leftColumn;
     const int first = table->firstRow;
     const int last = first + static_cast<int>(table->items.size()) - 1;
@@ -130,7 +164,7 @@ void RunMenu(std::string_view name) {
     ApplyColourCode("00071101");
     for (;;) {
         const int row = menu.menuSelection;
-        const std::string& item = table->items[static_cast<size_t>(row - first)];
+        const std::string& item = table->items[static_cast<size_t>(row - first)].text;
         WriteAt(row, left, Cp437("╫"));
         ApplyColourCode("07001405");
         WriteAt(row, left + 2, item);
@@ -143,6 +177,20 @@ void RunMenu(std::string_view name) {
         if (ends) break;
     }
     SetColours(7, 0);
+    return {table->items[static_cast<size_t>(menu.menuSelection - first)].action, screen.lastKeyCode};
+}
+
+MenuLoop::MenuLoop(Menu which) : which_(which) {
+    menu.menuSelection = 0;
+    Chirp();
+}
+
+MenuChoice MenuLoop::Show() {
+    if (!screenSaved_) {
+        ScreenStack(Stack::Put);
+        screenSaved_ = true;
+    }
+    return RunMenu(which_);
 }
 
 }  // namespace zb

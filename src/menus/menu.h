@@ -1,20 +1,61 @@
 // The menu engine: every boxed menu of the program is drawn from a fixed table and
-// navigated here. RunMenu draws the menu named, moves the highlight with the cursor
-// keys and returns the chosen row in menuSelection when Enter or Esc ends it. The
-// engine state survives from one menu to the next.
+// navigated here. Each row of a table carries the action it stands for; RunMenu draws
+// the menu, moves the highlight with the cursor keys and returns the action of the row
+// chosen with the key that ended it (Enter or Esc). The engine state survives from one
+// menu to the next, so a menu shown again starts on the row chosen last.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "platform/terminal/keys.h"
 
 namespace zb {
 
-// Action codes that sub-menus leave in menuSelection for the main menu loop.
-constexpr int kActionInputMenu = 128;
-constexpr int kActionResultsMenu = 129;
-constexpr int kActionPrintoutsMenu = 130;
-constexpr int kActionDeleteBudget = 131;
+// The menus of the program. The results menu has a table with the graphic presentations
+// and one without (by the screen-graphics setting), the intermediate menu one with the
+// deletion and one for the sample, which cannot be deleted.
+enum class Menu { Main, Input, Results, Intermediate, Printouts, Configure };
+
+// What a menu row stands for. The four actions a sub-menu hands to the main menu loop
+// keep their stored codes: they travel in menuSelection, beside screen rows (1 to 25).
+enum class Action : int {
+    None = 0,
+    Exit,
+    Help,  // the menu's own help topic
+    // Main menu.
+    SelectBudget,
+    Reconfigure,
+    Quit,
+    SaveBudget,
+    NewBudget,
+    // Input menu.
+    RecurrentExpenses,
+    TermExpenses,
+    UserIdentification,
+    // Results menu (the printouts menu comes in through PrintoutsMenu).
+    IncomeRequirements,
+    QuarterlyBudgets,
+    GraphicPresentations,
+    // Printouts menu.
+    CompactBudget,
+    SelectedWeeks,
+    VerboseBudget,
+    PrinterParameters,  // of the printouts menu and of the configuration menu
+    // Configuration menu.
+    SetSystemDate,
+    AlertChirp,
+    FirstDisplay,
+    ScreenGraphics,
+    ColourLook,
+    CursorPosition,
+    SaveRevisions,
+    // Handed to the main menu loop.
+    InputMenu = 128,
+    ResultsMenu = 129,
+    PrintoutsMenu = 130,
+    DeleteBudget = 131,
+};
 
 struct MenuState {
     int menuSelection = 0;  // row of the highlighted item (0: the first item), or an action code
@@ -30,21 +71,51 @@ struct MenuState {
 
 extern MenuState menu;
 
+struct MenuItem {
+    std::string text;  // 30 characters, blank-padded
+    Action action;
+};
+
 struct MenuTable {
     int leftColumn;
     int firstRow;
     std::string title;     // empty: the menu has no title
     std::string subtitle;
-    std::vector<std::string> items;  // each 30 characters, blank-padded
+    std::vector<MenuItem> items;
 };
 
-// The table a menu name stands for now ("results" follows the screen-graphics setting,
-// "intermediate" whether the sample is open); nullptr for an unknown name.
-const MenuTable* FindMenu(std::string_view name);
+// What the user chose: the action of the highlighted row, and the key that ended the menu.
+struct MenuChoice {
+    Action action;
+    int key;  // key::kEnter or key::kEsc
+    bool Escaped() const { return key == key::kEsc; }
+};
 
-// Draws and runs a menu ("main", "input", "results", "intermediate", "printouts",
-// "configure", any case), or with "reset" makes the next menu start on its first item
-// and show the key legend again. An unknown name chirps.
-void RunMenu(std::string_view name);
+// The table a menu stands for now ("results" follows the screen-graphics setting,
+// "intermediate" whether the sample is open).
+const MenuTable& MenuTableOf(Menu which);
+
+// The screen row of the item with this action in the menu's table now (0 when it has none),
+// for the highlight of the menu's next showing.
+int MenuRowOf(Menu which, Action action);
+
+// Draws and runs a menu; the chosen row stays in menuSelection and the ending key in lastKeyCode.
+MenuChoice RunMenu(Menu which);
+
+// Makes the next menu start on its first item and show the key legend again.
+void ResetMenus();
+
+// The opening of a sub-menu loop: the menu starts on its first item with a chirp, and the
+// screen under it is saved before it is shown, once until the loop marks it changed.
+class MenuLoop {
+public:
+    explicit MenuLoop(Menu which);
+    MenuChoice Show();
+    void ScreenChanged() { screenSaved_ = false; }
+
+private:
+    Menu which_;
+    bool screenSaved_ = false;
+};
 
 }  // namespace zb

@@ -17,8 +17,6 @@ namespace zb {
 
 namespace {
 
-enum MenuItem { kCompact = 0, kSelectedWeeks = 1, kConfiguration = 2, kExit = 3, kVerbose = 4 };
-
 void OfferToFile() {
     SaveBudget();
     if (budget.state <= kStateSavedWithItems) return;
@@ -57,35 +55,27 @@ void PrintBudget(bool verbose) {
 void PrintoutsMenu() {
     SetColours(0, 0);
     DrawFrame(6, 23, 14, 56);
-    menu.menuSelection = 0;
-    Chirp();
-    bool saved = false;
+    MenuLoop loop(Menu::Printouts);
     bool firstChoice = true;
     for (;;) {
-        if (!saved) {
-            ScreenStack(Stack::Put);
-            saved = true;
-        }
-        RunMenu("printouts");
-        if (screen.lastKeyCode == 27) {
+        const MenuChoice choice = loop.Show();
+        if (choice.Escaped()) {
             ScreenStack(Stack::Get);
             return;
         }
-        const int first = menu.menuFirstRow;
-        const int item = menu.menuSelection - first;
         if (firstChoice) {
             firstChoice = false;
             OfferToFile();
         }
         const bool printable = budget.state >= kStateSavedWithItems;
-        if (item == kExit) {
+        if (choice.action == Action::Exit) {
             ScreenStack(Stack::Get);
             return;
         }
-        if (item == kConfiguration) {
+        if (choice.action == Action::PrinterParameters) {
             const int result = EditPrinterParameters(PrinterConfigCaller::PrintoutsMenu);
             if (result >= 16) KeepPrinterSelection(result);
-            menu.menuSelection = first;
+            menu.menuSelection = MenuRowOf(Menu::Printouts, Action::CompactBudget);
             continue;
         }
         if (!printable) {
@@ -93,13 +83,13 @@ void PrintoutsMenu() {
             continue;
         }
         ScreenStack(Stack::Get);
-        if (item == kCompact || item == kVerbose) {
-            PrintBudget(item == kVerbose);
-        } else {
+        if (choice.action == Action::SelectedWeeks) {
             printJob.printGo = true;
             PrintCrossSections("SOME");
+        } else {
+            PrintBudget(choice.action == Action::VerboseBudget);
         }
-        menu.menuSelection = first + kExit;
+        menu.menuSelection = MenuRowOf(Menu::Printouts, Action::Exit);
         // The menu's screen is saved before the job's closing word is shown, so that
         // leaving the menu takes the word away with it.
         ScreenStack(Stack::Put);

@@ -3,17 +3,11 @@
 #include <cmath>
 
 #include "dates/calendar.h"
-#include "dates/system_date.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "user/identification.h"
 #include "util/bytes.h"
-#include "util/config.h"
-#include "util/fileutil.h"
-#include "util/format.h"
-#include "util/prompts.h"
 #include "util/run_state.h"
-#include "util/screen.h"
 #include "util/text.h"
 
 namespace zb {
@@ -29,6 +23,13 @@ bool HasKeyCharacter(std::string_view purpose) {
         }
     }
     return false;
+}
+
+// The stored identification into bytes 24 to 119 of an image.
+void CopyStoredIdentification(BudgetFileImage& image) {
+    for (size_t i = 0; i < image.identification.size() && i < budget.identification.size(); ++i) {
+        image.identification[i] = static_cast<uint8_t>(budget.identification[i]);
+    }
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {
         ItemRecord item = UnpackItemRecord(bytes.data() + at);
         if (item.kindLetter != 'R' && item.kindLetter != 'T') continue;
         if (!HasKeyCharacter(item.purpose)) continue;
-        int kind = item.kindLetter == 'R' ? 0 : 1;
+        const int kind = KindOfRecord(item);
         if (!ItemRecordIsSound(item, weeks) || kept[kind] >= kItemSlots) {
             ++parsed.skipped;
             continue;
@@ -136,125 +137,7 @@ std::string BudgetBackupPath(std::string_view fileName) {
     return Path(run.backupDirectory, name + "BAK");
 }
 
-namespace {
-
-void SetLoadedFileName(std::string_view name) {
-    budgetFile.loadedFileName = std::string(name);
-    budget.itemsLoadedFor = budgetFile.loadedFileName;
-}
-
-// Tells the user once that a file was damaged, on the bottom line, and waits for a key.
-void ShowDamageNotice(std::string_view fileName, const ParsedBudgetFile& parsed, bool unreadable) {
-    std::string name = TrimRight(fileName);
-    std::string message;
-    if (unreadable) {
-        message = "Unable to read file " + name + ". Press any key to continue.";
-    } else if (parsed.truncated) {
-        message = "File " + name + " is incomplete: read as far as it goes. Press any key.";
-    } else if (parsed.skipped > 0) {
-        message = std::to_string(parsed.skipped) + (parsed.skipped == 1 ? " damaged record" : " damaged records") +
-                  " of file " + name + " skipped. Press any key to continue.";
-    } else {
-        return;
-    }
-    ClearBottomLine();
-    SetColours(12, 0);
-    Beep();
-    WriteAt(25, 1, message.substr(0, 79));
-    WaitKey();
-    ClearBottomLine();
-}
-
-// Writes the file, offering the retry prompt while the write fails. False when the
-// user chose Ignore: the old file is left as it was.
-bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) {
-    for (;;) {
-        if (ReplaceFile(path, bytes) == kFileOk) return true;
-        bool ignored = false;
-        RetryPrompt("Unable to write " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        if (ignored) return false;
-    }
-}
-
-std::string SaveQuestionLabel() {
-    if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
-    if (budget.state == 15) return "ACTIVE ";
-    return "";
-}
-
-bool SaveNewBudget() {
-    const int16_t previousState = budget.state;
-    budget.state = kStateSavedEmpty;
-    CheckSystemDate(false);
-    ScreenStack(Stack::Put);
-    ClearBottomLine();
-    HideCursor();
-    SetColours(11, 0);
-    WriteAt(25, 28, "Saving user information.");
-    BudgetFileHeader header;
-    header.fileName = budget.fileName;
-    header.state = kStateSavedEmpty;
-    header.year = budget.year;
-    BudgetFileImage image;
-    image.header = header;
-    for (size_t i = 0; i < image.identification.size() && i < budget.identification.size(); ++i) {
-        image.identification[i] = static_cast<uint8_t>(budget.identification[i]);
-    }
-    std::string path = BudgetFilePath(budget.fileName);
-    if (!WriteWithRetry(path, BudgetFileBytes(image))) {
-        budget.state = previousState;
-        ScreenStack(Stack::Get);
-        return false;
-    }
-    CopyWithRetry(path, BudgetBackupPath(budget.fileName));
-    ScreenStack(Stack::Get);
-    return true;
-}
-
-bool SaveChangedBudget() {
-    ScreenStack(Stack::Put);
-    bool saving = true;
-    if (budget.state < kStateSaveWithoutAsking) {
-        ClearBottomLine();
-        SetColours(14, 0);
-        SetCursor(25, 2);
-        Beep();
-        WriteText("DATA FOR " + SaveQuestionLabel() + "FILE \"" + budgetFile.loadedFileName +
-                      "\" HAS BEEN CHANGED. SAVE CHANGES (Y/N) ? ",
-                  false);
-        saving = AskYesNo();
-        ClearBottomLine();
-    } else {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
-    }
-    bool written = false;
-    if (saving) {
-        const std::string path = BudgetFilePath(budgetFile.loadedFileName);
-        bool ignored = false;
-        while (!ignored && FileExists(path) != kFileOk) {
-            RetryPrompt("Unable to find " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        }
-        if (!ignored) {
-            CheckSystemDate(false);
-            const BudgetFileHeader header = HeaderForRewrite(path, budgetFile.loadedFileName);
-            ClearBottomLine();
-            SetColours(11, 0);
-            WriteAt(25, 30, "Saving the changes.");
-            BudgetFileImage image = ImageOfOpenBudget(header);
-            image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
-            if (WriteWithRetry(path, BudgetFileBytes(image))) {
-                budget.state = image.header.state;
-                budget.itemsChanged = false;
-                written = true;
-            }
-            ClearBottomLine();
-        }
-    }
-    ScreenStack(Stack::Get);
-    return written;
-}
-
-}  // namespace
+int KindOfRecord(const ItemRecord& record) { return record.kindLetter == 'R' ? RECUR : TERM; }
 
 ExpenseItem ItemOfRecord(const ItemRecord& record) {
     ExpenseItem item;
@@ -264,6 +147,17 @@ ExpenseItem ItemOfRecord(const ItemRecord& record) {
     item.lastWeek = record.lastWeek;
     item.amount = record.amount;
     return item;
+}
+
+ItemRecord RecordOfItem(int kind, const ExpenseItem& item) {
+    ItemRecord record;
+    record.purpose = item.purpose;
+    record.quantity = item.quantity;
+    record.firstWeek = item.firstWeek;
+    record.lastWeek = item.lastWeek;
+    record.amount = item.amount;
+    record.kindLetter = kind == RECUR ? 'R' : 'T';
+    return record;
 }
 
 BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName) {
@@ -281,106 +175,65 @@ BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view file
 BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header) {
     BudgetFileImage image;
     image.header = header;
-    for (size_t i = 0; i < image.identification.size() && i < budget.identification.size(); ++i) {
-        image.identification[i] = static_cast<uint8_t>(budget.identification[i]);
-    }
+    CopyStoredIdentification(image);
     for (int kind = RECUR; kind <= TERM; ++kind) {
         for (int position = 1; position <= SlotsUsed(kind); ++position) {
             const ExpenseItem& item = ItemAt(kind, position);
-            if (IsDeletedKey(item.sortKey)) continue;
-            ItemRecord record;
-            record.purpose = item.purpose;
-            record.quantity = item.quantity;
-            record.firstWeek = item.firstWeek;
-            record.lastWeek = item.lastWeek;
-            record.amount = item.amount;
-            record.kindLetter = kind == RECUR ? 'R' : 'T';
-            image.items.push_back(record);
+            if (!IsDeletedKey(item.sortKey)) image.items.push_back(RecordOfItem(kind, item));
         }
     }
     return image;
 }
 
-void LoadBudget(std::string_view fileName) {
-    if (budgetFile.loadedFileName == fileName) return;
-    SetLoadedFileName(fileName);
-    SetColours(7, 0);
-    WriteAt(1, 1, std::string(kScreenColumns, ' '));
-    WriteAt(1, 31, "Initializing tables.");
+BudgetFileImage ImageToSave(const BudgetFileHeader& header) {
+    BudgetFileImage image = ImageOfOpenBudget(header);
+    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    return image;
+}
+
+BudgetFileImage NewBudgetImage() {
+    BudgetFileImage image;
+    image.header.fileName = budget.fileName;
+    image.header.state = kStateSavedEmpty;
+    image.header.year = budget.year;
+    CopyStoredIdentification(image);
+    return image;
+}
+
+void SetLoadedFileName(std::string_view name) {
+    budgetFile.loadedFileName = std::string(name);
+    budget.itemsLoadedFor = budgetFile.loadedFileName;
+}
+
+std::array<int, kItemKinds> LoadItemsOfImage(const BudgetFileImage& image) {
+    std::array<int, kItemKinds> loaded{};
     BeginItemLoad();
+    for (const ItemRecord& record : image.items) {
+        const int kind = KindOfRecord(record);
+        if (LoadItem(kind, ItemOfRecord(record))) ++loaded[static_cast<size_t>(kind)];
+    }
+    EndItemLoad();
+    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+    return loaded;
+}
 
+BudgetLoad OpenBudgetFile(std::string_view fileName) {
+    SetLoadedFileName(fileName);
+    BudgetLoad load;
     std::vector<uint8_t> bytes;
-    const bool unreadable = ReadWholeFile(BudgetFilePath(fileName), bytes) != kFileOk;
-    ParsedBudgetFile parsed = ParseBudgetFile(bytes);
-    const BudgetFileHeader& header = parsed.image.header;
-    budget.state = header.state;
-    budget.year = header.year;
-
-    ApplyColourCode("01000900");
-    WriteAt(1, 1, budget.state > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
-    if (ColourDisplay()) SetColours(9, 0);
-    WriteAt(1, 64, "File " + std::string(fileName));
-
-    SetColours(7, 0);
-    WriteAt(1, 31, "   Loading tables.  ");
-    Identification id = UnpackIdentification(parsed.image.identification.data(), parsed.identificationSize);
-    StoreIdentification(id);
+    load.unreadable = ReadWholeFile(BudgetFilePath(fileName), bytes) != kFileOk;
+    load.parsed = ParseBudgetFile(bytes);
+    const ParsedBudgetFile& parsed = load.parsed;
+    budget.year = parsed.image.header.year;
+    StoreIdentification(UnpackIdentification(parsed.image.identification.data(), parsed.identificationSize));
     if (parsed.identificationSize == static_cast<size_t>(kIdentificationLength)) {
         budget.identification.assign(parsed.image.identification.begin(), parsed.image.identification.end());
     }
-
-    if (budget.state > 3 || !parsed.image.items.empty()) {
-        DrawFrame(4, 33, 7, 48);
-        int counts[2] = {0, 0};
-        for (const ItemRecord& record : parsed.image.items) {
-            const int kind = record.kindLetter == 'R' ? RECUR : TERM;
-            WriteAt(5, 39, kind == RECUR ? "RECUR" : "TERM ");
-            if (LoadItem(kind, ItemOfRecord(record))) ++counts[kind];
-            WriteAt(6, 39, FormatText("###", {static_cast<double>(counts[kind])}));
-        }
-        SetColours(0, 0);
-        DrawFrame(4, 33, 7, 48);
-        SetColours(7, 0);
-    }
-    EndItemLoad();
     // A file is only ever written with state 3 or 7; any other value in a header is
     // read as the one its items call for, so that a damaged header cannot turn the
     // budget into a new one (whose save would drop the items) or into none at all.
-    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
-
-    ShowDamageNotice(fileName, parsed, unreadable);
-    SetColours(7, 0);
-    WriteAt(1, 31, std::string(20, ' '));
-}
-
-void ResetBudget() {
-    if (budget.state > kStateChanged) SaveBudget();
-    CloseBudget();
-    ClearIdentification(identification.working);
-    SetLoadedFileName("");
-    SetColours(7, 0);
-}
-
-bool SaveBudget() {
-    bool done = true;
-    const int state = budget.state;
-    if (state % 8 == kStateNew) {
-        done = SaveNewBudget();
-    } else if (state % 16 >= 11) {
-        done = SaveChangedBudget();
-    }
-    if (budget.state >= kStateSaveWithoutAsking) {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
-    }
-    return done;
-}
-
-void BudgetStorage(std::string_view command) {
-    if (UpperCase(command) == "RESET") {
-        ResetBudget();
-    } else {
-        LoadBudget(budget.fileName);
-    }
+    load.loaded = LoadItemsOfImage(parsed.image);
+    return load;
 }
 
 }  // namespace zb

@@ -4,9 +4,11 @@
 // 24-byte item records (purpose 13, quantity, first week, last week, amount as a
 // single-precision number of cents, kind letter "R" or "T"). Integers are 16-bit
 // little-endian; texts are blank-padded code page 437 without terminators.
-// This module packs and unpacks that layout byte by byte, loads a file into the open
-// budget, closes the budget after offering to save it, and saves it. Every save
-// replaces the file atomically, so a failed write leaves the old file as it was.
+// This module packs and unpacks that layout byte by byte, reads a file into the open
+// budget and makes the image a save writes, all without drawing (budget_file.cpp); and
+// it loads, resets and saves the budget as the user sees it, with the messages, the
+// save question and the retry prompts (budget_storage.cpp). Every save replaces the
+// file atomically, so a failed write leaves the old file as it was.
 #pragma once
 
 #include <array>
@@ -89,9 +91,45 @@ extern BudgetFileState budgetFile;
 std::string BudgetFilePath(std::string_view fileName);
 std::string BudgetBackupPath(std::string_view fileName);
 
-// Loads header, identification and items of the named file into the open budget,
-// unless that budget is the loaded one already. A damaged file is loaded as far as
-// it is sound, and the bottom line says how many records were left out.
+// Reading a budget file into the open budget, with nothing drawn: what the read found
+// (the file's parts, whether it could be read at all) and how many items of each kind
+// found a slot.
+struct BudgetLoad {
+    ParsedBudgetFile parsed;
+    bool unreadable = false;
+    std::array<int, kItemKinds> loaded{};
+};
+// Reads the named file and puts its year, identification and items into the open budget
+// (its state becomes 3 or 7 by the items loaded); loadedFileName becomes the name.
+BudgetLoad OpenBudgetFile(std::string_view fileName);
+// Clears the item slots and loads an image's items into them in file order; the state
+// becomes 7 when any was loaded, else 3. Returns the items loaded of each kind.
+std::array<int, kItemKinds> LoadItemsOfImage(const BudgetFileImage& image);
+void SetLoadedFileName(std::string_view name);
+
+// The item in memory that a record of the file holds (its sort key is derived when it
+// is stored in a slot), the record that holds an item of a kind, and a record's kind.
+ExpenseItem ItemOfRecord(const ItemRecord& record);
+ItemRecord RecordOfItem(int kind, const ExpenseItem& item);
+int KindOfRecord(const ItemRecord& record);
+
+// The header a rewrite of the budget file at the path keeps: the file's own (its name,
+// year and version tag), or one made from the open budget when the file is missing or
+// shorter than a header.
+BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName);
+
+// The image of the open budget under the given header: the stored identification, the
+// live recurring items in their sorted order, then the live term items in theirs.
+BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header);
+// The same with the header's state what a save writes: 7 with items, else 3.
+BudgetFileImage ImageToSave(const BudgetFileHeader& header);
+// A new budget's first file: its name, state 3, its year and the stored identification.
+BudgetFileImage NewBudgetImage();
+
+// On screen. Loads header, identification and items of the named file into the open
+// budget, unless that budget is the loaded one already, with the loading messages. A
+// damaged file is loaded as far as it is sound, and the bottom line says how many
+// records were left out.
 void LoadBudget(std::string_view fileName);
 // Offers to save a changed budget, then closes the budget in memory.
 void ResetBudget();
@@ -103,20 +141,5 @@ bool SaveBudget();
 // The one entry the program reaches the first two by: "reset" (any case) resets,
 // any other word loads budget.fileName.
 void BudgetStorage(std::string_view command);
-
-// The item in memory that a record of the file holds (its sort key is derived when it
-// is stored in a slot).
-struct ExpenseItem;
-ExpenseItem ItemOfRecord(const ItemRecord& record);
-
-// The header a rewrite of the budget file at the path keeps: the file's own (its name,
-// year and version tag), or one made from the open budget when the file is missing or
-// shorter than a header.
-BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName);
-
-// The image a save writes for the open budget: the given header, the stored
-// identification, the live recurring items in their sorted order, then the live term
-// items in theirs.
-BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header);
 
 }  // namespace zb

@@ -106,9 +106,6 @@ TEST_F(Compute, RecurringPaymentWeeksFollowTheSingleInterval) {
     for (const Case& c : std::vector<Case>{{36, 1, 13, 14}, {44, 1, 13, 14}, {46, 1, 26, 27}, {50, 1, 26, 27}}) {
         OpenBudget(52, {{RECUR, c.quantity, c.firstWeek, 0, 100.0f}});
         Run();
-        if (c.quantity == 36) {
-            EXPECT_EQ(computeWork.interval, 1.4444444179534912f);
-        }
         EXPECT_EQ(budget.weekTable[c.paidWeek].expenses, 100.0f) << c.quantity;
         EXPECT_EQ(budget.weekTable[c.emptyWeek].expenses, 0.0f) << c.quantity;
     }
@@ -159,7 +156,6 @@ TEST_F(Compute, TermItemRunningPastTheYear) {
 TEST_F(Compute, TermItemThatBeganBeforeTheYear) {
     OpenBudget(52, {{TERM, 12, 0, 20, 5000.0f}});
     Run();
-    EXPECT_EQ(computeWork.paymentWeek, 2.6666665077209473f);
     EXPECT_EQ(budget.advance, 1923.0771484375f);
     EXPECT_EQ(budget.baseRate, 1153.8460693359375f);
     EXPECT_EQ(PaidWeeks(), (std::vector<int>{3, 7, 11, 15, 20}));
@@ -286,12 +282,13 @@ TEST_F(Compute, MorePaymentsThanWeeksAreComputed) {
 
 // Called on its own, the spread reaches the spill row after a 53-week year and no further.
 TEST_F(Compute, SpreadPaymentsReachesTheLastSpillRow) {
-    budget = Budget{};
-    headless.Run([] {
-        computeWork = {1.0f, 52.0f};
-        SpreadPayments(100.0f, 60);
-    });
-    EXPECT_EQ(PaidWeeks(), (std::vector<int>{52, 53, 54}));
+    ComputeResult result;
+    SpreadPayments(ComputeWork{1.0f, 52.0f}, 100.0f, 60, result);
+    std::vector<int> paid;
+    for (int w = 0; w < kWeekRows; ++w) {
+        if (result.weekTable[w].expenses != 0.0f) paid.push_back(w);
+    }
+    EXPECT_EQ(paid, (std::vector<int>{52, 53, 54}));
 }
 
 // The largest budget: sums far beyond 16 and 32-bit integers stay right.
@@ -309,17 +306,20 @@ TEST_F(Compute, LargestBudgetKeepsItsSums) {
 TEST_F(Compute, ProgressDisplaysAndTheirErasure) {
     OpenBudget(52, {{RECUR, 12, 3, 0, 123456.0f}, {TERM, 4, 10, 40, 30000.0f}});
     headless.Run([&] {
-        ApportionRecurring();
+        const ComputeInput input = InputOfOpenBudget();
+        const ComputeProgress display = ProgressDisplay();
+        ComputeResult result;
+        ApportionRecurring(input, result, display);
         EXPECT_EQ(headless.Text(5, 20, 12), "APPORTIONING");
         EXPECT_EQ(headless.Text(6, 18, 2), "╔═");
         EXPECT_EQ(headless.Text(7, 20, 3), "  1");
         EXPECT_EQ(headless.Text(7, 27, 2), "50");
         EXPECT_EQ(headless.Text(8, 20, 10), "  1,234.56");
-        ApportionTerm();
+        ApportionTerm(input, result, display);
         EXPECT_EQ(headless.Text(7, 21, 3), "  1");
         EXPECT_EQ(headless.Text(8, 21, 10), "    300.00");
         EXPECT_EQ(headless.Text(7, 27, 2), "40");
-        BalanceWeeks();
+        BalanceWeeks(input, result, display);
         // The area is drawn over in black on black: a frame with a blank inside.
         for (int row = 5; row <= 10; ++row) {
             for (int column = 18; column <= 33; ++column) EXPECT_EQ(headless.Attribute(row, column), 0x00);
@@ -328,6 +328,59 @@ TEST_F(Compute, ProgressDisplaysAndTheirErasure) {
             }
         }
     });
+}
+
+// The computation itself draws nothing and sounds nothing: it gives the table and the
+// results ComputeBudget keeps, and tells its sink each item's counters and each week's.
+TEST_F(Compute, ThePureComputationReportsToItsSinkAndDrawsNothing) {
+    OpenBudget(52, {{RECUR, 12, 3, 0, 10000.0f}, {RECUR, 0, 1, 0, 100.0f}, {TERM, 4, 10, 40, 30000.0f},
+                    {TERM, 4, 20, 20, 100.0f}});
+    const std::string pageBefore = headless.Page();
+    const int beepsBefore = platform.beepCount;
+    std::vector<std::string> told;
+    ComputeProgress sink;
+    sink.passBegins = [&](ComputePass pass) { told.push_back("begin " + std::to_string(static_cast<int>(pass))); };
+    sink.passEnds = [&](ComputePass pass) { told.push_back("end " + std::to_string(static_cast<int>(pass))); };
+    sink.item = [&](ComputePass pass, const ItemProgress& item) {
+        told.push_back("item " + std::to_string(static_cast<int>(pass)) + " " + std::to_string(item.position) + " " +
+                       std::to_string(static_cast<int>(item.amount)) + " " +
+                       (item.skipped ? "skipped" : std::to_string(item.lastPaymentRow)));
+    };
+    int lowestWeeks = 0, balanceWeeks = 0;
+    float firstBalance = 0.0f;
+    sink.lowest = [&](int week, float, bool) { lowestWeeks = week; };
+    sink.balance = [&](int week, float, float balance) {
+        if (week == 1) firstBalance = balance;
+        balanceWeeks = week;
+    };
+    const ComputeResult result = ComputeZeroBase(InputOfOpenBudget(), sink);
+    EXPECT_EQ(headless.Page(), pageBefore);
+    EXPECT_EQ(platform.beepCount, beepsBefore);
+    EXPECT_EQ(told, (std::vector<std::string>{"begin 0", "item 0 1 10000 50", "item 0 2 100 skipped", "end 0",
+                                              "begin 1", "item 1 1 30000 40", "item 1 2 100 skipped", "end 1",
+                                              "begin 2", "end 2", "begin 3", "end 3"}));
+    EXPECT_EQ(lowestWeeks, 52);
+    EXPECT_EQ(balanceWeeks, 52);
+    EXPECT_EQ(firstBalance, result.bringForward);
+
+    // The same budget through the result views' entry: the same table and results, with
+    // a beep for each skipped item.
+    Run();
+    EXPECT_EQ(platform.beepCount - beepsBefore, 2);
+    EXPECT_EQ(budget.baseRate, result.baseRate);
+    EXPECT_EQ(budget.advance, result.advance);
+    EXPECT_EQ(budget.bringForward, result.bringForward);
+    EXPECT_EQ(budget.carryForward, result.carryForward);
+    for (int w = 0; w < kWeekRows; ++w) {
+        const WeekRecord &kept = budget.weekTable[w], &given = result.weekTable[w];
+        EXPECT_EQ(kept.label, given.label) << w;
+        EXPECT_EQ(kept.beginBalance, given.beginBalance) << w;
+        EXPECT_EQ(kept.expenses, given.expenses) << w;
+        EXPECT_EQ(kept.endBalance, given.endBalance) << w;
+        EXPECT_EQ(kept.rateChange, given.rateChange) << w;
+    }
+    EXPECT_EQ(result.weekTable[52].label, "DEC 24");
+    EXPECT_EQ(result.baseRate, 2307.692138671875f + 3000.0f);
 }
 
 // An independent reading of the results on random budgets: every payment lies in a week

@@ -60,12 +60,16 @@ TEST(Subcommands, HelpListAndUsageErrors) {
     CliFixture f;
     REQUIRE_BINARY(f);
     const Outcome help = f.Run({"--help"});
+    EXPECT_EQ(f.Run({"help"}).out, help.out);
+    EXPECT_EQ(f.Run({"help", "nosuch"}).status, 2);
     for (const char* name : {"list", "show NAME", "export NAME", "import NAME FILE", "print NAME", "graph NAME"}) {
         EXPECT_NE(help.out.find(name), std::string::npos) << name;
     }
     for (const char* name : {"list", "show", "export", "import", "print", "graph"}) {
         const Outcome own = f.Run({name, "--help"});
         EXPECT_EQ(own.status, 0) << name;
+        EXPECT_EQ(f.Run({"help", name}).out, own.out) << name;
+        EXPECT_EQ(f.Run({name, "-h"}).out, own.out) << name;
         EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] ")) << own.out;
         EXPECT_NE(own.out.find(std::string(" ") + name + " "), std::string::npos) << own.out;
     }
@@ -511,6 +515,48 @@ TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
+}
+
+// Every way of naming the output file gives the same bytes as standard output, and
+// "-o -" is standard output for every subcommand that writes one, pictures and PDFs too.
+TEST(Subcommands, OutputOptionsOfEverySubcommand) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::string weeks = f.Run({"show", "example", "--format", "csv"}).out;
+    ASSERT_FALSE(weeks.empty());
+    const std::vector<std::vector<std::string>> forms = {
+        {"-oweeks.csv"}, {"-o", "weeks.csv"}, {"--output", "weeks.csv"}, {"--output=weeks.csv"}};
+    for (const std::vector<std::string>& form : forms) {
+        std::vector<std::string> words = {"show", "example", "--format", "csv"};
+        words.insert(words.begin() + 1, form.begin(), form.end());  // before the name, too
+        const Outcome written = f.Run(words);
+        EXPECT_EQ(written.status, 0) << form[0] << written.err;
+        EXPECT_EQ(written.out, "") << form[0];
+        EXPECT_EQ(f.Text("weeks.csv"), weeks) << form[0];
+        std::filesystem::remove(f.h.dir / "weeks.csv");
+    }
+    EXPECT_EQ(f.Run({"show", "example", "--format", "csv", "-o", "-"}).out, weeks);
+    EXPECT_EQ(f.Run({"list", "-o", "names.txt", "--names"}).status, 0);
+    EXPECT_EQ(f.Text("names.txt"), "EXAMPLE\n");
+    EXPECT_EQ(f.Run({"export", "example", "--output=items.json", "--format", "json"}).status, 0);
+    EXPECT_EQ(f.Text("items.json"), f.Run({"export", "example", "--format", "json"}).out);
+
+    const Outcome pdf = f.Run({"print", "example", "--compact", "-o", "-"});
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_TRUE(pdf.out.starts_with("%PDF-")) << pdf.out.substr(0, 40);
+    const Outcome png = f.Run({"graph", "example", "-o-"});
+    EXPECT_EQ(png.status, 0) << png.err;
+    EXPECT_TRUE(png.out.starts_with("\x89PNG\r\n")) << png.out.substr(0, 40);
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "-"));
+
+    // "--" ends the options: a file whose name begins with "-" can be imported.
+    f.Write("-items.csv", f.Run({"export", "example"}).out);
+    const Outcome imported = f.Run({"import", "jks2027a", "--year", "2027", "--owner", "Jordan Sample", "--",
+                                    "-items.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    const Outcome unwritable = f.Run({"show", "example", "-o", "no/such/dir/x.txt"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write no/such/dir/x.txt"), std::string::npos) << unwritable.err;
 }
 
 // The pictures: PNG files of 640 x 480 as the program saves them, the overview and each

@@ -9,7 +9,7 @@
 
 #include "main/embedded_templates.h"
 #include "main/program.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "support/headless.h"
 #include "util/text.h"
@@ -56,25 +56,60 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
     struct Case {
         std::vector<std::string> arguments;
         std::string subcommand;
-        std::vector<std::string> words;
+        std::vector<std::string> positional;
+        std::map<std::string, std::string> values;
         std::string dataDirectory;
     } cases[] = {
-        {{"list"}, "list", {}, ""},
-        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x", "--week", "3"}, "/d"},
-        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x", "--format", "ics"}, "/e"},
-        {{"import", "--help"}, "import", {"--help"}, ""},
-        {{"show", "list"}, "show", {"list"}, ""},
-        {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x", "--compact"}, ""},
+        {{"list"}, "list", {}, {}, ""},
+        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x"}, {{"week", "3"}}, "/d"},
+        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x"}, {{"format", "ics"}}, "/e"},
+        {{"show", "list"}, "show", {"list"}, {}, ""},
+        {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x"}, {}, ""},
+        // The usual forms of a value, an abbreviation, and "--" before a word that looks
+        // like an option.
+        {{"show", "-oweeks.csv", "x"}, "show", {"x"}, {{"output", "weeks.csv"}}, ""},
+        {{"show", "x", "-o", "-"}, "show", {"x"}, {{"output", "-"}}, ""},
+        {{"export", "--output=a.json", "x", "--form", "json"}, "export", {"x"}, {{"output", "a.json"}, {"format", "json"}}, ""},
+        {{"import", "new", "--", "-items.csv", "--year"}, "import", {"new", "-items.csv", "--year"}, {}, ""},
+        {{"import", "new", "-", "--year", "2027"}, "import", {"new", "-"}, {{"year", "2027"}}, ""},
     };
     for (const Case& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.arguments);
-        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << c.arguments[0];
-        EXPECT_EQ(plan.subcommand, c.subcommand);
-        EXPECT_EQ(plan.subcommandWords, c.words);
-        EXPECT_EQ(plan.dataDirectory, c.dataDirectory);
+        const std::string label = c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : "");
+        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << label << plan.message;
+        EXPECT_EQ(plan.subcommand, c.subcommand) << label;
+        EXPECT_EQ(plan.subcommandArguments.positional, c.positional) << label;
+        EXPECT_EQ(plan.subcommandArguments.values, c.values) << label;
+        EXPECT_EQ(plan.subcommandArguments.problem, "") << label;
+        EXPECT_EQ(plan.dataDirectory, c.dataDirectory) << label;
     }
+    EXPECT_TRUE(PlanLaunch({"import", "--help"}).subcommandArguments.help);
+    EXPECT_TRUE(PlanLaunch({"print", "x", "--compact"}).subcommandArguments.flags.count("compact"));
     EXPECT_EQ(PlanLaunch({"--help", "list"}).kind, LaunchKind::Help);
     EXPECT_EQ(PlanLaunch({"lists"}).kind, LaunchKind::Error);
+    // Usage errors of a subcommand stay the subcommand's to report.
+    struct Wrong {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } wrongs[] = {
+        {{"show", "x", "--frobnicate"}, "unknown option --frobnicate"},
+        {{"show", "x", "-q"}, "unknown option -q"},
+        {{"show", "x", "-o"}, "-o needs a value"},
+        {{"export", "x", "--format"}, "--format needs a value"},
+        {{"print", "x", "--compact=yes"}, "--compact takes no value"},
+        {{"show", "x", "--week", "1", "--week", "2"}, "--week is given twice"},
+    };
+    for (const Wrong& w : wrongs) {
+        const LaunchPlan plan = PlanLaunch(w.arguments);
+        EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << w.problem;
+        EXPECT_EQ(plan.subcommandArguments.problem, w.problem);
+    }
+    // help and help NAME.
+    EXPECT_EQ(PlanLaunch({"help"}).kind, LaunchKind::Help);
+    EXPECT_EQ(PlanLaunch({"help"}).helpTopic, "");
+    EXPECT_EQ(PlanLaunch({"help", "export"}).helpTopic, "export");
+    EXPECT_EQ(PlanLaunch({"help", "nosuch"}).kind, LaunchKind::Error);
+    EXPECT_EQ(PlanLaunch({"help", "show", "list"}).kind, LaunchKind::Error);
 }
 
 TEST(Launcher, PrinterPortsAndPaper) {
@@ -246,7 +281,7 @@ TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {
     EXPECT_NE(output("--help").first.find("--data DIR"), std::string::npos);
     const auto [text, status] = output("--no-such-option");
     EXPECT_NE(status, 0);
-    EXPECT_NE(text.find("unknown argument --no-such-option"), std::string::npos);
+    EXPECT_NE(text.find("unknown option --no-such-option"), std::string::npos);
 }
 
 }  // namespace

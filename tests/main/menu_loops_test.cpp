@@ -26,6 +26,9 @@ using test::Headless;
 
 using test::HighlightedRow;
 
+// The code an action leaves in menuSelection for the main menu loop.
+constexpr int Code(Action action) { return static_cast<int>(action); }
+
 // A fresh run: no budget open, menus as at program start.
 struct Loops {
     Headless h;
@@ -115,11 +118,11 @@ TEST(IntermediateMenu, RowsBecomeActions) {
         bool pending;
         bool stay;
     } cases[] = {
-        {"Enter", kActionResultsMenu, true, true},
-        {"Down Enter", kActionPrintoutsMenu, true, true},
-        {"Down Down Enter", kActionDeleteBudget, true, true},
+        {"Enter", Code(Action::ResultsMenu), true, true},
+        {"Down Enter", Code(Action::PrintoutsMenu), true, true},
+        {"Down Down Enter", Code(Action::DeleteBudget), true, true},
         {"End Up Enter", 12, false, false},
-        {"End Enter", kActionInputMenu, true, true},
+        {"End Enter", Code(Action::InputMenu), true, true},
         {"Down Esc", 10, false, false},
     };
     for (const Case& c : cases) {
@@ -159,7 +162,7 @@ TEST(ResultsMenu, GraphicsOffUsesTheSameOffsets) {
         l.h.Press(c.keys);
         l.h.Run([] { ResultsMenu(); });
         EXPECT_EQ(menu.pendingAction, c.pendingInput) << c.keys;
-        EXPECT_EQ(menu.menuSelection == kActionInputMenu, c.pendingInput) << c.keys;
+        EXPECT_EQ(menu.menuSelection == Code(Action::InputMenu), c.pendingInput) << c.keys;
         EXPECT_EQ(menu.stayInMainMenu, c.pendingInput) << c.keys;
     }
 }
@@ -175,7 +178,7 @@ TEST(ResultsMenu, NoItemsNoticeThenGoToTheInputMenu) {
         EXPECT_NE(l.h.pagesAtWaits[1].find("  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  "),
                   std::string::npos);
         EXPECT_EQ(l.highlights[2], 13) << "GO TO THE INPUT MENU";
-        EXPECT_EQ(menu.menuSelection, kActionInputMenu);
+        EXPECT_EQ(menu.menuSelection, Code(Action::InputMenu));
         EXPECT_EQ(TrimRight(l.h.Row(25)), "");
     }
 }
@@ -235,7 +238,7 @@ TEST(InputMenu, ExitAndGoToResults) {
     l.h.Run([] { InputMenu(); });
     EXPECT_EQ(l.highlights[0], 8);
     EXPECT_TRUE(menu.pendingAction);
-    EXPECT_EQ(menu.menuSelection, kActionResultsMenu);
+    EXPECT_EQ(menu.menuSelection, Code(Action::ResultsMenu));
 
     Loops again;
     menu.stayInMainMenu = true;

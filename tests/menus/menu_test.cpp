@@ -4,6 +4,7 @@
 
 #include "support/highlight.h"
 #include "main/menu_loops.h"
+#include "model/model.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/config.h"
@@ -25,6 +26,13 @@ struct KeyCase {
     int chirps;
 };
 
+// The main menu's actions, by row.
+Action MainAction(int row) {
+    const Action actions[] = {Action::SelectBudget, Action::Help,       Action::Reconfigure,
+                              Action::Quit,         Action::SaveBudget, Action::NewBudget};
+    return actions[row - 8];
+}
+
 TEST(RunMenu, KeysMoveTheHighlightAndEnterOrEscEnd) {
     // Main menu: items on rows 8 to 13.
     const KeyCase cases[] = {
@@ -40,8 +48,13 @@ TEST(RunMenu, KeysMoveTheHighlightAndEnterOrEscEnd) {
         FreshMenus();
         menu.menuSelection = c.startRow;
         h.Press(c.keys);
-        ASSERT_EQ(h.Run([] { RunMenu("Main"); }), test::RunEnd::Returned) << c.keys;
+        MenuChoice choice{};
+        ASSERT_EQ(h.Run([&] { choice = RunMenu(Menu::Main); }), test::RunEnd::Returned) << c.keys;
         EXPECT_EQ(menu.menuSelection, c.chosen) << c.keys;
+        EXPECT_EQ(choice.action, MainAction(c.chosen)) << c.keys;
+        const bool esc = std::string(c.keys).ends_with("Esc");
+        EXPECT_EQ(choice.key, esc ? key::kEsc : key::kEnter) << c.keys;
+        EXPECT_EQ(choice.Escaped(), esc) << c.keys;
         EXPECT_EQ(platform.tuneCount, c.chirps) << c.keys;
         EXPECT_EQ(menu.menuFirstRow, 8);
         EXPECT_EQ(menu.menuLastRow, 13);
@@ -52,8 +65,11 @@ TEST(RunMenu, EndingKeyIsLeftForTheCaller) {
     Headless h;
     FreshMenus();
     h.Press("Esc");
-    h.Run([] { RunMenu("input"); });
+    MenuChoice choice{};
+    h.Run([&] { choice = RunMenu(Menu::Input); });
     EXPECT_EQ(screen.lastKeyCode, 27);
+    EXPECT_TRUE(choice.Escaped());
+    EXPECT_EQ(choice.action, Action::RecurrentExpenses) << "the row Esc was pressed on";
     EXPECT_EQ(menu.menuSelection, 8);
 }
 
@@ -66,7 +82,7 @@ TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
         EXPECT_EQ(HighlightedRow(h), expected);
     };
     h.Press("Enter");
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
     h.atKeyWait = nullptr;
     test::ExpectPageMatchesGolden(h.Page(), "main_menu.txt");
     EXPECT_EQ(h.Text(9, 23, 1), "║") << "the frame is put back after the highlight left";
@@ -74,14 +90,14 @@ TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
 
     ClearScreen();
     h.Press("Enter");
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(h.Text(15, 23, 34), std::string(34, ' ')) << "legend shown only once";
     EXPECT_EQ(menu.menuSelection, 9) << "the menu starts on the row chosen last";
 
-    RunMenu("RESET");
+    ResetMenus();
     EXPECT_EQ(menu.menuSelection, 0);
     h.Press("Enter");
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
     EXPECT_NE(h.Text(15, 23, 34), std::string(34, ' '));
     EXPECT_EQ(menu.menuSelection, 8);
 }
@@ -89,23 +105,27 @@ TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
 TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
     struct Shape {
         const char* name;
+        Menu which;
         bool graphics;
         int first, last, top;
         const char* lastItem;
+        Action lastAction;
     };
     const Shape shapes[] = {
-        {"results", true, 7, 13, 3, "  GO TO THE INPUT MENU."},
-        {"results", false, 8, 13, 4, "  GO TO THE INPUT MENU."},
-        {"printouts", true, 9, 13, 5, "  PRINT A VERBOSE BUDGET."},
-        {"configure", true, 7, 15, 3, "  SAVE REVISIONS."},
-        {"intermediate", true, 9, 13, 6, "  ENTER INFORMATION."},
+        {"results", Menu::Results, true, 7, 13, 3, "  GO TO THE INPUT MENU.", Action::InputMenu},
+        {"results", Menu::Results, false, 8, 13, 4, "  GO TO THE INPUT MENU.", Action::InputMenu},
+        {"printouts", Menu::Printouts, true, 9, 13, 5, "  PRINT A VERBOSE BUDGET.", Action::VerboseBudget},
+        {"configure", Menu::Configure, true, 7, 15, 3, "  SAVE REVISIONS.", Action::SaveRevisions},
+        {"intermediate", Menu::Intermediate, true, 9, 13, 6, "  ENTER INFORMATION.", Action::InputMenu},
     };
     for (const Shape& s : shapes) {
         Headless h;
         FreshMenus();
         configuration.screenGraphics = s.graphics;
         h.Press("End Enter");
-        h.Run([&] { RunMenu(s.name); });
+        MenuChoice choice{};
+        h.Run([&] { choice = RunMenu(s.which); });
+        EXPECT_EQ(choice.action, s.lastAction) << s.name;
         EXPECT_EQ(menu.menuSelection, s.last) << s.name;
         EXPECT_EQ(menu.menuFirstRow, s.first) << s.name;
         EXPECT_EQ(h.Text(s.top, 23, 1), "╔") << s.name;
@@ -114,22 +134,37 @@ TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
     }
 }
 
-TEST(RunMenu, StartOnSecondItemIsOneShotAndUnknownNamesChirp) {
+TEST(RunMenu, StartOnSecondItemIsOneShot) {
     Headless h;
     FreshMenus();
     menu.startOnSecondItem = true;
     h.Press("Enter Enter");
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(menu.menuSelection, 9);
     EXPECT_FALSE(menu.startOnSecondItem);
     menu.menuSelection = 0;
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(menu.menuSelection, 8);
+}
 
-    const int chirps = platform.tuneCount;
-    RunMenu("nonsense");
-    EXPECT_EQ(platform.tuneCount, chirps + 1);
-    EXPECT_EQ(menu.menuSelection, 8);
+// Rows named by their actions follow the table shown now: the results menu without
+// graphics and the sample's intermediate menu lose a row and start one row lower.
+TEST(MenuRowOf, FollowsTheTableShownNow) {
+    Headless h;
+    configuration.screenGraphics = true;
+    EXPECT_EQ(MenuRowOf(Menu::Results, Action::GraphicPresentations), 11);
+    EXPECT_EQ(MenuRowOf(Menu::Results, Action::InputMenu), 13);
+    configuration.screenGraphics = false;
+    EXPECT_EQ(MenuRowOf(Menu::Results, Action::GraphicPresentations), 0);
+    EXPECT_EQ(MenuRowOf(Menu::Results, Action::Exit), 12);
+    EXPECT_EQ(MenuRowOf(Menu::Results, Action::InputMenu), 13);
+    budget.isSample = false;
+    EXPECT_EQ(MenuRowOf(Menu::Intermediate, Action::Exit), 12);
+    EXPECT_EQ(MenuRowOf(Menu::Intermediate, Action::DeleteBudget), 11);
+    budget.isSample = true;
+    EXPECT_EQ(MenuRowOf(Menu::Intermediate, Action::Exit), 12);
+    EXPECT_EQ(MenuRowOf(Menu::Intermediate, Action::DeleteBudget), 0);
+    EXPECT_EQ(MenuRowOf(Menu::Main, Action::Quit), 11);
 }
 
 TEST(RunMenu, MonochromeColours) {
@@ -142,7 +177,7 @@ TEST(RunMenu, MonochromeColours) {
         EXPECT_EQ(h.Attribute(9, 25), 0x70) << "items 0 on 7";
     };
     h.Press("Enter");
-    h.Run([] { RunMenu("main"); });
+    h.Run([] { RunMenu(Menu::Main); });
 }
 
 }  // namespace

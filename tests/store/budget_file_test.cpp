@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "dates/system_date.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "platform/system/files.h"
 #include "support/headless.h"
 #include "user/identification.h"
@@ -184,6 +186,45 @@ TEST_F(BudgetFileTest, LoadsHeaderIdentificationAndItemsInFileOrder) {
     h.WriteBytes("ABC2027A.BGT", File(3));
     h.Run([] { LoadBudget("ABC2027A.BGT"); });
     EXPECT_EQ(LiveCount(RECUR), 2);
+}
+
+// Reading a file into the budget and making the image a save writes draw nothing: the
+// page stays as it was, and what the messages need comes back in the result.
+TEST_F(BudgetFileTest, ReadingAndImagingABudgetDrawNothing) {
+    Bytes b = File(7);
+    Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
+    Record(b, "Tuition", 4, 0, 20, 90000.0f, 'T');
+    Record(b, "Water", 4, 3, 0, 4500.0f, 'R');
+    Record(b, "Bad weeks", 4, 60, 0, 4500.0f, 'R');
+    h.WriteBytes("BUDGETS/ABC2027A.BGT", b);
+    run.budgetDirectory = "BUDGETS/";
+    const std::string pageBefore = h.Page();
+    const int beepsBefore = platform.beepCount;
+
+    const BudgetLoad load = OpenBudgetFile("ABC2027A.BGT");
+    EXPECT_EQ(h.Page(), pageBefore);
+    EXPECT_EQ(platform.beepCount, beepsBefore);
+    EXPECT_FALSE(load.unreadable);
+    EXPECT_EQ(load.parsed.skipped, 1);
+    EXPECT_EQ(load.loaded, (std::array<int, kItemKinds>{2, 1}));
+    EXPECT_EQ(budget.state, kStateSavedWithItems);
+    EXPECT_EQ(budgetFile.loadedFileName, "ABC2027A.BGT");
+    EXPECT_EQ(StoredIdentification().lastName, "Smith       ");
+
+    // The sound records come back as a save writes them, recurring first.
+    b.resize(b.size() - 24);
+    std::rotate(b.end() - 48, b.end() - 24, b.end());
+    EXPECT_EQ(BudgetFileBytes(ImageToSave(UnpackHeader(b.data(), b.size()))), b);
+    EXPECT_EQ(h.Page(), pageBefore);
+
+    budget.fileName = "XYZ2027B.BGT";
+    const Bytes fresh = BudgetFileBytes(NewBudgetImage());
+    EXPECT_EQ(Bytes(fresh.begin() + 24, fresh.end()), Bytes(b.begin() + 24, b.begin() + 120));
+    EXPECT_EQ(UnpackHeader(fresh.data(), fresh.size()).state, kStateSavedEmpty);
+
+    EXPECT_TRUE(OpenBudgetFile("MISSING.BGT").unreadable);
+    EXPECT_EQ(budget.state, kStateSavedEmpty);
+    EXPECT_EQ(h.Page(), pageBefore);
 }
 
 TEST_F(BudgetFileTest, FilesWithoutItemsLoadUnactivatedOrDropToThree) {

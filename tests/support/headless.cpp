@@ -53,7 +53,6 @@ void ResetModuleStates() {
     fileFaults = FileFaults{};
     budget = Budget{};
     budgetFile = BudgetFileState{};
-    computeWork = ComputeWork{};
     basisState = BasisState{};
     systemDateState = SystemDateState{};
     fieldEditor = FieldEditorState{};

@@ -28,6 +28,8 @@ std::string SaveGraphicsPng(std::string_view budgetName);
 // Writes the graphics screen as that picture to the given path, atomically; false when it
 // could not be written.
 bool WriteGraphicsPng(const std::string& path);
+// That picture's PNG bytes; empty when libpng fails.
+std::vector<uint8_t> GraphicsPngBytes();
 
 enum class GraphicsProtocol { None, Text, Sixel, Kitty, Iterm };
 

@@ -21,8 +21,10 @@ std::string_view BudgetNamePart(std::string_view budgetName) {
 
 }  // namespace
 
+std::vector<uint8_t> GraphicsPngBytes() { return EncodePng(graphicsFrame, kSavedSize); }
+
 bool WriteGraphicsPng(const std::string& path) {
-    const std::vector<uint8_t> png = EncodePng(graphicsFrame, kSavedSize);
+    const std::vector<uint8_t> png = GraphicsPngBytes();
     return !png.empty() && ReplaceFile(path, png) == kFileOk;
 }
 

@@ -1,0 +1,193 @@
+// Loading, resetting and saving the open budget as the user sees them: the messages,
+// the save question and the retry prompts around the pure reading and writing of
+// budget_file.cpp.
+#include <array>
+
+#include "dates/system_date.h"
+#include "model/model.h"
+#include "platform/system/files.h"
+#include "store/budget_file.h"
+#include "user/identification.h"
+#include "util/config.h"
+#include "util/fileutil.h"
+#include "util/format.h"
+#include "util/prompts.h"
+#include "util/screen.h"
+#include "util/text.h"
+
+namespace zb {
+
+namespace {
+
+// Tells the user once that a file was damaged, on the bottom line, and waits for a key.
+void ShowDamageNotice(std::string_view fileName, const BudgetLoad& load) {
+    const ParsedBudgetFile& parsed = load.parsed;
+    std::string name = TrimRight(fileName);
+    std::string message;
+    if (load.unreadable) {
+        message = "Unable to read file " + name + ". Press any key to continue.";
+    } else if (parsed.truncated) {
+        message = "File " + name + " is incomplete: read as far as it goes. Press any key.";
+    } else if (parsed.skipped > 0) {
+        message = std::to_string(parsed.skipped) + (parsed.skipped == 1 ? " damaged record" : " damaged records") +
+                  " of file " + name + " skipped. Press any key to continue.";
+    } else {
+        return;
+    }
+    ClearBottomLine();
+    SetColours(12, 0);
+    Beep();
+    WriteAt(25, 1, message.substr(0, 79));
+    WaitKey();
+    ClearBottomLine();
+}
+
+// The load's progress, drawn once the items are in: nothing is presented while they
+// load, so the page holds what writing each record's kind and count would have left.
+void ShowLoadingCounts(const BudgetLoad& load) {
+    const BudgetFileImage& image = load.parsed.image;
+    DrawFrame(4, 33, 7, 48);
+    if (!image.items.empty()) {
+        const int kind = KindOfRecord(image.items.back());
+        WriteAt(5, 39, kind == RECUR ? "RECUR" : "TERM ");
+        WriteAt(6, 39, FormatText("###", {static_cast<double>(load.loaded[static_cast<size_t>(kind)])}));
+    }
+    SetColours(0, 0);
+    DrawFrame(4, 33, 7, 48);
+    SetColours(7, 0);
+}
+
+// Writes the file, offering the retry prompt while the write fails. False when the
+// user chose Ignore: the old file is left as it was.
+bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) {
+    for (;;) {
+        if (ReplaceFile(path, bytes) == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt("Unable to write " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
+        if (ignored) return false;
+    }
+}
+
+std::string SaveQuestionLabel() {
+    if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
+    if (budget.state == 15) return "ACTIVE ";
+    return "";
+}
+
+bool SaveNewBudget() {
+    const int16_t previousState = budget.state;
+    budget.state = kStateSavedEmpty;
+    CheckSystemDate(false);
+    ScreenStack(Stack::Put);
+    ClearBottomLine();
+    HideCursor();
+    SetColours(11, 0);
+    WriteAt(25, 28, "Saving user information.");
+    std::string path = BudgetFilePath(budget.fileName);
+    if (!WriteWithRetry(path, BudgetFileBytes(NewBudgetImage()))) {
+        budget.state = previousState;
+        ScreenStack(Stack::Get);
+        return false;
+    }
+    CopyWithRetry(path, BudgetBackupPath(budget.fileName));
+    ScreenStack(Stack::Get);
+    return true;
+}
+
+bool SaveChangedBudget() {
+    ScreenStack(Stack::Put);
+    bool saving = true;
+    if (budget.state < kStateSaveWithoutAsking) {
+        ClearBottomLine();
+        SetColours(14, 0);
+        SetCursor(25, 2);
+        Beep();
+        WriteText("DATA FOR " + SaveQuestionLabel() + "FILE \"" + budgetFile.loadedFileName +
+                      "\" HAS BEEN CHANGED. SAVE CHANGES (Y/N) ? ",
+                  false);
+        saving = AskYesNo();
+        ClearBottomLine();
+    } else {
+        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+    }
+    bool written = false;
+    if (saving) {
+        const std::string path = BudgetFilePath(budgetFile.loadedFileName);
+        bool ignored = false;
+        while (!ignored && FileExists(path) != kFileOk) {
+            RetryPrompt("Unable to find " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
+        }
+        if (!ignored) {
+            CheckSystemDate(false);
+            const BudgetFileHeader header = HeaderForRewrite(path, budgetFile.loadedFileName);
+            ClearBottomLine();
+            SetColours(11, 0);
+            WriteAt(25, 30, "Saving the changes.");
+            const BudgetFileImage image = ImageToSave(header);
+            if (WriteWithRetry(path, BudgetFileBytes(image))) {
+                budget.state = image.header.state;
+                budget.itemsChanged = false;
+                written = true;
+            }
+            ClearBottomLine();
+        }
+    }
+    ScreenStack(Stack::Get);
+    return written;
+}
+
+}  // namespace
+
+void LoadBudget(std::string_view fileName) {
+    if (budgetFile.loadedFileName == fileName) return;
+    SetColours(7, 0);
+    WriteAt(1, 1, std::string(kScreenColumns, ' '));
+    WriteAt(1, 31, "Initializing tables.");
+    const BudgetLoad load = OpenBudgetFile(fileName);
+    const int headerState = load.parsed.image.header.state;
+
+    ApplyColourCode("01000900");
+    WriteAt(1, 1, headerState > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
+    if (ColourDisplay()) SetColours(9, 0);
+    WriteAt(1, 64, "File " + std::string(fileName));
+
+    SetColours(7, 0);
+    WriteAt(1, 31, "   Loading tables.  ");
+    if (headerState > 3 || !load.parsed.image.items.empty()) ShowLoadingCounts(load);
+
+    ShowDamageNotice(fileName, load);
+    SetColours(7, 0);
+    WriteAt(1, 31, std::string(20, ' '));
+}
+
+void ResetBudget() {
+    if (budget.state > kStateChanged) SaveBudget();
+    CloseBudget();
+    ClearIdentification(identification.working);
+    SetLoadedFileName("");
+    SetColours(7, 0);
+}
+
+bool SaveBudget() {
+    bool done = true;
+    const int state = budget.state;
+    if (state % 8 == kStateNew) {
+        done = SaveNewBudget();
+    } else if (state % 16 >= 11) {
+        done = SaveChangedBudget();
+    }
+    if (budget.state >= kStateSaveWithoutAsking) {
+        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+    }
+    return done;
+}
+
+void BudgetStorage(std::string_view command) {
+    if (UpperCase(command) == "RESET") {
+        ResetBudget();
+    } else {
+        LoadBudget(budget.fileName);
+    }
+}
+
+}  // namespace zb

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The shell completions: bash offers the program's subcommands (every one, and none it
+# does not have), the options and their values, and the budgets of the data directory
+# the command line names, without making a data directory that is not there. Zsh and
+# fish, where installed, read their scripts, and fish offers the subcommands too.
+#   completion_test.sh SOURCE_DIR PROGRAM
+set -uo pipefail
+source_dir=$1 program=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+source "$source_dir/completions/zbudget.bash"
+
+# What bash offers for a command line whose last word is being typed, sorted, on one line.
+offered() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _zbudget zbudget "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
+    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+}
+expect() {
+    local want=$1
+    shift
+    local got
+    got=$(offered "$@")
+    [ "$got" = "$want" ] || fail "'$*': offered '$got', wanted '$want'"
+}
+
+# The subcommands are the program's own: each is one it takes, and every one in its
+# help is offered.
+subcommands=$(offered "$program" "")
+for word in $subcommands; do
+    "$program" "$word" --help > /dev/null 2>&1 || fail "offers $word, which the program does not take"
+done
+for word in $("$program" --help | sed -n 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p'); do
+    [[ " $subcommands " == *" $word "* ]] || fail "does not offer the subcommand $word"
+done
+
+"$program" --data "$scratch/data" list > /dev/null || fail "cannot make a data directory"
+data=$scratch/data
+expect "show" "$program" sh
+expect "--paper" "$program" --pa
+expect "a4 letter" "$program" --paper ""
+expect "a4" "$program" --paper "=" a
+expect "iterm kitty sixel text" "$program" --data "$data" --graphics ""
+expect "csv json text" "$program" show EXAMPLE --format ""
+expect "csv ics journal json" "$program" export EXAMPLE --format ""
+expect "csv json" "$program" import NEW items.csv --format ""
+expect "--compact" "$program" print EXAMPLE --co
+expect "1 2 3 4" "$program" graph EXAMPLE --quarter ""
+expect "" "$program" show EXAMPLE --week ""
+mkdir "$scratch/folder"
+expect "$scratch/folder" "$program" --data "$scratch/fol"
+expect "$scratch/folder" "$program" graph EXAMPLE -o "$scratch/fol"
+expect "" "$program" --data "$scratch/missing" show ""
+[ ! -e "$scratch/missing" ] || fail "completing made the data directory $scratch/missing"
+
+if command -v zsh > /dev/null; then
+    zsh -n "$source_dir/completions/_zbudget" || fail "zsh cannot read _zbudget"
+fi
+if command -v fish > /dev/null; then
+    fish --no-execute "$source_dir/completions/zbudget.fish" || fail "fish cannot read zbudget.fish"
+    got=$(HOME=$scratch fish -c "source '$source_dir/completions/zbudget.fish'; complete -C 'zbudget gr'" | cut -f1)
+    [ "$got" = "graph" ] || fail "fish offers '$got' for 'zbudget gr'"
+fi
+
+[ $failures -eq 0 ] && echo "completions: ok"
+exit $((failures > 0))
