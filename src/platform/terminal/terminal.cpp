@@ -177,13 +177,13 @@ void AskToGrow() {
 // A terminal description without cursor addressing (dumb, a printing terminal) cannot
 // show the page: the plain message, before curses takes the terminal.
 void RefuseTerminalThatCannotShowThePage() {
-    int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return;  // initscr tells what is wrong
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || !UseDescriptionNamed(term)) return;  // initscr tells what is wrong
     const bool usable = CanShowPage(CapabilitiesOfDescription(terminal.utf8, false));
     del_curterm(cur_term);
+    cur_term = nullptr;
     if (usable) return;
-    const char* term = std::getenv("TERM");
-    std::fputs(UnusableTerminalMessage(term ? term : "").c_str(), stderr);
+    std::fputs(UnusableTerminalMessage(term).c_str(), stderr);
     std::exit(1);
 }
 

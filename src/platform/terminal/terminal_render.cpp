@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_render.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 
 #include <algorithm>
@@ -239,6 +240,14 @@ std::string RawString(const char* name) {
 
 std::string DescriptionString(const char* name, const Padding& padding) {
     return ApplyPadding(RawString(name), padding);
+}
+
+bool UseDescriptionNamed(const std::string& name) {
+    static const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (cur_term != nullptr) del_curterm(cur_term);
+    cur_term = nullptr;
+    int status = 0;
+    return setupterm(name.c_str(), nowhere, &status) == OK && status == 1;
 }
 
 TerminalCaps CapabilitiesOfDescription(bool utf8, bool withColour) {

@@ -41,7 +41,10 @@ struct TerminalCaps {
     Padding padding;
 };
 
-// The capabilities of the terminal description in force (setupterm or initscr read it).
+// Makes the named description of the terminfo database the one in force (the
+// terminal's own is read when curses starts); false when it is not installed.
+bool UseDescriptionNamed(const std::string& name);
+// The capabilities of the terminal description in force.
 // Without colour the monochrome look is drawn in the terminal's own colours.
 TerminalCaps CapabilitiesOfDescription(bool utf8, bool withColour);
 // A string capability of the description in force ready to send, or empty when absent.

@@ -140,8 +140,8 @@ TEST(TerminalReplies, ReplyAtTheStartOfWhatArrives) {
         {kitty + "x", K::Whole, kitty.size(), false},
         {version, K::Whole, version.size(), false},
         {"\033P>", K::Partial, 0, false},
-        {"\033[?2;0;800;480S", K::Whole, 16, false},
-        {"\033[?2;3;0S", K::Whole, 10, false},
+        {"\033[?2;0;800;480S", K::Whole, 15, false},
+        {"\033[?2;3;0S", K::Whole, 9, false},
         // Keys: Esc alone then a letter, cursor and page keys, Alt-letters.
         {"\033x", K::None, 0, false},
         {"\033[A", K::None, 0, false},

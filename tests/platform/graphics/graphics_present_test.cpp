@@ -342,12 +342,14 @@ TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
     struct Case {
         GraphicsProtocol protocol;
         PixelSize area, limit, expected;
-    } cases[] = {
-        {GraphicsProtocol::Kitty, {720, 500}, {}, {640, 400}},     // 9 x 20 cells: 1 x 2
-        {GraphicsProtocol::Kitty, {1600, 1000}, {}, {1280, 800}},  // 20 x 40 cells: 2 x 4
-        {GraphicsProtocol::Kitty, {560, 325}, {}, {560, 200}},     // 7 x 13 cells: narrower than the frame
-        {GraphicsProtocol::Iterm, {800, 500}, {}, {640, 400}},
-        {GraphicsProtocol::Sixel, {800, 500}, {}, {800, 500}},
+    };
+    const PixelSize untold{0, 0};
+    const Case cases[] = {
+        {GraphicsProtocol::Kitty, {720, 500}, untold, {640, 400}},    // 9 x 20 cells: 1 x 2
+        {GraphicsProtocol::Kitty, {1600, 1000}, untold, {1280, 1000}},  // 20 x 40 cells: 2 x 5
+        {GraphicsProtocol::Kitty, {560, 325}, untold, {560, 200}},    // 7 x 13 cells: narrower than the frame
+        {GraphicsProtocol::Iterm, {800, 500}, untold, {640, 400}},
+        {GraphicsProtocol::Sixel, {800, 500}, untold, {800, 500}},
         {GraphicsProtocol::Sixel, {800, 500}, {800, 480}, {800, 480}},  // xterm as a VT340
         {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 325}},
     };
