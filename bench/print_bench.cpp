@@ -2,7 +2,10 @@
 // from the printer's byte stream to the PDF file in PRINTS/: the printer interpreter,
 // the cairo rendering and the atomic write, as a print job on the PDF target. The
 // stream is the one the printouts themselves send, recorded on the headless platform.
+// Its memory: the peak resident size of the renderer program (the largest of the
+// jobs) and of this process, which holds the stream and the finished document.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "largest_budget.h"
 
@@ -48,11 +51,11 @@ std::string VerboseBudget() {
     systemDateState.dateConfirmed = true;
     platform.script = {ScriptedKey{"y"}, ScriptedKey{"x"}};
     printJob.printGo = true;
-    PreparePrinter("VERBOSE");
+    PreparePrinter(PrintKind::Verbose);
     PrintCoverPage();
     PrintIncomeRequirements();
     PrintWeeklyBudget();
-    PrintCrossSections("ALL");
+    PrintCrossSections(CrossSectionWeeks::All);
     PrintSourceInformation();
     EndPrintJob();
     return platform.ports[0].bytes;
@@ -76,10 +79,18 @@ void BM_VerboseBudgetToPdf(benchmark::State& state) {
         state.ResumeTiming();
     }
     zb::PrinterInterpreter printer;
+    int pages = 0;
+    printer.pageFinished = [&pages](const zb::PrintedPage&) { ++pages; };
     zb::ResetPrinter(printer);
     for (char c : stream) zb::FeedPrinter(printer, static_cast<uint8_t>(c));
-    state.counters["pages"] = static_cast<double>(zb::FinishPrinting(printer).size());
+    zb::FinishPrinting(printer);
+    state.counters["pages"] = pages;
     state.counters["stream_bytes"] = static_cast<double>(stream.size());
+    rusage renderer{}, self{};
+    getrusage(RUSAGE_CHILDREN, &renderer);
+    getrusage(RUSAGE_SELF, &self);
+    state.counters["renderer_peak_rss_mb"] = static_cast<double>(renderer.ru_maxrss) / 1024.0;
+    state.counters["program_peak_rss_mb"] = static_cast<double>(self.ru_maxrss) / 1024.0;
     state.SetLabel(said.substr(0, said.find(' ')));
     fs::current_path(previous);
     fs::remove_all(directory);

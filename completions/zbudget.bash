@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-_zbudget_subcommands="list show export import print graph"
+_zbudget_subcommands="list show export import print graph help"
 
 # The options of a subcommand ("" for the launcher's own), and those that take a value.
 _zbudget_options() {

@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-set -l subcommands list show export import print graph
+set -l subcommands list show export import print graph help
 
 function __zbudget_budgets
     set -l tokens (commandline -opc)

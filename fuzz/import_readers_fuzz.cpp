@@ -1,5 +1,6 @@
 // The readers the import stands on, on any bytes: as CSV, either refused at a line of
-// the text or records that, written out again, read back the same; as JSON, either
+// the text or records that, written out again, read back the same (and separated by
+// semicolons, refused at a line or read); as JSON, either
 // refused at a line of the text or read; and the bytes quoted as a JSON string read back
 // as themselves.
 #include <algorithm>
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } else {
         Require(badLine >= 1 && badLine <= lines && !problem.empty(), "a refused CSV names no line of it");
+    }
+
+    if (!ParseCsv(text, rows, badLine, problem, ';')) {
+        Require(badLine >= 1 && badLine <= lines && !problem.empty(), "a refused CSV of semicolons names no line");
     }
 
     JsonValue document;

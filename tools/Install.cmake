@@ -8,6 +8,13 @@ set(ZB_MAINTAINER "zbudget developers <zbudget@example.org>" CACHE STRING
     "The package's maintainer, as Name <address>")
 
 install(TARGETS zbudget RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program's own helper programs, which it runs from ../libexec/zbudget/ beside its
+# folder (found through the running executable, wherever the tree was put).
+foreach(helper zbudget-render)
+  if(TARGET ${helper})
+    install(TARGETS ${helper} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zbudget)
+  endif()
+endforeach()
 
 # Documents: the README, the licence, and for Debian the copyright file and a changelog,
 # compressed as Debian wants (gzip -9n: no name or time stamp, the same bytes every build).

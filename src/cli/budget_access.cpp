@@ -9,6 +9,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/registry.h"
+#include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -35,6 +36,13 @@ void UseDataDirectoryLayout() {
     run.budgetDirectory = Field21("BUDGETS/");
     run.backupDirectory = Field21("BACKUP/");
     run.programDirectory = Field21("PROGRAM/");
+}
+
+int LockDataDirectory() {
+    UseDataDirectoryLayout();
+    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
+    if (code == kFileOk) RemoveLeftTemporaryFiles();
+    return code;
 }
 
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
@@ -72,7 +80,7 @@ bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::stri
     stored.fileName = stored.name + ".BGT";
     const std::string path = BudgetFilePath(stored.fileName);
     if (int code = ReadWholeFile(path, stored.bytes); code != kFileOk) {
-        problem = "cannot read " + path + " (error " + std::to_string(code) + ")";
+        problem = FileFailureText("cannot read", path, code);
         return false;
     }
     FileModificationTime(path, stored.modifiedNanoseconds);

@@ -19,6 +19,11 @@ namespace zb {
 // directory, as the command tail the launcher gives the program would.
 void UseDataDirectoryLayout();
 
+// Takes the data directory's run lock as the full-screen program does, and with it held
+// removes the temporary files that interrupted writes left: 0, or the code of
+// LockForRun (kSharingViolation while another copy holds it).
+int LockDataDirectory();
+
 // The registry's names, trailing blanks removed, in the registry's order. False with a
 // problem for the user when the registry cannot be read.
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem);

@@ -24,7 +24,8 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
     return record + "\r\n";
 }
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem) {
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem,
+              char separator) {
     rows.clear();
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int line = 1;
@@ -57,13 +58,13 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, st
                     if (c == '\n') ++line;
                     field += c;
                 }
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
                     badLine = line;
                     problem = "text after a closing quote";
                     return false;
                 }
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                while (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
                     if (text[i] == '"') {
                         badLine = line;
                         problem = "a double quote inside a field that does not begin with one";
@@ -75,7 +76,7 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, st
             row.fields.push_back(field);
             if (i >= text.size()) {
                 recordEnded = true;
-            } else if (text[i] == ',') {
+            } else if (text[i] == separator) {
                 ++i;
             } else {
                 if (text[i] == '\r') ++i;

@@ -27,6 +27,8 @@ std::string FromSpreadsheetText(std::string_view field);
 
 // Splits a whole file into records; blank lines are skipped. False with the line and a
 // message when a quoted field is never closed or a quote stands inside a bare field.
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem);
+// The separator is a comma, or the semicolon of the spreadsheets of many locales.
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, int& badLine, std::string& problem,
+              char separator = ',');
 
 }  // namespace zb

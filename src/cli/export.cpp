@@ -194,14 +194,32 @@ std::string Calendar(const StoredBudget& stored) {
 
 // A journal account name from a purpose: ":" would start a sub-account and two blanks
 // or a tab would end the name, ";" a comment.
+// A name that begins with "(" or "[" would make the posting a virtual one.
 std::string AccountWord(const std::string& purpose) {
     std::string word;
     for (char c : Utf8FromCp437(TrimRight(TrimLeft(purpose)))) {
         if (c == ':' || c == ';' || c == '\t') c = '-';
+        if (word.empty() && (c == '(' || c == '[')) c = '-';
         if (c == ' ' && !word.empty() && word.back() == ' ') continue;
         word += c;
     }
     return word.empty() ? "item" : word;
+}
+
+const char* const kBudgetAccount = "assets:budget";
+const char* const kIncomeAccount = "income:set aside";
+const char* const kEquityAccount = "equity:brought forward";
+
+// The commodity and every account the entries use, declared, so that the strict checks
+// of the accounting tools (hledger check accounts commodities, ledger --pedantic) pass.
+std::string Declarations(const std::vector<Payment>& payments) {
+    std::string out = "commodity $\n    format $1,000.00\n\n";
+    std::vector<std::string> accounts = {kBudgetAccount, kEquityAccount, kIncomeAccount};
+    for (const Payment& payment : payments) accounts.push_back("expenses:" + AccountWord(payment.item->purpose));
+    std::sort(accounts.begin() + 3, accounts.end());
+    accounts.erase(std::unique(accounts.begin() + 3, accounts.end()), accounts.end());
+    for (const std::string& account : accounts) out += "account " + account + "\n";
+    return out + "\n";
 }
 
 std::string Posting(const std::string& account, int64_t cents) {
@@ -217,14 +235,16 @@ std::string Journal(const StoredBudget& stored) {
     const std::string owner = Utf8FromCp437(OwnerName(stored.owner));
     if (!owner.empty()) out += ", owner " + owner;
     out += "\n; Income is set aside into assets:budget each week; every payment is made from it.\n\n";
+    const std::vector<Payment> payments = PaymentsOfYear();
+    out += Declarations(payments);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
     const int64_t brought = RoundedCents(budget.bringForward);
     if (brought != 0) {
         out += first + " Brought forward into " + std::to_string(budget.year) + "\n";
-        out += Posting("assets:budget", brought) + "    equity:brought forward\n\n";
+        out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
     }
     std::map<int, std::vector<Payment>> byWeek;
-    for (const Payment& payment : PaymentsOfYear()) byWeek[payment.week].push_back(payment);
+    for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
     for (int week = 1; week <= budget.weeks; ++week) {
         const std::string date = IsoDate(WeekBeginDate(budget.year, week));
         const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
@@ -236,13 +256,63 @@ std::string Journal(const StoredBudget& stored) {
         const int64_t income = RoundedCents(record.endBalance) - RoundedCents(record.beginBalance) + paid;
         if (income != 0) {
             out += date + " Income set aside, week " + std::to_string(week) + "\n";
-            out += Posting("assets:budget", income) + "    income:set aside\n\n";
+            out += Posting(kBudgetAccount, income) + "    " + kIncomeAccount + "\n\n";
         }
         for (const Payment& payment : byWeek[week]) {
             const int64_t cents = RoundedCents(payment.item->amount);
             out += date + " " + AccountWord(payment.item->purpose) + " (week " + std::to_string(week) + ")\n";
-            out += Posting("expenses:" + AccountWord(payment.item->purpose), cents) + "    assets:budget\n\n";
+            out += Posting("expenses:" + AccountWord(payment.item->purpose), cents) + "    " + kBudgetAccount + "\n\n";
         }
+    }
+    return out;
+}
+
+// The plan as periodic transaction rules, the budget goals of a plain-text accounting
+// tool's budget report: a rule for each run of weeks with one rate of income set aside,
+// one for the amount brought forward, and a one-week rule for the payments of each week.
+// The budget's weeks begin on the day of week 1 (a Sunday), so every rule is "every 7
+// days" from a week's first day, and a report of the same periods puts each goal in the
+// week the plan puts it.
+std::string Rules(const StoredBudget& stored) {
+    const std::string name = Utf8FromCp437(stored.name);
+    const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
+    const std::string end = IsoDate(WeekBeginDate(budget.year, budget.weeks + 1));
+    std::string out = "; zbudget plan " + name + " for " + std::to_string(budget.year) + ", " +
+                      std::to_string(budget.weeks) + " weeks, as periodic transaction rules.\n"
+                      "; Plan against actuals, week by week:\n"
+                      ";   hledger -f ACTUAL.journal -f THIS.journal balance --budget -p \"every 7 days from " +
+                      first + " to " + end + "\"\n\n";
+    const std::vector<Payment> payments = PaymentsOfYear();
+    out += Declarations(payments);
+    auto rule = [&](int fromWeek, int toWeek, const std::string& description) {
+        return "~ every 7 days from " + IsoDate(WeekBeginDate(budget.year, fromWeek)) + " to " +
+               IsoDate(WeekBeginDate(budget.year, toWeek + 1)) + "  " + description + "\n";
+    };
+    const int64_t brought = RoundedCents(budget.bringForward);
+    if (brought != 0) {
+        out += rule(1, 1, "brought forward into " + std::to_string(budget.year));
+        out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
+    }
+    for (int week = 1; week <= budget.weeks;) {
+        const int64_t rate = RoundedCents(RateInForce(week));
+        int last = week;
+        while (last < budget.weeks && RoundedCents(RateInForce(last + 1)) == rate) ++last;
+        if (rate != 0) {
+            out += rule(week, last, "income set aside, " + (last == week ? "week " + std::to_string(week)
+                                                                       : "weeks " + std::to_string(week) + "-" +
+                                                                             std::to_string(last)));
+            out += Posting(kBudgetAccount, rate) + "    " + kIncomeAccount + "\n\n";
+        }
+        week = last + 1;
+    }
+    std::map<int, std::vector<Payment>> byWeek;
+    for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
+    for (const auto& [week, due] : byWeek) {
+        out += rule(week, week, "payments of week " + std::to_string(week));
+        for (const Payment& payment : due) {
+            out += Posting("expenses:" + AccountWord(payment.item->purpose), RoundedCents(payment.item->amount));
+        }
+        out += std::string("    ") + kBudgetAccount + "\n\n";
     }
     return out;
 }
@@ -252,8 +322,8 @@ std::string Journal(const StoredBudget& stored) {
 int ExportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string format = arguments.Value("format", "csv");
-    if (format != "csv" && format != "json" && format != "ics" && format != "journal") {
-        return UsageError(kCommand, "--format is csv, json, ics or journal");
+    if (format != "csv" && format != "json" && format != "ics" && format != "journal" && format != "rules") {
+        return UsageError(kCommand, "--format is csv, json, ics, journal or rules");
     }
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
@@ -261,6 +331,7 @@ int ExportCommand(const SubcommandArguments& arguments) {
     if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
     if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
     if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
+    if (format == "rules") return WriteResult(kCommand, arguments, Rules(stored));
     return WriteResult(kCommand, arguments, format == "ics" ? Calendar(stored) : Journal(stored));
 }
 

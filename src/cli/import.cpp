@@ -3,6 +3,7 @@
 // nothing is written unless every one is good; the budget file, its backup and the
 // registry entry are then filed as the program files them, under the data directory's
 // lock.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -25,6 +26,7 @@
 #include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
+#include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -34,6 +36,9 @@ namespace {
 
 constexpr std::string_view kCommand = "import";
 constexpr long kLargestCents = static_cast<long>(kLargestItemAmount);  // $99,999.99
+// The years the new-budget dialogue takes.
+const std::string kYearLimits = "the year is a number from " + std::to_string(kFirstCalendarYear) + " to " +
+                                std::to_string(kLastBudgetYear) + ", as the new-budget dialogue takes";
 
 struct Candidate {
     int line = 0;
@@ -51,6 +56,7 @@ struct ImportFile {
     std::vector<Candidate> items;
     std::vector<Refusal> refusals;
     int year = 0;  // 0: not given
+    bool holdsNoItems = false;  // no list of items, or an empty one
     bool ownerGiven = false;
     Identification owner;
 };
@@ -133,37 +139,56 @@ bool AmountFits(long cents, std::string& problem) {
     return true;
 }
 
+// The whole dollars of an amount: plain digits, or digits in groups of three set apart
+// by commas ("1,680"). A comma anywhere else is refused: "12,50" is a decimal comma,
+// which would otherwise be read as 1250 dollars.
+bool WholeDollars(const std::string& digits, const std::string& text, bool pointFollows, long& whole,
+                  std::string& problem) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const size_t firstComma = digits.find(',');
+    bool grouped = firstComma == std::string::npos;
+    if (!grouped && firstComma >= 1 && firstComma <= 3) {
+        grouped = true;
+        for (size_t at = firstComma; grouped && at < digits.size(); at += 4) {
+            grouped = at + 4 <= digits.size() && digits[at] == ',' &&
+                      std::all_of(digits.begin() + static_cast<long>(at) + 1, digits.begin() + static_cast<long>(at) + 4,
+                                  isDigit);
+        }
+    }
+    if (!grouped) {
+        const size_t after = digits.size() - digits.find_last_of(',') - 1;
+        const bool decimalComma = !pointFollows && std::count(digits.begin(), digits.end(), ',') == 1 &&
+                                  (after == 1 || after == 2);
+        problem = "amount " + text +
+                  (decimalComma ? ": use a point for cents" : ": a comma stands only between groups of three digits");
+        return false;
+    }
+    whole = 0;
+    for (char c : digits) {
+        if (c == ',') continue;
+        if (!isDigit(c) || whole > kLargestCents) return false;
+        whole = whole * 10 + (c - '0');
+    }
+    return true;
+}
+
 // Dollars and cents as a spreadsheet writes them: "1680", "1680.5", "1,680.00", "$1680.00".
 bool DollarsText(const std::string& text, long& cents, std::string& problem) {
     std::string digits = Stripped(text);
     if (!digits.empty() && digits[0] == '$') digits = Stripped(digits.substr(1));
-    long whole = 0, fraction = 0;
-    int fractionDigits = -1;
-    bool any = false;
-    for (char c : digits) {
-        if (c == ',' && fractionDigits < 0) continue;
-        if (c == '.' && fractionDigits < 0) {
-            fractionDigits = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || fractionDigits >= 2 || whole > kLargestCents) {
-            problem = "the amount \"" + text + "\" is not dollars and cents such as 1234.56";
-            return false;
-        }
-        any = true;
-        if (fractionDigits < 0) {
-            whole = whole * 10 + (c - '0');
-        } else {
-            fraction = fraction * 10 + (c - '0');
-            ++fractionDigits;
-        }
-    }
-    if (!any) {
-        problem = "the amount \"" + text + "\" is not dollars and cents such as 1234.56";
+    const size_t point = digits.find('.');
+    const std::string wholePart = digits.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool fractionGood = fraction.size() <= 2 && std::all_of(fraction.begin(), fraction.end(), isDigit);
+    const bool anyDigit = std::any_of(digits.begin(), digits.end(), isDigit);
+    long whole = 0;
+    std::string why;
+    if (!anyDigit || !fractionGood || !WholeDollars(wholePart, Stripped(text), point != std::string::npos, whole, why)) {
+        problem = why.empty() ? "the amount \"" + text + "\" is not dollars and cents such as 1234.56" : why;
         return false;
     }
-    if (fractionDigits == 1) fraction *= 10;
-    cents = whole * 100 + fraction;
+    cents = whole * 100 + (fraction.empty() ? 0 : std::stol(fraction) * (fraction.size() == 1 ? 10 : 1));
     return AmountFits(cents, problem);
 }
 
@@ -174,8 +199,11 @@ void CheckItem(const Candidate& item, std::vector<Refusal>& refusals) {
         refusals.push_back({item.line, "a recurring item has no last week"});
         return;
     }
-    const std::string problem = ItemProblem(item.kind, item.values);
-    if (!problem.empty()) refusals.push_back({item.line, TrimLeft(TrimRight(problem))});
+    std::string problem = TrimLeft(TrimRight(ItemProblem(item.kind, item.values)));
+    // The form points at the field; a message has to name it.
+    const std::string missing = IncompleteField(item.kind, item.values);
+    if (!missing.empty()) problem += " " + missing + (missing == "the purpose" ? " names nothing" : " is missing or 0");
+    if (!problem.empty()) refusals.push_back({item.line, problem});
 }
 
 // The columns of a CSV file, named in its header row (case, blanks and "_" aside).
@@ -190,30 +218,87 @@ std::string ColumnKey(const std::string& name) {
     return key;
 }
 
+constexpr const char* kColumns[] = {"kind", "purpose", "quantity", "firstweek", "lastweek", "amount"};
+constexpr size_t kColumnCount = std::size(kColumns);
+constexpr const char* kColumnList = "kind, purpose, quantity, first_week, last_week, amount";
+
+bool IsColumnName(const std::string& name) {
+    const std::string key = ColumnKey(name);
+    return std::any_of(std::begin(kColumns), std::end(kColumns), [&](const char* column) { return key == column; });
+}
+
+// The separator of the header row: a comma, or a semicolon where the names split by
+// semicolons are columns and split by commas are not (the CSV of spreadsheets in
+// locales whose decimal mark is a comma).
+char HeaderSeparator(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const size_t first = text.find_first_not_of("\r\n");
+    if (first == std::string_view::npos) return ',';
+    const std::string line(text.substr(first, text.find_first_of("\r\n", first) - first));
+    auto known = [&](char separator) {
+        int count = 0;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = line.find(separator, start);
+            std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+            if (IsColumnName(name)) ++count;
+            if (end == std::string::npos) return count;
+            start = end + 1;
+        }
+    };
+    return known(';') > known(',') ? ';' : ',';
+}
+
+// The column of each name the import reads, from the header row; false with a refusal
+// when a column is missing or named twice.
+bool HeaderColumns(const CsvRow& header, std::vector<int>& column, ImportFile& file) {
+    column.assign(kColumnCount, -1);
+    bool anyKnown = false;
+    for (size_t c = 0; c < header.fields.size(); ++c) {
+        const std::string key = ColumnKey(header.fields[c]);
+        for (size_t k = 0; k < kColumnCount; ++k) {
+            if (key != kColumns[k]) continue;
+            anyKnown = true;
+            if (column[k] >= 0) {
+                file.refusals.push_back({header.line, "the header row names the column " + header.fields[c] +
+                                                          " twice (columns " + std::to_string(column[k] + 1) +
+                                                          " and " + std::to_string(c + 1) + ")"});
+                return false;
+            }
+            column[k] = static_cast<int>(c);
+        }
+    }
+    if (!anyKnown) {
+        file.holdsNoItems = true;
+        file.refusals.push_back({header.line, std::string("no header row: the first row names the columns (") +
+                                                  kColumnList + ")"});
+        return false;
+    }
+    for (size_t k = 0; k < kColumnCount; ++k) {
+        if (column[k] < 0 && k != 4) {
+            file.refusals.push_back({header.line, std::string("the header row has no column ") + kColumns[k] +
+                                                      " (" + kColumnList + ")"});
+            return false;
+        }
+    }
+    return true;
+}
+
 void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
     std::vector<CsvRow> rows;
     int badLine = 0;
     std::string problem;
-    if (!ParseCsv(text, rows, badLine, problem)) {
+    if (!ParseCsv(text, rows, badLine, problem, HeaderSeparator(text))) {
         file.refusals.push_back({badLine, problem});
         return;
     }
-    if (rows.empty()) return;
-    const char* const required[] = {"kind", "purpose", "quantity", "firstweek", "lastweek", "amount"};
-    std::vector<int> column(6, -1);
-    for (size_t c = 0; c < rows[0].fields.size(); ++c) {
-        const std::string key = ColumnKey(rows[0].fields[c]);
-        for (size_t k = 0; k < 6; ++k) {
-            if (key == required[k] && column[k] < 0) column[k] = static_cast<int>(c);
-        }
+    std::vector<int> column;
+    if (rows.empty() || !HeaderColumns(rows[0], column, file)) {
+        file.holdsNoItems = file.holdsNoItems || rows.empty();
+        return;
     }
-    for (size_t k = 0; k < 6; ++k) {
-        if (column[k] < 0 && k != 4) {
-            file.refusals.push_back({rows[0].line, std::string("the header row has no column ") + required[k] +
-                                                       " (kind, purpose, quantity, first_week, last_week, amount)"});
-            return;
-        }
-    }
+    file.holdsNoItems = rows.size() == 1;
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         auto field = [&](size_t k) {
@@ -319,13 +404,16 @@ bool ReadJsonDocument(const std::string& text, JsonValue& document, ImportFile& 
     }
     const JsonValue* items = document.type == JsonValue::Type::Object ? document.Member("items") : nullptr;
     if (!items || items->type != JsonValue::Type::Array) {
+        file.holdsNoItems = true;
         file.refusals.push_back({document.line, "the document is an object with an \"items\" list"});
         return false;
     }
+    file.holdsNoItems = items->elements.empty();
     if (const JsonValue* year = document.Member("year"); year && year->type != JsonValue::Type::Null) {
         long value = 0;
-        if (year->type != JsonValue::Type::Number || !WholeNumberIn(year->text, kFirstCalendarYear, 9999, value)) {
-            file.refusals.push_back({year->line, "the year is a number from 1583 to 9999"});
+        if (year->type != JsonValue::Type::Number ||
+            !WholeNumberIn(year->text, kFirstCalendarYear, kLastBudgetYear, value)) {
+            file.refusals.push_back({year->line, kYearLimits});
             return false;
         }
         file.year = static_cast<int>(value);
@@ -452,7 +540,23 @@ BudgetFileImage ImageWithItems(const BudgetFileHeader& header, const std::string
 }
 
 std::string Describe(const std::string& what, const std::string& path, int code) {
-    return what + " " + path + " (error " + std::to_string(code) + ")";
+    return FileFailureText(what, path, code);
+}
+
+// Where a file that is not UTF-8 first shows it, for the refusal of its line.
+Refusal NotUtf8(const std::string& text, size_t offset) {
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+    const size_t lineStart = offset == 0 ? std::string::npos : text.find_last_of('\n', offset - 1);
+    const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    // Characters, not bytes: everything before the offset is UTF-8.
+    const size_t column = 1 + static_cast<size_t>(std::count_if(text.begin() + static_cast<long>(from),
+                                                                 text.begin() + static_cast<long>(offset), [](char c) {
+                                                                     return (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+                                                                 }));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<uint8_t>(text[offset])));
+    return {line, std::string("the file is not UTF-8: byte ") + hex + " at column " + std::to_string(column) +
+                      " (save it as UTF-8 text)"};
 }
 
 // Appends the name to the registry with the program's own append. Its retry prompts
@@ -480,24 +584,35 @@ int ImportCommand(const SubcommandArguments& arguments) {
     const std::string format = arguments.Value("format");
     if (!format.empty() && format != "csv" && format != "json") return UsageError(kCommand, "--format is csv or json");
     long yearOption = 0;
-    if (arguments.Has("year") && !WholeNumberIn(arguments.Value("year"), kFirstCalendarYear, 9999, yearOption)) {
-        return UsageError(kCommand, "--year is a year from 1583 to 9999");
+    if (arguments.Has("year") &&
+        !WholeNumberIn(arguments.Value("year"), kFirstCalendarYear, kLastBudgetYear, yearOption)) {
+        return UsageError(kCommand, "--year: " + kYearLimits);
     }
     const bool replace = arguments.Has("replace");
     const std::string wanted = UpperCase(arguments.positional[0]);
     const std::string sourcePath = arguments.positional[1];
     // "-" reads the items from standard input, as from a pipe.
-    const std::string sourceFile = sourcePath == "-" ? "/dev/stdin" : CallerPath(sourcePath);
+    const bool fromStandardInput = sourcePath == "-";
+    const std::string sourceName = fromStandardInput ? "standard input" : sourcePath;
     if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
     if (wanted.find("AMPL") != std::string::npos) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
     }
 
-    UseDataDirectoryLayout();
-    if (int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK")); code != kFileOk) {
+    // The items are read before the lock is taken, so that a slow pipe holds up no one.
+    std::vector<uint8_t> sourceBytes;
+    if (int code = fromStandardInput ? ReadStandardInput(sourceBytes) : ReadWholeFile(CallerPath(sourcePath), sourceBytes);
+        code != kFileOk) {
+        return Failure(kCommand, (fromStandardInput ? std::string("cannot read standard input: it is closed")
+                                                    : Describe("cannot read", CallerPath(sourcePath), code)) +
+                                     "; nothing was changed");
+    }
+    const std::string text(sourceBytes.begin(), sourceBytes.end());
+
+    if (int code = LockDataDirectory(); code != kFileOk) {
         return Failure(kCommand, code == kSharingViolation
                                      ? "another copy of zbudget is working on these files; finish there first"
-                                     : "cannot take the lock REGISTRY.LCK (error " + std::to_string(code) + ")");
+                                     : Describe("cannot take the lock", "REGISTRY.LCK", code));
     }
     std::vector<std::string> names;
     std::string problem;
@@ -542,16 +657,17 @@ int ImportCommand(const SubcommandArguments& arguments) {
         header.fileName = fileName;
     }
 
-    std::vector<uint8_t> sourceBytes;
-    if (int code = ReadWholeFile(sourceFile, sourceBytes); code != kFileOk) {
-        return Failure(kCommand, Describe("cannot read", sourcePath, code));
-    }
-    const std::string text(sourceBytes.begin(), sourceBytes.end());
     const bool json = format.empty() ? LooksLikeJson(sourcePath, text) : format == "json";
 
     ImportFile file;
     JsonValue document;
-    const bool documentRead = !json || ReadJsonDocument(text, document, file);
+    // A byte that is not UTF-8 (a file saved as Latin-1) is named where it stands.
+    if (const size_t bad = FirstNonUtf8Byte(text); bad != std::string::npos) file.refusals.push_back(NotUtf8(text, bad));
+    // An empty file, a closed pipe or a header alone would replace every item with none.
+    const std::string readable = text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    file.holdsNoItems = readable.find_first_not_of(" \t\r\n") == std::string::npos;
+    const bool documentRead =
+        file.refusals.empty() && !file.holdsNoItems && (!json || ReadJsonDocument(text, document, file));
     if (!replace) {
         const int year = yearOption != 0 ? static_cast<int>(yearOption) : file.year;
         if (documentRead && year == 0) return UsageError(kCommand, "give --year for a new budget");
@@ -565,13 +681,14 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (json) ReadJsonItems(document, weeks, file);
         else ReadCsvItems(text, weeks, file);
     }
+
     int count[2] = {0, 0};
     for (const Candidate& item : file.items) {
         if (++count[item.kind] == kItemSlots + 1) {
             file.refusals.push_back({item.line, "NO ROOM! (a budget holds 300 items of each kind)"});
         }
     }
-    if (!replace && file.refusals.empty()) {
+    if (!replace && file.refusals.empty() && !file.holdsNoItems) {
         Identification owner = file.owner;
         if (arguments.Has("owner") && !OwnerFromOption(arguments.Value("owner"), owner, problem)) {
             return UsageError(kCommand, problem);
@@ -584,17 +701,18 @@ int ImportCommand(const SubcommandArguments& arguments) {
         const auto packed = PackIdentification(owner);
         identificationBytes.assign(packed.begin(), packed.end());
     }
-    if (!file.refusals.empty()) {
+    if (!file.refusals.empty() || file.holdsNoItems) {
         for (const Refusal& refusal : file.refusals) {
-            std::fprintf(stderr, "zbudget import: %s line %d: %s\n", Harmless(sourcePath).c_str(), refusal.line,
+            std::fprintf(stderr, "zbudget import: %s line %d: %s\n", Harmless(sourceName).c_str(), refusal.line,
                          Harmless(refusal.message).c_str());
         }
+        if (file.holdsNoItems) return Failure(kCommand, sourceName + " holds no items: nothing was changed");
         std::fprintf(stderr, "zbudget import: nothing was written\n");
         return kExitFailed;
     }
 
     for (const Refusal& notice : Notices(file.items, weeks)) {
-        std::fprintf(stderr, "zbudget import: %s line %d: note: %s\n", Harmless(sourcePath).c_str(), notice.line,
+        std::fprintf(stderr, "zbudget import: %s line %d: note: %s\n", Harmless(sourceName).c_str(), notice.line,
                      Harmless(Utf8FromCp437(notice.message)).c_str());
     }
     const BudgetFileImage image = ImageWithItems(header, identificationBytes, file.items);

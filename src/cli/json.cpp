@@ -155,6 +155,8 @@ struct Reader {
                 if (at >= text.size() || text[at] != '"') return Fail("a member name is expected");
                 std::string name;
                 if (!String(name)) return false;
+                // Readers differ on which of two members of one name counts: refused.
+                if (value.Member(name)) return Fail("the member \"" + name + "\" is given twice");
                 SkipSpace();
                 if (!Take(':')) return Fail("a \":\" is expected");
                 JsonValue member;
@@ -227,6 +229,7 @@ const JsonValue* JsonValue::Member(std::string_view name) const {
 }
 
 bool ParseJson(std::string_view text, JsonValue& value, int& badLine, std::string& problem) {
+    value = JsonValue{};
     Reader reader;
     reader.text = text;
     if (text.starts_with("\xEF\xBB\xBF")) reader.at = 3;

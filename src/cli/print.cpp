@@ -12,10 +12,9 @@
 #include "dates/system_date.h"
 #include "model/model.h"
 #include "platform/system/files.h"
-#include "platform/printer/pdf_pages.h"
+#include "platform/printer/pdf_renderer.h"
 #include "platform/platform.h"
 #include "platform/printer/print_target.h"
-#include "platform/printer/printer_interpreter.h"
 #include "platform/printer/printer_port.h"
 #include "print/print_job.h"
 #include "print/printer_table.h"
@@ -54,16 +53,16 @@ bool WeekList(const std::string& text, int weeks, std::vector<bool>& selected, s
 }
 
 // Runs the job headless; the printer's bytes are recorded at its port.
-bool RunJob(const std::string& kind, const std::vector<bool>& selected, std::string& bytes, std::string& problem) {
+bool RunJob(PrintKind kind, const std::vector<bool>& selected, std::string& bytes, std::string& problem) {
     LoadPrinterTable(registry.header[kDisplayByteOffset]);
     systemDateState.dateConfirmed = true;  // the date is the machine's: nobody to ask
     platform.ports = {};
     // The confirmation, and for a budget the wait for the printer to be ready.
     platform.script.assign(2, ScriptedKey{"Y", KeyArrival::AtWait, 0});
-    if (kind == "weeks") {
+    if (kind == PrintKind::SelectedWeeks) {
         PrintChosenWeeks(selected);
     } else {
-        PrintBudget(kind == "verbose");
+        PrintBudget(kind == PrintKind::Verbose);
     }
     EndPrintJob();
     if (!printJob.printGo) {
@@ -80,11 +79,8 @@ std::string JobName() {
 }
 
 bool RenderJob(const std::string& bytes, std::string& pdf, std::string& problem) {
-    if (!PdfFontsReady(problem)) return false;
-    PrinterInterpreter printer;
-    ResetPrinter(printer);
-    for (char c : bytes) FeedPrinter(printer, static_cast<uint8_t>(c));
-    const PdfDocument document = RenderPdf(FinishPrinting(printer), PrintPaper(), SystemDate(), JobName());
+    if (!PdfRendererReady(problem)) return false;
+    const PdfDocument document = RenderPrinterBytes(bytes, PrintPaper(), SystemDate(), JobName());
     if (!document.problem.empty()) {
         problem = document.problem;
         return false;
@@ -111,14 +107,16 @@ int PrintCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const int kinds = arguments.Has("compact") + arguments.Has("verbose") + arguments.Has("weeks");
     if (kinds != 1) return UsageError(kCommand, "give one of --compact, --verbose and --weeks LIST");
-    const std::string kind = arguments.Has("compact") ? "compact" : arguments.Has("verbose") ? "verbose" : "weeks";
+    const PrintKind kind = arguments.Has("compact")   ? PrintKind::Compact
+                           : arguments.Has("verbose") ? PrintKind::Verbose
+                                                      : PrintKind::SelectedWeeks;
 
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     std::string problem;
     if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to print");
     std::vector<bool> selected;
-    if (kind == "weeks" && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
+    if (kind == PrintKind::SelectedWeeks && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
         return UsageError(kCommand, problem);
     }
 

@@ -1,6 +1,8 @@
 #include "cli/subcommands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -45,7 +47,7 @@ const SubcommandText kSubcommands[] = {
      "                the income expected in it\n"
      "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
     {"export",
-     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal] [-o FILE]\n"
+     "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"
      "Budget NAME's expense items, to standard output:\n"
      "  csv      (the default) kind,purpose,quantity,first_week,last_week,amount, one row an\n"
      "           item (RFC 4180: CR LF line ends, no byte order mark, amounts in dollars)\n"
@@ -55,6 +57,9 @@ const SubcommandText kSubcommands[] = {
      "           (iCalendar, RFC 5545, with UIDs that stay the same from export to export)\n"
      "  journal  the plan as plain-text accounting entries: the amount brought forward,\n"
      "           each week's income set aside and each payment (for hledger or ledger)\n"
+     "  rules    the plan as periodic transaction rules, the goals of a budget report\n"
+     "           in weeks: hledger -f ACTUAL.journal -f RULES.journal balance --budget\n"
+     "           -p \"every 7 days from WEEK1\" shows plan against actuals week by week\n"
      "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"},
     {"import",
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
@@ -66,6 +71,9 @@ const SubcommandText kSubcommands[] = {
      "the rules of the entry forms; a refused item is reported with its line, and\n"
      "nothing is written unless every item is good. A new budget needs its year (--year,\n"
      "or the JSON file's) and its owner's names (--owner, or the JSON file's owner).\n"
+     "Fields may be separated by semicolons, as spreadsheets of many locales write\n"
+     "them; amounts are dollars with a point for cents (a comma only between groups of\n"
+     "three digits: 1,680.00). A file without items is refused: it never empties a budget.\n"
      "The sample budget is never changed, and nothing is done while the program is\n"
      "working on the same data directory.\n"},
     {"print",
@@ -181,9 +189,22 @@ void Warning(std::string_view command, const std::string& message) {
     std::fprintf(stderr, "zbudget %s: warning: %s\n", Harmless(command).c_str(), Harmless(message).c_str());
 }
 
-void WriteOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+namespace {
+
+// The first failure is the one to report: later writes to a broken stream fail anyway.
+bool NoteOutputFailure() {
+    if (subcommand.outputError == 0) subcommand.outputError = errno != 0 ? errno : EIO;
+    return false;
+}
+
+}  // namespace
+
+bool WriteOut(const std::string& text) {
+    if (subcommand.outputError != 0) return false;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return NoteOutputFailure();
+    if (std::fflush(stdout) != 0) return NoteOutputFailure();
+    return true;
 }
 
 bool OutputIsStandard(const SubcommandArguments& arguments) {
@@ -280,9 +301,21 @@ void UseTheRealDate() {
     platform.virtualSeconds = local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
 }
 
-int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, const std::string& callerDirectory) {
-    subcommand.callerDirectory = callerDirectory;
-    UseTheRealDate();
+namespace {
+
+// A subcommand that did its work but could not write its output has failed: the last
+// flush shows errors that buffered writes left unreported.
+int WithOutputChecked(std::string_view name, int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) NoteOutputFailure();
+    std::clearerr(stdout);
+    if (subcommand.outputError == 0) return status;
+    Failure(name, std::string("cannot write the output: ") + std::strerror(subcommand.outputError));
+    subcommand.outputError = 0;
+    return status == kExitUsage ? status : kExitFailed;
+}
+
+int RunNamed(std::string_view name, const SubcommandArguments& arguments) {
     if (arguments.help) {
         WriteOut(SubcommandHelp(name));
         return kExitDone;
@@ -302,6 +335,15 @@ int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, c
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }
     return UsageError(name, "no such subcommand");
+}
+
+}  // namespace
+
+int RunSubcommand(std::string_view name, const SubcommandArguments& arguments, const std::string& callerDirectory) {
+    subcommand.callerDirectory = callerDirectory;
+    subcommand.outputError = 0;
+    UseTheRealDate();
+    return WithOutputChecked(name, RunNamed(name, arguments));
 }
 
 }  // namespace zb

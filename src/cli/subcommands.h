@@ -35,6 +35,7 @@ int RunSubcommand(std::string_view name, const SubcommandArguments& arguments,
 // What the subcommand in progress was started with.
 struct SubcommandState {
     std::string callerDirectory;
+    int outputError = 0;  // the system error of the first write to standard output that failed
 };
 extern SubcommandState subcommand;
 
@@ -59,7 +60,10 @@ std::string Harmless(std::string_view text);
 int Failure(std::string_view command, const std::string& message);
 int UsageError(std::string_view command, const std::string& message);
 void Warning(std::string_view command, const std::string& message);
-void WriteOut(const std::string& text);
+// Writes to standard output; false (the error kept in subcommand.outputError) when the
+// text could not be written whole. A subcommand whose output was not written fails:
+// RunSubcommand checks the last flush and says why.
+bool WriteOut(const std::string& text);
 
 // True when -o/--output names standard output: not given, or "-".
 bool OutputIsStandard(const SubcommandArguments& arguments);

@@ -13,6 +13,7 @@
 namespace zb {
 
 constexpr int kFirstCalendarYear = 1583;  // the first year the calendar serves
+constexpr int kLastBudgetYear = 9999;     // the last a budget's four-digit year field takes
 
 // The month table, in calendar order, with February of a common year.
 struct MonthEntry {

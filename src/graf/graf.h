@@ -40,9 +40,10 @@ struct GraphicsState {
 
 extern GraphicsState presentations;
 
-// Returns the word when graphics can be shown, else shows the failure notice ending in
-// the word and returns an empty text. The test is made once a run; a failure is kept.
-std::string GraphicsTest(std::string_view word);
+// True when graphics can be shown; else shows the failure notice, whose "Press any key
+// to ..." ends in the word given, and returns false. The test is made once a run; a
+// failure is kept.
+bool GraphicsTest(std::string_view noticeEnding);
 
 // The presentations for the computed budget; returns in text mode.
 void GraphicPresentations();

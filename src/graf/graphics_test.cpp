@@ -7,12 +7,12 @@ namespace zb {
 
 namespace {
 
-void ShowCannotNotice(std::string_view word) {
+void ShowCannotNotice(std::string_view noticeEnding) {
     ClearBottomLine();
     SetColours(14, 0);
     SetCursor(25, 1);
     Beep();
-    WriteText("This computer cannot present budgets graphically. Press any key to " + std::string(word), false);
+    WriteText("This computer cannot present budgets graphically. Press any key to " + std::string(noticeEnding), false);
     WaitKey();
 }
 
@@ -20,16 +20,16 @@ void ShowCannotNotice(std::string_view word) {
 
 // A terminal that failed once keeps failing for the rest of the run, so a later request
 // (after the user switched screen graphics on again) gets the notice, not a broken mode.
-std::string GraphicsTest(std::string_view word) {
-    if (presentations.testMade && presentations.testPassed) return std::string(word);
+bool GraphicsTest(std::string_view noticeEnding) {
+    if (presentations.testMade && presentations.testPassed) return true;
     const bool firstTest = !presentations.testMade;
     presentations.testMade = true;
     ScreenStack(Stack::Put);
     if (firstTest) presentations.testPassed = SetGraphicsMode();
-    if (!presentations.testPassed) ShowCannotNotice(word);
+    if (!presentations.testPassed) ShowCannotNotice(noticeEnding);
     SetTextMode();
     ScreenStack(Stack::Get);
-    return presentations.testPassed ? std::string(word) : "";
+    return presentations.testPassed;
 }
 
 }  // namespace zb

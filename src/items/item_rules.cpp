@@ -6,15 +6,20 @@ namespace zb {
 
 bool NumberFieldFits(int value, int weeks) { return value >= 0 && value <= weeks; }
 
-std::string ItemProblem(int kind, const ItemValues& item) {
+std::string IncompleteField(int kind, const ItemValues& item) {
     // A purpose without a letter, digit, "#" or "," has an empty sort key, and a budget
     // file's item of that kind is passed over when the budget is next loaded: taking it
     // would lose it at the next selection.
-    const bool blankPurpose = TrimRight(ItemSortKey(item.purpose)).empty();
-    if (blankPurpose || item.quantity == 0 || item.amount == 0 ||
-        (item.firstWeek == 0 && (kind == RECUR || item.lastWeek == 0))) {
-        return "  DATA IS INCOMPLETE:";
-    }
+    if (TrimRight(ItemSortKey(item.purpose)).empty()) return "the purpose";
+    if (item.quantity == 0) return "the quantity";
+    if (item.firstWeek == 0 && kind == RECUR) return "the first week";
+    if (item.firstWeek == 0 && item.lastWeek == 0) return "the first and last weeks";
+    if (item.amount == 0) return "the amount";
+    return {};
+}
+
+std::string ItemProblem(int kind, const ItemValues& item) {
+    if (!IncompleteField(kind, item).empty()) return "  DATA IS INCOMPLETE:";
     if (kind == TERM && item.firstWeek > 0 && item.lastWeek > 0) {
         if (item.lastWeek < item.firstWeek) return "WEEKS ARE OUT OF ORDER:";
         if (item.lastWeek == item.firstWeek) return "BEGIN & END ON SAME WK !";

@@ -29,4 +29,8 @@ bool NumberFieldFits(int value, int weeks);
 // term item with both weeks the order, same-week, too-many and minimum checks.
 std::string ItemProblem(int kind, const ItemValues& item);
 
+// The field that makes an item incomplete, as the form's labels name it ("the amount"),
+// for a message that cannot point at the field; empty when none is missing.
+std::string IncompleteField(int kind, const ItemValues& item);
+
 }  // namespace zb

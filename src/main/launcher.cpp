@@ -1,7 +1,9 @@
 #include "main/launcher.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -299,16 +301,24 @@ bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const Temp
     return true;
 }
 
+int WithOutputClosed(int status) {
+    errno = 0;
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) == 0 && !failed) return status;
+    std::fprintf(stderr, "zbudget: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    return status == kExitQuit ? kExitFault : status;
+}
+
 int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
         case LaunchKind::Help:
             std::fputs(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic).c_str(), stdout);
-            return 0;
+            return kExitQuit;
         case LaunchKind::Version:
             std::printf("zbudget %s\n", ZB_VERSION);
-            return 0;
+            return kExitQuit;
         case LaunchKind::Error:
             std::fprintf(stderr, "zbudget: %s\nTry 'zbudget --help'.\n", plan.message.c_str());
             return 2;

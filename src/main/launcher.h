@@ -67,5 +67,9 @@ bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const Temp
 
 // The program: `templates` are the files it carries for a new data directory.
 int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates);
+// Closes standard output at the end of the process: output that could not be written
+// (a full disk, a pipe nobody reads) turns a success into a failure, with the reason
+// on standard error.
+int WithOutputClosed(int status);
 
 }  // namespace zb

@@ -1,4 +1,4 @@
 #include "main/embedded_templates.h"
 #include "main/launcher.h"
 
-int main(int argc, char** argv) { return zb::LauncherMain(argc, argv, zb::EmbeddedTemplates()); }
+int main(int argc, char** argv) { return zb::WithOutputClosed(zb::LauncherMain(argc, argv, zb::EmbeddedTemplates())); }

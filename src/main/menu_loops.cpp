@@ -31,7 +31,7 @@ namespace {
 // After the graphs, or the notice that this terminal cannot show them, the basis
 // display is put back and saved for the menu.
 void RunGraphics() {
-    if (GraphicsTest("withdraw.").empty()) {
+    if (!GraphicsTest("withdraw.")) {
         configuration.screenGraphics = false;
         StoreRegistrySettings(true, false);
     } else {
@@ -63,7 +63,7 @@ void SetAction(Action action) {
 
 // The main menu's row to highlight after Esc: SAVE NEW INFORMATION with a budget open
 // that has a file or changes, else QUIT.
-int RowAfterEsc() { return MenuRowOf(Menu::Main, OpenBudgetState() > 1 ? Action::SaveBudget : Action::Quit); }
+int RowAfterEsc() { return MenuRowOf(Menu::Main, BudgetUnderWay() ? Action::SaveBudget : Action::Quit); }
 
 }  // namespace
 
@@ -140,7 +140,7 @@ void MainMenuLoop() {
                     quit = true;
                     break;
                 case Action::SaveBudget:
-                    if (OpenBudgetState() > 1) RequestSaveWithoutAsking();
+                    if (BudgetUnderWay()) RequestSaveWithoutAsking();
                     SaveBudget();
                     returnRow = MenuRowOf(Menu::Main, Action::Quit);
                     break;

@@ -79,18 +79,6 @@ bool TakeRunLock() {
     return false;
 }
 
-// Saves interrupted by a crash leave their temporary files behind; with the lock held,
-// no other copy can be writing one.
-void RemoveLeftTemporaryFiles() {
-    std::vector<std::string> folders;
-    for (const std::string* directory :
-         {&run.registryDirectory, &run.budgetDirectory, &run.backupDirectory, &run.programDirectory}) {
-        const std::string folder = TrimRight(*directory);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    }
-    for (const std::string& folder : folders) RemoveLeftTemporaries(folder);
-}
-
 // A temporary copy of the sample is deleted when the program ends; one that is still
 // there was left by a run that did not end, with the sample perhaps revised since:
 // the sample is put back from it.

@@ -5,10 +5,10 @@
 namespace zb {
 
 bool SampleBudgetOpen() { return budget.isSample; }
-int OpenBudgetState() { return budget.state; }
-void RequestSaveWithoutAsking() { budget.state = static_cast<int16_t>(budget.state | kStateSaveWithoutAsking); }
+bool BudgetUnderWay() { return StateUnderWay(budget.state); }
+void RequestSaveWithoutAsking() { budget.state = WithSaveRequest(budget.state); }
 bool BudgetHasItemsToProcess() {
-    return budget.itemCount != 0 && (budget.state % 8 == kStateSavedWithItems || budget.itemsChanged);
+    return budget.itemCount != 0 && (StateFiledWithItems(budget.state) || budget.itemsChanged);
 }
 bool BudgetSelected() { return !budget.fileName.empty(); }
 

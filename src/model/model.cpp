@@ -129,15 +129,13 @@ void EndItemLoad() {
         total += SlotsUsed(kind);
     }
     budget.itemCount = static_cast<int16_t>(total);
-    if (total == 0 && (budget.state & 7) == kStateSavedWithItems) {
-        budget.state = static_cast<int16_t>(budget.state - 4);
-    }
+    if (total == 0 && StateFiledWithItems(budget.state)) budget.state = WithStage(budget.state, kStateSavedEmpty);
 }
 
 void MarkBudgetChanged() {
     budget.computedFor.clear();
     budget.itemsChanged = true;
-    if (budget.state < kStateChanged) budget.state = static_cast<int16_t>(budget.state + kStateChanged);
+    budget.state = WithChangedMark(budget.state);
 }
 
 }  // namespace zb

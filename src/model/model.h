@@ -31,13 +31,47 @@ constexpr int kPurposeLength = 13;
 constexpr int kIdentificationLength = 96;
 constexpr char kDeletedKeyChar = '\xFE';  // code page 437 character 254, the small square
 
-// Budget state codes.
+// The budget's state, kept as the byte its file stores: a stage in the low three bits
+// (none, new, filed without items, filed with items), the changed mark once the budget has
+// changed since, and the main menu's request to save without asking while it stands. Code
+// reads it through the predicates below, never by arithmetic on the byte.
 constexpr int16_t kStateNone = 0;             // no budget open
 constexpr int16_t kStateNew = 1;              // new budget, header not saved yet
 constexpr int16_t kStateSavedEmpty = 3;       // saved, holding no items
 constexpr int16_t kStateSavedWithItems = 7;   // saved, holding items
-constexpr int16_t kStateChanged = 8;          // added once (only while state < 8)
+constexpr int16_t kStateChanged = 8;          // added once (only while neither mark is on)
 constexpr int16_t kStateSaveWithoutAsking = 16;  // request from the main menu, removed by the save
+
+constexpr int16_t StateStage(int16_t state) { return static_cast<int16_t>(state & 7); }
+constexpr bool StateIsNew(int16_t state) { return StateStage(state) == kStateNew; }
+constexpr bool StateFiledWithItems(int16_t state) { return StateStage(state) == kStateSavedWithItems; }
+constexpr bool StateChanged(int16_t state) { return (state & kStateChanged) != 0; }
+constexpr bool StateSaveRequested(int16_t state) { return (state & kStateSaveWithoutAsking) != 0; }
+// Either mark: the budget holds something its file does not, or a save is asked for.
+constexpr bool StateMarked(int16_t state) { return StateChanged(state) || StateSaveRequested(state); }
+// A filed budget changed since: saving it asks first.
+constexpr bool StateChangedSinceFiled(int16_t state) {
+    return StateChanged(state) && StateStage(state) >= kStateSavedEmpty;
+}
+// A budget under way: filed, or changed or asked to be saved; a bare new one is not.
+constexpr bool StateUnderWay(int16_t state) { return StateStage(state) > kStateNew || StateMarked(state); }
+// Leaving the budget saves it first: a new or filed budget that changed, or a request.
+constexpr bool StateNeedsSaveOnLeaving(int16_t state) {
+    return StateSaveRequested(state) || (StateChanged(state) && StateStage(state) != kStateNone);
+}
+// What a file's header says, as stored (a damaged header may hold anything): the file
+// has been given items.
+constexpr bool StoredStateActive(int16_t state) { return state > kStateSavedEmpty; }
+
+// The marks as the program sets and takes them off.
+constexpr int16_t WithChangedMark(int16_t state) {
+    return StateMarked(state) ? state : static_cast<int16_t>(state | kStateChanged);
+}
+constexpr int16_t WithSaveRequest(int16_t state) { return static_cast<int16_t>(state | kStateSaveWithoutAsking); }
+constexpr int16_t WithoutSaveRequest(int16_t state) {
+    return static_cast<int16_t>(state & ~kStateSaveWithoutAsking);
+}
+constexpr int16_t WithStage(int16_t state, int16_t stage) { return static_cast<int16_t>((state & ~7) | stage); }
 
 struct ExpenseItem {
     std::string purpose = std::string(kPurposeLength, ' ');  // exactly 13, blank-padded

@@ -191,9 +191,9 @@ void ShowSelectionLegend() {
 
 }  // namespace
 
-void PrintCrossSections(std::string_view kind) {
+void PrintCrossSections(CrossSectionWeeks weeks) {
     if (!job.printGo) return;
-    const bool some = UpperCase(kind) == "SOME";
+    const bool some = weeks == CrossSectionWeeks::Selected;
     std::vector<bool> selected(54, false);
     if (some) {
         ScreenStack(Stack::Put);
@@ -203,7 +203,7 @@ void PrintCrossSections(std::string_view kind) {
         if (job.printGo) {
             SetColours(7, 0);
             WriteAt(13, 8, Blanks(61));
-            PreparePrinter("SOME");
+            PreparePrinter(PrintKind::SelectedWeeks);
             ClearBottomLine();
         }
     } else {
@@ -220,7 +220,7 @@ void PrintCrossSections(std::string_view kind) {
 void PrintChosenWeeks(const std::vector<bool>& selected) {
     printJob.printGo = true;
     printJob.weekCount = budget.weeks;
-    PreparePrinter("SOME");
+    PreparePrinter(PrintKind::SelectedWeeks);
     if (!job.printGo) return;
     ComputeBudget();
     SendPageHeader();

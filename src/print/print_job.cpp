@@ -158,16 +158,16 @@ std::string Margin(int n) {
     return std::string(static_cast<size_t>(width > 0 ? width : 0), ' ');
 }
 
-void PreparePrinter(std::string_view kind) {
-    const std::string word = LowerCase(kind);
-    const bool some = word == "some";
+void PreparePrinter(PrintKind kind) {
+    const bool some = kind == PrintKind::SelectedWeeks;
     ClearBottomLine();
     ScreenStack(Stack::Put);
     ShowParameters();
     if (some) printJob.printGo = Confirm("Am about to print selected weeks.  Continue?  (Y/N) ");
     if (printJob.printGo) {
         BuildSequences();
-        if (word == "compact" || word == "verbose") {
+        if (!some) {
+            const std::string word = kind == PrintKind::Verbose ? "verbose" : "compact";
             printJob.printGo = Confirm(" Am about to print a " + word + " budget from file " + budget.fileName +
                                        ". Continue (Y/N): ");
         }

@@ -31,9 +31,11 @@ extern PrintJob printJob;
 // "margin n": n + pitchOffset blanks.
 std::string Margin(int n);
 
-// Starts a print job of kind "COMPACT", "VERBOSE" or "SOME" (any case). The caller sets
-// printGo before a compact or verbose job; on return printGo says whether it goes on.
-void PreparePrinter(std::string_view kind);
+enum class PrintKind { Compact, Verbose, SelectedWeeks };
+
+// Starts a print job of a kind. The caller sets printGo before a compact or verbose job;
+// on return printGo says whether it goes on.
+void PreparePrinter(PrintKind kind);
 
 // Sends text to the job's port while printGo is true; on a port failure shows what the
 // port reported and offers R (resend exactly what was not delivered) or W (withdraw:

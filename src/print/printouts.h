@@ -25,9 +25,10 @@ void PrintIncomeRequirements();
 void PrintWeeklyBudget();
 void PrintSourceInformation();
 
-// Cross-sections of the weeks the user selects ("SOME", with its own preparation) or
-// of every week with expenses inside a verbose budget ("ALL").
-void PrintCrossSections(std::string_view kind);
+// Cross-sections of the weeks the user selects (with its own preparation of the job) or
+// of every week with expenses inside a verbose budget.
+enum class CrossSectionWeeks { Selected, All };
+void PrintCrossSections(CrossSectionWeeks weeks);
 
 // The week selection screen over the basis display; selected[w] for weeks 1 to
 // weekCount. On return printGo is true when the user asked to print at least one week.

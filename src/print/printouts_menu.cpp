@@ -19,7 +19,7 @@ namespace {
 
 void OfferToFile() {
     SaveBudget();
-    if (budget.state <= kStateSavedWithItems) return;
+    if (!StateMarked(budget.state)) return;
     ShowCursorAt(3, 5);
     SetColours(14, 0);
     Beep();
@@ -44,11 +44,11 @@ void ShowWhereTheJobWent() {
 
 void PrintBudget(bool verbose) {
     printJob.printGo = true;
-    PreparePrinter(verbose ? "VERBOSE" : "COMPACT");
+    PreparePrinter(verbose ? PrintKind::Verbose : PrintKind::Compact);
     PrintCoverPage();
     PrintIncomeRequirements();
     PrintWeeklyBudget();
-    if (verbose) PrintCrossSections("ALL");
+    if (verbose) PrintCrossSections(CrossSectionWeeks::All);
     PrintSourceInformation();
 }
 
@@ -67,7 +67,7 @@ void PrintoutsMenu() {
             firstChoice = false;
             OfferToFile();
         }
-        const bool printable = budget.state >= kStateSavedWithItems;
+        const bool printable = StateFiledWithItems(budget.state) || StateMarked(budget.state);
         if (choice.action == Action::Exit) {
             ScreenStack(Stack::Get);
             return;
@@ -85,7 +85,7 @@ void PrintoutsMenu() {
         ScreenStack(Stack::Get);
         if (choice.action == Action::SelectedWeeks) {
             printJob.printGo = true;
-            PrintCrossSections("SOME");
+            PrintCrossSections(CrossSectionWeeks::Selected);
         } else {
             PrintBudget(choice.action == Action::VerboseBudget);
         }

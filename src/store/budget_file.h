@@ -138,8 +138,5 @@ void ResetBudget();
 // asking request). False when a write was due and did not happen (the user declined,
 // or chose Ignore after a failure); the budget then stays as it was in memory.
 bool SaveBudget();
-// The one entry the program reaches the first two by: "reset" (any case) resets,
-// any other word loads budget.fileName.
-void BudgetStorage(std::string_view command);
 
 }  // namespace zb

@@ -70,7 +70,7 @@ bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) 
 
 std::string SaveQuestionLabel() {
     if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
-    if (budget.state == 15) return "ACTIVE ";
+    if (StateFiledWithItems(budget.state)) return "ACTIVE ";
     return "";
 }
 
@@ -97,7 +97,7 @@ bool SaveNewBudget() {
 bool SaveChangedBudget() {
     ScreenStack(Stack::Put);
     bool saving = true;
-    if (budget.state < kStateSaveWithoutAsking) {
+    if (!StateSaveRequested(budget.state)) {
         ClearBottomLine();
         SetColours(14, 0);
         SetCursor(25, 2);
@@ -108,7 +108,7 @@ bool SaveChangedBudget() {
         saving = AskYesNo();
         ClearBottomLine();
     } else {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
+        budget.state = WithoutSaveRequest(budget.state);
     }
     bool written = false;
     if (saving) {
@@ -144,16 +144,16 @@ void LoadBudget(std::string_view fileName) {
     WriteAt(1, 1, std::string(kScreenColumns, ' '));
     WriteAt(1, 31, "Initializing tables.");
     const BudgetLoad load = OpenBudgetFile(fileName);
-    const int headerState = load.parsed.image.header.state;
+    const int16_t headerState = load.parsed.image.header.state;
 
     ApplyColourCode("01000900");
-    WriteAt(1, 1, headerState > 3 ? " AN ACTIVE FILE. " : "An unactivated file.");
+    WriteAt(1, 1, StoredStateActive(headerState) ? " AN ACTIVE FILE. " : "An unactivated file.");
     if (ColourDisplay()) SetColours(9, 0);
     WriteAt(1, 64, "File " + std::string(fileName));
 
     SetColours(7, 0);
     WriteAt(1, 31, "   Loading tables.  ");
-    if (headerState > 3 || !load.parsed.image.items.empty()) ShowLoadingCounts(load);
+    if (StoredStateActive(headerState) || !load.parsed.image.items.empty()) ShowLoadingCounts(load);
 
     ShowDamageNotice(fileName, load);
     SetColours(7, 0);
@@ -161,7 +161,7 @@ void LoadBudget(std::string_view fileName) {
 }
 
 void ResetBudget() {
-    if (budget.state > kStateChanged) SaveBudget();
+    if (StateNeedsSaveOnLeaving(budget.state)) SaveBudget();
     CloseBudget();
     ClearIdentification(identification.working);
     SetLoadedFileName("");
@@ -170,24 +170,14 @@ void ResetBudget() {
 
 bool SaveBudget() {
     bool done = true;
-    const int state = budget.state;
-    if (state % 8 == kStateNew) {
+    const int16_t state = budget.state;
+    if (StateIsNew(state)) {
         done = SaveNewBudget();
-    } else if (state % 16 >= 11) {
+    } else if (StateChangedSinceFiled(state)) {
         done = SaveChangedBudget();
     }
-    if (budget.state >= kStateSaveWithoutAsking) {
-        budget.state = static_cast<int16_t>(budget.state - kStateSaveWithoutAsking);
-    }
+    budget.state = WithoutSaveRequest(budget.state);
     return done;
-}
-
-void BudgetStorage(std::string_view command) {
-    if (UpperCase(command) == "RESET") {
-        ResetBudget();
-    } else {
-        LoadBudget(budget.fileName);
-    }
 }
 
 }  // namespace zb

@@ -93,7 +93,7 @@ std::string DeclinedRecoveryPath(std::string_view budgetFileName) {
     return Path(run.budgetDirectory, BudgetName(budgetFileName) + kDeclinedSuffix);
 }
 
-bool HasUnsavedChanges() { return budget.state % 16 >= 11; }
+bool HasUnsavedChanges() { return StateChangedSinceFiled(budget.state); }
 
 bool KeepUnsavedChanges() {
     const std::string fileName = OpenBudgetFileName();

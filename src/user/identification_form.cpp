@@ -116,7 +116,7 @@ void ShowStatusArea() {
     if (form.withdrawShown) {
         SetColours(0, 7);
         WriteAt(12, 14, " F3:WITHDRAW  ");
-        if (budget.state > 1 || form.noticeShown) {
+        if (StateUnderWay(budget.state) || form.noticeShown) {
             ApplyColourCode("23001400");
             WriteAt(11, 55, "NOTICE !");
             SetColours(12, 0);
@@ -137,7 +137,7 @@ void EditIdentification() {
     Chirp();
     form = IdentificationFormState{};
     form.field = 1;
-    if (budget.state > 1) {
+    if (StateUnderWay(budget.state)) {
         form.fileItShown = true;
     } else {
         form.withdrawShown = true;
@@ -211,7 +211,7 @@ void EditIdentification() {
                 // budget keeps its state, so changes made to its items before the
                 // form was opened are still offered for saving.
                 fieldEditor.fieldsEdited = false;
-                if (budget.state % 8 == kStateNew) budget.state = kStateNone;
+                if (StateIsNew(budget.state)) budget.state = kStateNone;
                 ended = true;
             } else {
                 Chirp();  // F1, F2, F4: the same field again
@@ -256,7 +256,7 @@ void IdentificationForm() {
     SetCursor(3, 11);
     WriteFormatted("Year ####", {static_cast<double>(budget.year)}, true);
 
-    if (budget.state > 1) {
+    if (StateUnderWay(budget.state)) {
         identification.working = StoredIdentification();
         for (int n = 1; n <= kIdentificationFields; ++n) EditIdentificationField(n, true);
         SetColours(15, 0);
@@ -274,7 +274,7 @@ void IdentificationForm() {
     }
     if (fieldEditor.fieldsEdited) {
         fieldEditor.fieldsEdited = false;
-        if (budget.state < kStateChanged) budget.state = static_cast<int16_t>(budget.state + kStateChanged);
+        budget.state = WithChangedMark(budget.state);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "util/fileutil.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "util/prompts.h"
+#include "util/run_state.h"
+#include "util/text.h"
 
 namespace zb {
 
@@ -37,6 +41,26 @@ bool CopyWithRetry(std::string_view source, std::string_view destination) {
         RetryPrompt("Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit", ignored);
         if (ignored) return false;
     }
+}
+
+std::string FileFailureText(std::string_view what, const std::string& path, int code) {
+    // The code's text first: finding the missing part makes system calls of its own.
+    std::string text = std::string(what) + " " + path + ": " + ResultText(code);
+    if (code == kFileNotFound || code == kPathNotFound) {
+        const std::string missing = MissingPart(path);
+        if (!missing.empty() && missing != path) text += " (" + missing + " is missing)";
+    }
+    return text;
+}
+
+void RemoveLeftTemporaryFiles() {
+    std::vector<std::string> folders;
+    for (const std::string* directory :
+         {&run.registryDirectory, &run.budgetDirectory, &run.backupDirectory, &run.programDirectory}) {
+        const std::string folder = TrimRight(*directory);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) RemoveLeftTemporaries(folder);
 }
 
 }  // namespace zb

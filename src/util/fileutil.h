@@ -20,4 +20,13 @@ int CopyFile(std::string_view source, std::string_view destination);  // keeps t
 // program.
 bool CopyWithRetry(std::string_view source, std::string_view destination);
 
+// A failure in the system's words, with the part of the path that is missing when it
+// is not the file itself: "cannot read /a/b.csv: No such file or directory (/a is
+// missing)".
+std::string FileFailureText(std::string_view what, const std::string& path, int code);
+
+// Removes the temporary files that writes interrupted by a crash or a kill left in the
+// program's four folders. Only for the copy that holds the run lock.
+void RemoveLeftTemporaryFiles();
+
 }  // namespace zb

@@ -14,4 +14,9 @@ std::string UpperCase(std::string_view text);       // a to z only
 std::string TrimRight(std::string_view text);       // trailing blanks removed
 std::string TrimLeft(std::string_view text);
 
+// Where a text stops being UTF-8: the offset of the first byte that does not belong to
+// a well-formed character (an overlong form, a surrogate or a stray continuation byte
+// included), or npos when the whole text is UTF-8.
+size_t FirstNonUtf8Byte(std::string_view text);
+
 }  // namespace zb

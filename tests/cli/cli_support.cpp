@@ -26,10 +26,16 @@ CliFixture::CliFixture() {
     if (Ready()) Run({"list"});  // makes the data directory from the templates
 }
 
-Outcome CliFixture::Run(const std::vector<std::string>& words, const std::string& input) const {
+Outcome CliFixture::Run(const std::vector<std::string>& words, const std::string& input,
+                        const std::string& outputTo) const {
     std::string command = "cd " + Quoted(h.dir.string()) + " && " + Quoted(binary_) + " --data data";
     for (const std::string& word : words) command += " " + Quoted(word);
-    if (!input.empty()) command += " <" + Quoted((h.dir / input).string());
+    if (input == kClosedInput) {
+        command += " <&-";
+    } else if (!input.empty()) {
+        command += " <" + Quoted((h.dir / input).string());
+    }
+    if (!outputTo.empty()) command += " >" + Quoted(outputTo);
     command += " 2>" + Quoted((h.dir / "stderr.txt").string());
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");

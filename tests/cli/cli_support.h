@@ -15,13 +15,18 @@ struct Outcome {
     int status = -1;
 };
 
+inline constexpr const char* kClosedInput = "<&-";
+
 class CliFixture {
 public:
     CliFixture();
     bool Ready() const { return !binary_.empty(); }
     // Runs "zbudget --data data WORDS" (each word quoted) in the fixture's directory,
-    // with standard input from the named file of the directory when one is given.
-    Outcome Run(const std::vector<std::string>& words, const std::string& input = "") const;
+    // with standard input from the named file of the directory when one is given (or
+    // closed when the input is kClosedInput), and standard output to the path
+    // `outputTo` when one is given (out is empty then).
+    Outcome Run(const std::vector<std::string>& words, const std::string& input = "",
+                const std::string& outputTo = "") const;
     std::vector<uint8_t> Bytes(const std::string& name) const { return h.ReadBytes(name); }
     std::string Text(const std::string& name) const;
     void Write(const std::string& name, const std::string& text) const;

@@ -4,6 +4,7 @@
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "util/text.h"
 
 namespace zb {
 namespace {
@@ -56,6 +57,24 @@ TEST(JsonReader, ValuesEscapesAndErrors) {
     EXPECT_EQ(line, 3);
     std::string deep(100, '[');
     EXPECT_FALSE(ParseJson(deep, value, line, problem));
+}
+
+// The first byte that is not UTF-8, as the import names it.
+TEST(Utf8Check, FindsTheFirstByteThatIsNotUtf8) {
+    struct Case {
+        std::string text;
+        size_t at;
+    } cases[] = {
+        {"plain", std::string::npos},
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", std::string::npos},
+        {"Caf\xE9", 3},                  // Latin-1
+        {"a\xC0\x80", 1},                // an overlong NUL
+        {"\xED\xA0\x80", 0},             // a surrogate
+        {"ok\xE2\x82", 2},               // cut short at the end
+        {"\x80", 0},                      // a stray continuation byte
+        {"\xF4\x90\x80\x80", 0},         // beyond U+10FFFF
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirstNonUtf8Byte(c.text), c.at) << c.text;
 }
 
 TEST(WeekDates, TheSundayEachWeekBegins) {

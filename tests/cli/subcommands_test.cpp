@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -280,9 +282,9 @@ TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
                          "RECUR,Rent,12,9,,500\nRECUR,RENT,12,1,,400\n");
     const Outcome piped = f.Run({"import", "pip2027c", "-", "--year", "2027", "--owner", "Al Bo"}, "piped.csv");
     ASSERT_EQ(piped.status, 0) << piped.err;
-    EXPECT_NE(piped.err.find("- line 2: note: the first payment, in week 9, lies more than one interval"),
+    EXPECT_NE(piped.err.find("standard input line 2: note: the first payment, in week 9, lies more than one interval"),
               std::string::npos) << piped.err;
-    EXPECT_NE(piped.err.find("- line 3: note: named \"RENT\" like the item of line 2"), std::string::npos);
+    EXPECT_NE(piped.err.find("standard input line 3: note: named \"RENT\" like the item of line 2"), std::string::npos);
     EXPECT_NE(piped.out.find("2 recurring and 0 term items"), std::string::npos);
 }
 
@@ -319,8 +321,8 @@ TEST(Subcommands, RefusedImportNamesEveryLineAndWritesNothing) {
         {"TERM,Loan,1,10,20,50", "MINIMUM IS TWO PAYMENTS"},
         {"TERM,Loan,2,20,10,50", "WEEKS ARE OUT OF ORDER:"},
         {"TERM,Loan,2,20,20,50", "BEGIN & END ON SAME WK !"},
-        {"RECUR,---,12,1,,5", "DATA IS INCOMPLETE:"},
-        {"RECUR,Rent,12,,,5", "DATA IS INCOMPLETE:"},
+        {"RECUR,---,12,1,,5", "DATA IS INCOMPLETE: the purpose names nothing"},
+        {"RECUR,Rent,12,,,5", "DATA IS INCOMPLETE: the first week is missing or 0"},
         {"RECUR,Rent,60,1,,5", "the quantity 60 is more than the 52 weeks"},
         {"RECUR,Rent,12,1,3,5", "a recurring item has no last week"},
         {"RECUR,Rent,12,1,,-5", "is not dollars and cents"},
@@ -423,6 +425,16 @@ TEST(Subcommands, CalendarHasEveryPaymentOnItsSunday) {
     EXPECT_FALSE(uids.empty());
 }
 
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    size_t got = 0;
+    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    if (pipe) pclose(pipe);
+    return output;
+}
+
 TEST(Subcommands, JournalBalancesToTheCarryForward) {
     CliFixture f;
     REQUIRE_BINARY(f);
@@ -438,17 +450,91 @@ TEST(Subcommands, JournalBalancesToTheCarryForward) {
     while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "example", "--format", "csv"}).out);
+    // The declared commodity shows thousands with commas.
+    output.erase(std::remove(output.begin(), output.end(), ','), output.end());
     EXPECT_NE(output.find("$" + rows[52].fields[5] + "  assets:budget"), std::string::npos) << output;
 }
 
-std::string Shell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    size_t got = 0;
-    while (pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    if (pipe) pclose(pipe);
-    return output;
+// Every account and the commodity are declared: the strict checks take the journal, for
+// the sample and for purposes that would otherwise be read as sub-accounts, comments or
+// virtual postings.
+TEST(Subcommands, JournalPassesTheStrictChecks) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    f.Write("odd.csv", "kind,purpose,quantity,first_week,last_week,amount\r\n"
+                       "RECUR,(MISC) FEES,4,2,,10.00\r\nRECUR,[CLUB]: A;B,1,9,,25.00\r\n"
+                       "TERM,LOAN  OLD,12,,30,100.00\r\n");
+    ASSERT_EQ(f.Run({"import", "odd2027", "odd.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* name : {"example", "odd2027"}) {
+        const Outcome journal = f.Run({"export", name, "--format", "journal", "-o", "plan.journal"});
+        ASSERT_EQ(journal.status, 0) << journal.err;
+        const std::string path = (f.h.dir / "plan.journal").string();
+        EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1; echo status $?"), "status 0\n")
+            << name;
+        if (std::system("ledger --version >/dev/null 2>&1") != 0) continue;
+        const std::string ledger = Shell("ledger --pedantic -f '" + path + "' balance 2>&1; echo status $?");
+        EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
+        EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
+    }
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+}
+
+// "$1,234.56", "$-100.00" or "0", as hledger's CSV shows an amount, in cents.
+long HledgerCents(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '$' || c == ','; }), text.end());
+    if (text == "0" || text.empty()) return 0;
+    return CentsOf(text);
+}
+
+std::string SevenDaysAfter(const std::string& iso) {
+    const std::chrono::year_month_day day{std::chrono::year{std::stoi(iso.substr(0, 4))},
+                                          std::chrono::month{static_cast<unsigned>(std::stoi(iso.substr(5, 2)))},
+                                          std::chrono::day{static_cast<unsigned>(std::stoi(iso.substr(8, 2)))}};
+    const std::chrono::year_month_day later{std::chrono::sys_days{day} + std::chrono::days{7}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(later.year()),
+                  static_cast<unsigned>(later.month()), static_cast<unsigned>(later.day()));
+    return text;
+}
+
+// The rules as hledger's budget report reads them, in periods of the budget's weeks:
+// each week's goals are the income set aside and the expenses that zbudget show gives
+// for that week, to the cent, in a 52-week and a 53-week year.
+TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+    f.Write("items.csv", f.Run({"export", "example"}).out + "TERM,Lease,6,40,53,125.50\r\n");
+    ASSERT_EQ(f.Run({"import", "y1992", "items.csv", "--year", "1992", "--owner", "Al Bo"}).status, 0);
+    for (const char* name : {"example", "y1992"}) {
+        const Outcome rules = f.Run({"export", name, "--format", "rules", "-o", "rules.journal"});
+        ASSERT_EQ(rules.status, 0) << rules.err;
+        const std::vector<CsvRow> weeks = Rows(f.Run({"show", name, "--format", "csv"}).out);
+        const size_t count = weeks.size() - 1;
+        const std::string period = "every 7 days from " + weeks[1].fields[1] + " to " +
+                                   SevenDaysAfter(weeks[count].fields[1]);
+        const std::string path = (f.h.dir / "rules.journal").string();
+        EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1"), "");
+        const std::vector<CsvRow> report =
+            Rows(Shell("hledger -f '" + path + "' balance --budget -p '" + period + "' -O csv 2>&1"));
+        ASSERT_FALSE(report.empty());
+        ASSERT_EQ(report[0].fields.size(), 1 + 2 * count) << name;  // actual and goal of each week
+        std::map<std::string, std::vector<std::string>> rows;
+        for (const CsvRow& row : report) rows[row.fields[0]] = row.fields;
+        ASSERT_TRUE(rows.count("expenses") && rows.count("income:set aside")) << name;
+        long setAside = 0, expenses = 0;
+        for (size_t week = 1; week <= count; ++week) {
+            EXPECT_EQ(HledgerCents(rows["expenses"][2 * week]), CentsOf(weeks[week].fields[3])) << name << " " << week;
+            EXPECT_EQ(-HledgerCents(rows["income:set aside"][2 * week]), CentsOf(weeks[week].fields[4]))
+                << name << " " << week;
+            setAside += CentsOf(weeks[week].fields[4]);
+            expenses += CentsOf(weeks[week].fields[3]);
+        }
+        EXPECT_GT(setAside, 0);
+        EXPECT_GT(expenses, 0);
+    }
+    EXPECT_EQ(Rows(f.Run({"show", "y1992", "--format", "csv"}).out).size(), 54u);
 }
 
 // Today as the printouts date it: "DEC 24, 2026".
@@ -594,13 +680,22 @@ TEST(Subcommands, GraphSavesThePresentationsAsPictures) {
 }
 
 // A budget without items: all-zero results with their dates, an item list of its header
-// alone, and nothing to print or draw.
+// alone, and nothing to print or draw. (The import refuses to make one: its file and its
+// registry entry are put in place here as the new-budget dialogue leaves them.)
 TEST(Subcommands, ABudgetWithoutItems) {
     CliFixture f;
     REQUIRE_BINARY(f);
-    f.Write("none.csv", "kind,purpose,quantity,first_week,last_week,amount\n");
-    ASSERT_EQ(f.Run({"import", "empty", "none.csv", "--year", "2027", "--owner", "A B"}).status, 0);
-    EXPECT_EQ(f.Bytes("data/BUDGETS/EMPTY.BGT").size(), 120u);
+    std::vector<uint8_t> file = f.Bytes("data/BUDGETS/EXAMPLE.BGT");
+    file.resize(120);
+    const std::string header = "EMPTY.BGT   ";
+    std::copy(header.begin(), header.end(), file.begin());
+    file[12] = 3;
+    f.h.WriteBytes("data/BUDGETS/EMPTY.BGT", file);
+    std::vector<uint8_t> registry = f.Bytes("data/REGISTRY.BGT");
+    ++registry[12];
+    for (char c : std::string("EMPTY   ")) registry.push_back(static_cast<uint8_t>(c));
+    f.h.WriteBytes("data/REGISTRY.BGT", registry);
+    f.h.WriteBytes("data/BACKUP/REGISTRY.BAK", registry);
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "empty", "--format", "csv"}).out);
     ASSERT_EQ(rows.size(), 53u);
     EXPECT_EQ(rows[52].fields, (std::vector<std::string>{"52", "2027-12-26", "0.00", "0.00", "0.00", "0.00"}));
@@ -613,10 +708,113 @@ TEST(Subcommands, ABudgetWithoutItems) {
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "items", "last_change"}));
     EXPECT_EQ(std::vector<std::string>(listed[2].fields.begin(), listed[2].fields.begin() + 4),
-              (std::vector<std::string>{"EMPTY", "2027", "A B", "0"}));
+              (std::vector<std::string>{"EMPTY", "2027", "Jordan K. Sample", "0"}));
     const JsonValue json = Json(f.Run({"list", "--format", "json"}).out);
     ASSERT_EQ(json.elements.size(), 2u);
     EXPECT_EQ(json.elements[0].Member("owner")->text, "Jordan K. Sample");
+}
+
+// Files that hold no items, numbers and texts the import could read wrongly: each is
+// refused, says where and why, and changes nothing, for a budget replaced and a new one.
+TEST(Subcommands, HostileImportsChangeNothing) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
+    const auto before = f.Snapshot();
+    const std::string header = "kind,purpose,quantity,first_week,last_week,amount\n";
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"empty.csv", "", {"empty.csv holds no items: nothing was changed"}},
+        {"bom.csv", "\xEF\xBB\xBF", {"bom.csv holds no items"}},
+        {"blank.csv", "\r\n\n  \n", {"blank.csv holds no items"}},
+        {"header.csv", header, {"header.csv holds no items"}},
+        {"nohead.csv", "RECUR,Rent,12,1,,5\n", {"nohead.csv line 1: no header row", "nohead.csv holds no items"}},
+        {"noitems.json", "{\"year\": 2027}", {"line 1: the document is an object with an \"items\" list",
+                                              "noitems.json holds no items"}},
+        {"zero.json", "{\"items\": []}", {"zero.json holds no items"}},
+        {"decimal.csv", header + "RECUR,Rent,12,1,,\"12,50\"\n", {"decimal.csv line 2: amount 12,50: use a point for cents"}},
+        {"commas.csv", header + "RECUR,Rent,12,1,,\"1,2,3\"\n",
+         {"line 2: amount 1,2,3: a comma stands only between groups of three digits"}},
+        {"short.csv", header + "RECUR,Rent,12,1,,\"1,68.00\"\n", {"line 2: amount 1,68.00: a comma stands only"}},
+        {"semicolon.csv", "kind;purpose;quantity;first_week;last_week;amount\nRECUR;Rent;12;1;;1680,00\n",
+         {"semicolon.csv line 2: amount 1680,00: use a point for cents"}},
+        {"twice.json", "{\"items\": [],\n \"items\": [{\"kind\": \"RECUR\"}]}",
+         {"twice.json line 2: the member \"items\" is given twice"}},
+        {"twice.csv", "kind,purpose,amount,quantity,first_week,Amount\nRECUR,Rent,5,12,1,500\n",
+         {"twice.csv line 1: the header row names the column Amount twice (columns 3 and 6)"}},
+        {"latin1.csv", header + "RECUR,Caf\xE9,12,1,,5\n",
+         {"latin1.csv line 2: the file is not UTF-8: byte 0xE9 at column 10"}},
+        {"zero.csv", header + "RECUR,Rent,12,1,,0\n", {"line 2: DATA IS INCOMPLETE: the amount is missing or 0"}},
+    };
+    for (const Case& c : cases) {
+        f.Write(c.file, c.bytes);
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"import", "abc2027a", c.file, "--replace"},
+              std::vector<std::string>{"import", "new2027x", c.file, "--year", "2027", "--owner", "Jo Doe"}}) {
+            const Outcome refused = f.Run(words);
+            EXPECT_EQ(refused.status, 1) << c.file << " " << words[1];
+            for (const std::string& said : c.said) EXPECT_NE(refused.err.find(said), std::string::npos) << refused.err;
+            EXPECT_EQ(f.Snapshot(), before) << c.file << " " << words[1];
+        }
+    }
+    // A closed standard input is not read as whatever file is opened next.
+    const Outcome closed = f.Run({"import", "abc2027a", "-", "--replace"}, test::kClosedInput);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("cannot read standard input: it is closed; nothing was changed"), std::string::npos)
+        << closed.err;
+    EXPECT_EQ(f.Snapshot(), before);
+}
+
+// What a spreadsheet of another locale writes is read where it is plain: a header row
+// separated by semicolons, thousands commas in groups of three; a missing folder is
+// named as the part that is missing.
+TEST(Subcommands, ImportReadsSemicolonsAndNamesWhatIsMissing) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("sheet.csv", "\"Kind\";\"Purpose\";Quantity;First week;Last week;Amount\r\n"
+                         "RECUR;\"Rent; flat\";12;1;;\"$1,680.00\"\r\nTERM;Loan, car;4;10;40;12,345.5\r\n");
+    const Outcome read = f.Run({"import", "sem2027a", "sheet.csv", "--year", "2027", "--owner", "Ann Lee"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(f.Run({"export", "sem2027a"}).out, "kind,purpose,quantity,first_week,last_week,amount\r\n"
+                                                 "RECUR,Rent; flat,12,1,,1680.00\r\n"
+                                                 "TERM,\"Loan, car\",4,10,40,12345.50\r\n");
+
+    const Outcome missing = f.Run({"import", "sem2027b", "no/such/items.csv", "--year", "2027", "--owner", "A B"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read " + (f.h.dir / "no/such/items.csv").string() + ": No such file or directory (" +
+                               (f.h.dir / "no").string() + " is missing)"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_EQ(missing.err.find("(error"), std::string::npos);
+
+    // The years of the new-budget dialogue, no others.
+    for (const char* year : {"1582", "10000"}) {
+        EXPECT_NE(f.Run({"import", "sem2027c", "sheet.csv", "--year", year, "--owner", "A B"})
+                      .err.find("--year: the year is a number from 1583 to 9999"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(f.Run({"import", "old1583a", "sheet.csv", "--year", "1583", "--owner", "A B"}).status, 0);
+}
+
+// The temporary files that a killed import or save leaves are removed by the next
+// import, which holds the lock as the program does; other files stay.
+TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
+                             "data/BACKUP/.zbtmp-longer1"}) {
+        f.Write(name, "part of a file");
+    }
+    ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-XyZ789"));
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/.zbtmp-000000"));
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-longer1")) << "not a name the program makes";
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST(GraphicPresentations, FiftyThreeWeekYearReachesTheRightAxis) {
 TEST(GraphicsTest, PassesOrShowsTheNoticeEveryTimeAfterFailing) {
     {
         Headless h;
-        EXPECT_EQ(GraphicsTest("withdraw."), "withdraw.");
+        EXPECT_TRUE(GraphicsTest("withdraw."));
         EXPECT_FALSE(graphicsFrame.active);
         EXPECT_TRUE(h.pagesAtWaits.empty());
     }
@@ -299,14 +299,14 @@ TEST(GraphicsTest, PassesOrShowsTheNoticeEveryTimeAfterFailing) {
     std::vector<std::string> notices;
     h.atKeyWait = [&] { notices.push_back(TrimRight(h.Row(25)) + "|" + std::to_string(h.Foreground(25, 1))); };
     h.Press("x y");
-    std::string first, later;
+    bool first = true, later = true;
     h.Run([&] {
         first = GraphicsTest("withdraw.");
         graphicsDevice.headlessUnavailable = false;  // the outcome is kept for the run
         later = GraphicsTest("continue.");
     });
-    EXPECT_EQ(first, "");
-    EXPECT_EQ(later, "");
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(later);
     const std::string notice = "This computer cannot present budgets graphically. Press any key to ";
     EXPECT_EQ(notices, (std::vector<std::string>{notice + "withdraw.|14", notice + "continue.|14"}));
     EXPECT_EQ(platform.beepCount, 2);

@@ -5,7 +5,7 @@
 # fish, where installed, read their scripts, and fish offers the subcommands too.
 #   completion_test.sh SOURCE_DIR PROGRAM
 set -uo pipefail
-source_dir=$1 program=$2
+source_dir=$1 program=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -33,9 +33,16 @@ expect() {
 # help is offered.
 subcommands=$(offered "$program" "")
 for word in $subcommands; do
-    "$program" "$word" --help > /dev/null 2>&1 || fail "offers $word, which the program does not take"
+    if [ "$word" = help ]; then
+        "$program" help > /dev/null 2>&1 || fail "offers help, which the program does not take"
+    else
+        "$program" "$word" --help > /dev/null 2>&1 || fail "offers $word, which the program does not take"
+    fi
 done
-for word in $("$program" --help | sed -n 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p'); do
+# The help's table of subcommands ("  list   the budgets") and its usage lines
+# ("       zbudget help [SUBCOMMAND]").
+for word in $("$program" --help | sed -n -e 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p' \
+                                        -e 's/^ *zbudget \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p'); do
     [[ " $subcommands " == *" $word "* ]] || fail "does not offer the subcommand $word"
 done
 
@@ -55,6 +62,12 @@ expect "" "$program" show EXAMPLE --week ""
 mkdir "$scratch/folder"
 expect "$scratch/folder" "$program" --data "$scratch/fol"
 expect "$scratch/folder" "$program" graph EXAMPLE -o "$scratch/fol"
+expect "EXAMPLE" "$program" --data "$data" show ""
+expect "EXAMPLE" "$program" --data="$data" export ""
+expect "EXAMPLE" "$program" --data = "$data" export ""
+expect "EXAMPLE" "$program" print --compact --data "$data" E
+expect "" "$program" --data "$data" show EXAMPLE ""
+expect "graph" "$program" help gr
 expect "" "$program" --data "$scratch/missing" show ""
 [ ! -e "$scratch/missing" ] || fail "completing made the data directory $scratch/missing"
 
@@ -63,8 +76,18 @@ if command -v zsh > /dev/null; then
 fi
 if command -v fish > /dev/null; then
     fish --no-execute "$source_dir/completions/zbudget.fish" || fail "fish cannot read zbudget.fish"
-    got=$(HOME=$scratch fish -c "source '$source_dir/completions/zbudget.fish'; complete -C 'zbudget gr'" | cut -f1)
+    mkdir "$scratch/bin"
+    ln -s "$program" "$scratch/bin/zbudget"
+    fish_offers() {
+        PATH=$scratch/bin:$PATH HOME=$scratch fish -c "source '$source_dir/completions/zbudget.fish'; complete -C '$1'" |
+            cut -f1 | sort | tr '\n' ' ' | sed 's/ $//'
+    }
+    got=$(fish_offers "zbudget gr")
     [ "$got" = "graph" ] || fail "fish offers '$got' for 'zbudget gr'"
+    got=$(fish_offers "zbudget --data $data show ")
+    [ "$got" = "EXAMPLE" ] || fail "fish offers '$got' for a budget name"
+    got=$(fish_offers "zbudget export EXAMPLE --format ")
+    [ "$got" = "csv ics journal json" ] || fail "fish offers '$got' for export's formats"
 fi
 
 [ $failures -eq 0 ] && echo "completions: ok"

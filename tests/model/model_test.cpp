@@ -134,3 +134,31 @@ TEST(BudgetModel, CloseLeavesNoBudget) {
 
 }  // namespace
 }  // namespace zb
+
+namespace zb {
+namespace {
+
+// Every byte a budget's state can hold (a stage, the changed mark, the save request) reads
+// through the predicates as the program has always read it from the byte.
+TEST(BudgetState, PredicatesReadTheByteAsItWasRead) {
+    for (int16_t s = 0; s < 32; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(StateIsNew(s), s % 8 == 1);
+        EXPECT_EQ(StateFiledWithItems(s), s % 8 == 7);
+        EXPECT_EQ(StateChangedSinceFiled(s), s % 16 >= 11);
+        EXPECT_EQ(StateSaveRequested(s), s >= 16);
+        EXPECT_EQ(StateMarked(s), s > 7);
+        EXPECT_EQ(StateUnderWay(s), s > 1);
+        EXPECT_EQ(StateNeedsSaveOnLeaving(s), s > 8);
+        EXPECT_EQ(StateFiledWithItems(s) || StateMarked(s), s >= 7) << "printable";
+        EXPECT_EQ(WithChangedMark(s), s < 8 ? s + 8 : s);
+        EXPECT_EQ(WithSaveRequest(s), s | 16);
+        EXPECT_EQ(WithoutSaveRequest(s), s >= 16 ? s - 16 : s);
+        if (s % 8 == 7) EXPECT_EQ(WithStage(s, kStateSavedEmpty), s - 4);
+    }
+    // A header as stored may hold anything: it is active above a filed empty budget.
+    for (int16_t s : {int16_t{-1}, int16_t{3}, int16_t{4}, int16_t{300}}) EXPECT_EQ(StoredStateActive(s), s > 3);
+}
+
+}  // namespace
+}  // namespace zb

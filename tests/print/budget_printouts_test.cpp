@@ -52,7 +52,7 @@ std::string VerboseBudget(Headless& h) {
         PrintCoverPage();
         PrintIncomeRequirements();
         PrintWeeklyBudget();
-        PrintCrossSections("ALL");
+        PrintCrossSections(CrossSectionWeeks::All);
         PrintSourceInformation();
     });
     return Lpt1();

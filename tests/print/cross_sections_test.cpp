@@ -48,7 +48,7 @@ struct SelectedWeeks : ::testing::Test {
     std::vector<PrintedPage> Print(const std::string& keys) {
         printJob.printGo = true;
         h().Press(keys);
-        EXPECT_EQ(h().Run([] { PrintCrossSections("SOME"); }), RunEnd::Returned) << keys;
+        EXPECT_EQ(h().Run([] { PrintCrossSections(CrossSectionWeeks::Selected); }), RunEnd::Returned) << keys;
         return test::PrintedPages(Lpt1());
     }
 };
@@ -126,7 +126,7 @@ TEST_F(SelectedWeeks, AllWeeksLeaveOutEmptyWeeks) {
     test::PrepareTestJob(h());
     h().Run([] {
         ComputeBudget();  // as the cover page does before
-        PrintCrossSections("ALL");
+        PrintCrossSections(CrossSectionWeeks::All);
     });
     const auto pages = test::PrintedPages(Lpt1());
     ASSERT_EQ(pages.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(SelectedWeeks, ClosingNoteAfterAFullLastPartStartsANewPage) {
     test::PrepareTestJob(h());
     h().Run([] {
         ComputeBudget();
-        PrintCrossSections("ALL");
+        PrintCrossSections(CrossSectionWeeks::All);
     });
     const auto pages = test::PrintedPages(Lpt1());
     // Week 51 (63 items) takes two pages; week 52 (363) seven parts, 51 rows each and 57.
@@ -193,7 +193,7 @@ TEST_F(SelectedWeeks, CursorKeys) {
         int seen = 0;
         h().atKeyWait = [&] { seen = CursorWeek(h(), budget.weeks); };
         h().Press(c.keys + " Esc");
-        ASSERT_EQ(h().Run([] { PrintCrossSections("some"); }), RunEnd::Returned);
+        ASSERT_EQ(h().Run([] { PrintCrossSections(CrossSectionWeeks::Selected); }), RunEnd::Returned);
         EXPECT_EQ(seen, c.week) << c.keys;
     }
 }
@@ -204,7 +204,7 @@ TEST_F(SelectedWeeks, SelectionScreenLooks) {
     h().Press("Enter Down Enter Enter Esc");
     std::vector<std::array<int, 3>> looks;  // week 1's number, week 2's number, week 1's label
     h().atKeyWait = [&] { looks.push_back({h().Attribute(16, 1), h().Attribute(17, 1), h().Attribute(16, 4)}); };
-    ASSERT_EQ(h().Run([] { PrintCrossSections("SOME"); }), RunEnd::Returned);
+    ASSERT_EQ(h().Run([] { PrintCrossSections(CrossSectionWeeks::Selected); }), RunEnd::Returned);
     const std::string& first = h().pagesAtWaits[0];
     EXPECT_NE(first.find("Select each week for which you want a printed cross-section:-"), std::string::npos);
     EXPECT_NE(first.find(Utf8FromCp437("  \x1a\x19\x18\x1b BROWSE       \x11\xc4\xd9 SELECT/DE-SELECT       "

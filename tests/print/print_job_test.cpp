@@ -50,7 +50,7 @@ TEST_F(Job, PreparationShowsTheParametersAsksAndSendsResetAndSetUp) {
         printJob.printGo = true;
         h.pagesAtWaits.clear();
         h.Press("y x");
-        ASSERT_EQ(h.Run([] { PreparePrinter("Compact"); }), RunEnd::Returned);
+        ASSERT_EQ(h.Run([] { PreparePrinter(PrintKind::Compact); }), RunEnd::Returned);
         ASSERT_EQ(h.pagesAtWaits.size(), 2u);
         const std::string& asking = h.pagesAtWaits[0];
         EXPECT_NE(asking.find("Current printer parameters:-"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_F(Job, PreparationShowsTheParametersAsksAndSendsResetAndSetUp) {
 TEST_F(Job, DeclinedConfirmationSendsNothingAndBeginsNoJob) {
     printJob.printGo = true;
     h.Press("n");
-    ASSERT_EQ(h.Run([] { PreparePrinter("VERBOSE"); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { PreparePrinter(PrintKind::Verbose); }), RunEnd::Returned);
     EXPECT_FALSE(printJob.printGo);
     EXPECT_TRUE(Lpt1().empty());
     EXPECT_EQ(platform.ports[0].jobsBegun, 0);
@@ -84,7 +84,7 @@ TEST_F(Job, DeclinedConfirmationSendsNothingAndBeginsNoJob) {
     // Selected weeks ask their own question and never wait for the printer to be ready.
     h.pagesAtWaits.clear();
     h.Press("y");
-    ASSERT_EQ(h.Run([] { PreparePrinter("some"); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { PreparePrinter(PrintKind::SelectedWeeks); }), RunEnd::Returned);
     ASSERT_EQ(h.pagesAtWaits.size(), 1u);
     EXPECT_NE(h.pagesAtWaits[0].find("Am about to print selected weeks.  Continue?  (Y/N) "), std::string::npos);
     EXPECT_TRUE(printJob.printGo);
@@ -174,7 +174,7 @@ TEST_F(Job, WithdrawalDuringSetUpEndsTheWholeJob) {
     printJob.printGo = true;
     h.Press("y x w");
     ASSERT_EQ(h.Run([] {
-        PreparePrinter("COMPACT");
+        PreparePrinter(PrintKind::Compact);
         PrintCoverPage();
         PrintIncomeRequirements();
         PrintWeeklyBudget();

@@ -115,7 +115,7 @@ void PrepareTestJob(Headless& h, int quality, int pitch) {
     systemDateState.dateConfirmed = true;
     printJob.printGo = true;
     h.Press("y x");
-    ASSERT_EQ(h.Run([] { PreparePrinter("COMPACT"); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { PreparePrinter(PrintKind::Compact); }), RunEnd::Returned);
     ASSERT_TRUE(printJob.printGo);
     platform.ports[0].bytes.clear();
 }

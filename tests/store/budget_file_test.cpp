@@ -436,13 +436,13 @@ TEST_F(BudgetFileTest, ResetOffersTheSaveThenClosesAndForgetsTheLoadedName) {
     MarkBudgetChanged();
     identification.working.lastName = "Jones       ";
     h.Keys({"n"});
-    h.Run([] { BudgetStorage("RESET"); });
+    h.Run([] { ResetBudget(); });
     EXPECT_EQ(bottomLines.size(), 1u);
     EXPECT_EQ(budget.state, 0);
     EXPECT_TRUE(budgetFile.loadedFileName.empty());
     EXPECT_EQ(identification.working.lastName, "            ");
     // The same budget loads again from the file.
-    h.Run([] { BudgetStorage(""); });
+    h.Run([] { LoadBudget(budget.fileName); });
     EXPECT_EQ(budget.state, 3);
 }
 

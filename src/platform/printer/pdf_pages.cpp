@@ -97,10 +97,10 @@ bool LoadFonts() {
     return true;
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+// cairo's stream callback: the bytes to the writer's output.
+cairo_status_t SendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    const PdfOutput& output = *static_cast<const PdfOutput*>(closure);
+    return output(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 struct Placement {
@@ -199,34 +199,56 @@ bool PdfFontsReady(std::string& problem) {
     return ready;
 }
 
-PdfDocument RenderPdf(const std::vector<PrintedPage>& pages, PaperSize paper, CalendarDate date,
-                      const std::string& title) {
-    PdfDocument document;
-    if (!PdfFontsReady(document.problem)) return document;
+struct PdfWriter::Drawing {
+    PdfOutput output;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    Placement at{0, 0};
+    bool wrote = false;  // cairo sent bytes: it sends none for a title it refuses
+};
+
+PdfWriter::PdfWriter(PaperSize paper, CalendarDate date, const std::string& title, PdfOutput output)
+    : drawing_(std::make_unique<Drawing>()) {
+    Drawing& d = *drawing_;
+    d.output = [this, output = std::move(output)](const uint8_t* bytes, size_t length) {
+        drawing_->wrote = drawing_->wrote || length > 0;
+        return output(bytes, length);
+    };
     const double width = paper == PaperSize::A4 ? 595.276 : 612;
     const double height = paper == PaperSize::A4 ? 841.89 : 792;
     // The print line (8 inches) and the 66 lines (11 inches) sit in the middle of the sheet.
-    const Placement at{(width - kPrinterLineWidth * kPointsPerInch) / 2,
-                       (height - kPrinterLinesPerPage * kLinePoints) / 2};
+    d.at = {(width - kPrinterLineWidth * kPointsPerInch) / 2, (height - kPrinterLinesPerPage * kLinePoints) / 2};
 
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &document.bytes, width, height);
+    d.surface = cairo_pdf_surface_create_for_stream(SendBytes, &d.output, width, height);
     const std::string when = IsoDate(date);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zbudget");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, when.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, when.c_str());
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (const PrintedPage& page : pages) DrawPage(cr, page, at);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS || document.bytes.empty()) {  // cairo writes nothing for a bad title
-        document.bytes.clear();
-        document.problem = std::string("PDF printing failed: ") + cairo_status_to_string(status);
-    }
-    return document;
+    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "zbudget");
+    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATE_DATE, when.c_str());
+    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_MOD_DATE, when.c_str());
+    d.cr = cairo_create(d.surface);
+    cairo_set_source_rgb(d.cr, 0, 0, 0);
+}
+
+PdfWriter::~PdfWriter() {
+    if (drawing_->cr) cairo_destroy(drawing_->cr);
+    if (drawing_->surface) cairo_surface_destroy(drawing_->surface);
+}
+
+void PdfWriter::AddPage(const PrintedPage& page) {
+    if (drawing_->cr) DrawPage(drawing_->cr, page, drawing_->at);
+}
+
+std::string PdfWriter::Finish() {
+    Drawing& d = *drawing_;
+    if (!d.cr) return "PDF printing failed: the document was finished already";
+    cairo_destroy(d.cr);
+    d.cr = nullptr;
+    cairo_surface_finish(d.surface);
+    const cairo_status_t status = cairo_surface_status(d.surface);
+    cairo_surface_destroy(d.surface);
+    d.surface = nullptr;
+    if (status == CAIRO_STATUS_SUCCESS && d.wrote) return {};
+    return std::string("PDF printing failed: ") + cairo_status_to_string(status);
 }
 
 }  // namespace zb

@@ -1,6 +1,6 @@
-// Print targets. A PDF target feeds every byte to the printer interpreter and renders
-// the pages at the job's end; the system target does the same and then hands the file
-// to the spooler's `lp`; a path target writes each byte with its own write call, so
+// Print targets. A PDF target passes every byte on to the PDF renderer program, which
+// renders each page as the printer finishes it, and writes the document at the job's
+// end; the system target does the same and then hands the file to the spooler's `lp`; a path target writes each byte with its own write call, so
 // that a failure is known for exactly the byte that was refused and a retry resends
 // from there.
 #include "platform/printer/print_target.h"
@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/system/files.h"
+#include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printer_port.h"
 #include "platform/system/prints_folder.h"
 #include "platform/system/subprocess.h"
@@ -26,25 +27,20 @@ constexpr double kSpoolerSeconds = 10;
 constexpr size_t kBottomLineWidth = 79;
 
 struct Target {
+    explicit Target(TargetKind bound) : kind(bound) {}
     TargetKind kind = TargetKind::Pdf;
     std::string path;
     int fd = -1;
     bool written = false;  // a byte reached the target in this job
 
     std::string jobName;  // the job's name as file names and titles can carry it
-    PrinterInterpreter printer;
+    PdfRendering rendering;   // the job's document, from its first byte
     std::string printerName;  // the system's default printer, once found in this job
     std::string problem;      // why the port refused, for the end of the job
     std::string lastFile;
 };
 
-Target NewTarget(TargetKind kind) {
-    Target t;
-    t.kind = kind;
-    return t;
-}
-
-Target targets[2] = {NewTarget(TargetKind::Pdf), NewTarget(TargetKind::System)};
+Target targets[2] = {Target(TargetKind::Pdf), Target(TargetKind::System)};
 PaperSize paperSize = PaperSize::Letter;
 
 Target& Of(int port) { return targets[port == 2 ? 1 : 0]; }
@@ -113,8 +109,7 @@ bool FindSystemPrinter(Target& t) {
 
 // Renders the job and writes its file; returns the file's name, or empty with t.problem.
 std::string WritePdf(Target& t) {
-    const std::vector<PrintedPage>& pages = FinishPrinting(t.printer);
-    PdfDocument document = RenderPdf(pages, paperSize, SystemDate(), t.jobName);
+    PdfDocument document = t.rendering.Finish();
     if (!document.problem.empty()) {
         t.problem = document.problem;
         return {};
@@ -143,7 +138,7 @@ std::string HandToSystemPrinter(Target& t, const std::string& file) {
 
 void StartJob(Target& t, std::string_view jobName) {
     t.jobName = SafeFileName(jobName, "PRINT");
-    ResetPrinter(t.printer);
+    t.rendering.Abandon();
     t.printerName.clear();
     t.problem.clear();
     t.written = false;
@@ -171,7 +166,7 @@ PaperSize PrintPaper() { return paperSize; }
 int TargetStatus(int port) {
     Target& t = Of(port);
     if (t.kind == TargetKind::Path) return PathStatus(t);
-    if (!PdfFontsReady(t.problem)) return kPortSelected | kPortIoError;
+    if (!PdfRendererReady(t.problem)) return kPortSelected | kPortIoError;
     if (t.kind == TargetKind::System && t.printerName.empty() && !FindSystemPrinter(t)) return kPortTimeOut;
     return kPortSelected;
 }
@@ -183,7 +178,13 @@ int TargetWrite(int port, uint8_t byte) {
         if ((status & kPortFailure) == 0) t.written = true;
         return status;
     }
-    FeedPrinter(t.printer, byte);
+    if (!t.rendering.Started() && !t.rendering.Start(paperSize, SystemDate(), t.jobName, t.problem)) {
+        return kPortSelected | kPortIoError;
+    }
+    if (!t.rendering.Feed(byte)) {
+        t.problem = t.rendering.Finish().problem;  // why the renderer stopped
+        return kPortSelected | kPortIoError;
+    }
     t.written = true;
     return kPortSelected;
 }
@@ -200,7 +201,6 @@ std::string TargetJobEnd(int port) {
     }
     if (!written) return Clipped(t.problem);
     const std::string file = WritePdf(t);
-    ResetPrinter(t.printer);
     if (file.empty()) return Clipped(t.problem);
     if (t.kind == TargetKind::System) return HandToSystemPrinter(t, file);
     return "Printed to " + file;

@@ -42,11 +42,20 @@ double CharacterWidth(const PrinterInterpreter& p) {
     return (p.doubleWidth ? 2.0 : 1.0) / perInch;
 }
 
+// The current page is finished: the next thing printed or fed starts a new one.
+void EndPage(PrinterInterpreter& p) {
+    if (p.pageStarted && p.pageFinished) {
+        p.pageFinished(p.pages.back());
+        p.pages.clear();
+    }
+    p.pageStarted = false;
+}
+
 void LineFeed(PrinterInterpreter& p) {
     CurrentPage(p);
     if (++p.line >= p.pageLength) {
         p.line = 0;
-        p.pageStarted = false;
+        EndPage(p);
     }
 }
 
@@ -54,7 +63,7 @@ void FormFeed(PrinterInterpreter& p) {
     CurrentPage(p);
     p.line = 0;
     p.x = 0;
-    p.pageStarted = false;
+    EndPage(p);
 }
 
 void PrintCharacter(PrinterInterpreter& p, uint8_t byte) {
@@ -91,7 +100,7 @@ void SetPageLength(PrinterInterpreter& p, int lines) {
     if (lines < 1 || lines > 22 * 6) return;
     p.pageLength = lines;
     p.line = 0;
-    p.pageStarted = false;
+    EndPage(p);
 }
 
 // How many bytes, counting the command letter, a sequence after ESC takes; 0 while
@@ -199,7 +208,11 @@ void ContinueSequence(PrinterInterpreter& p, uint8_t byte) {
 
 }  // namespace
 
-void ResetPrinter(PrinterInterpreter& printer) { printer = PrinterInterpreter{}; }
+void ResetPrinter(PrinterInterpreter& printer) {
+    std::function<void(const PrintedPage&)> receiver = std::move(printer.pageFinished);
+    printer = PrinterInterpreter{};
+    printer.pageFinished = std::move(receiver);
+}
 
 void FeedPrinter(PrinterInterpreter& p, uint8_t byte) {
     if (p.skipCount > 0) {
@@ -221,6 +234,7 @@ const std::vector<PrintedPage>& FinishPrinting(PrinterInterpreter& printer) {
     printer.skipCount = 0;
     printer.inTabList = false;
     printer.escapePending = false;
+    if (printer.pageFinished) EndPage(printer);
     return printer.pages;
 }
 

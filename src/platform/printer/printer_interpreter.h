@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zb {
@@ -38,6 +39,9 @@ struct PrintedPage {
 
 struct PrinterInterpreter {
     std::vector<PrintedPage> pages;  // finished and current pages
+    // When set, each page is handed over as soon as it is finished and then dropped, so
+    // that a job of any length holds one page; pages then keeps only the current one.
+    std::function<void(const PrintedPage&)> pageFinished;
 
     // The printer's modes.
     double pitch = 10;  // characters per inch: 10 pica, 12 elite, 15
@@ -60,9 +64,11 @@ struct PrinterInterpreter {
     bool inTabList = false;
 };
 
-void ResetPrinter(PrinterInterpreter& printer);  // a new job: no pages, power-on modes
+// A new job: no pages, power-on modes (the page receiver stays).
+void ResetPrinter(PrinterInterpreter& printer);
 void FeedPrinter(PrinterInterpreter& printer, uint8_t byte);
 // The pages the job printed: a page counts when anything was printed or fed on it.
+// With a page receiver, the last page goes to it and none are returned.
 const std::vector<PrintedPage>& FinishPrinting(PrinterInterpreter& printer);
 
 }  // namespace zb

@@ -153,7 +153,7 @@ int ErrorNumberOf(int code) {
         case kDriveNotReady: return ENODEV;
         case kGeneralFailure: return EIO;
         case kFileNotFound: return ENOENT;
-        case kPathNotFound: return ENOTDIR;
+        case kPathNotFound: return ENOENT;  // a folder on the way is missing
         case kTooManyOpenFiles: return EMFILE;
         case kAccessDenied: return EACCES;
         case kNotEnoughMemory: return ENOMEM;
@@ -209,7 +209,9 @@ int ResultFromErrno(int errorNumber) {
 
 std::string ResultText(int code) {
     if (code == kFileOk) return "Success";
-    int errorNumber = MapErrno(lastErrorNumber) == code ? lastErrorNumber : ErrorNumberOf(code);
+    // A missing folder on the way turns "file not found" into "path not found".
+    const bool fromLast = MapErrno(lastErrorNumber) == code || (code == kPathNotFound && lastErrorNumber == ENOENT);
+    int errorNumber = fromLast ? lastErrorNumber : ErrorNumberOf(code);
     if (errorNumber == 0) return "error " + std::to_string(code);
     return std::strerror(errorNumber);
 }
@@ -231,10 +233,10 @@ bool IsRegularFile(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ResultForPath(errno, path);
+namespace {
+
+// Reads the descriptor to its end; the descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
     int code = kFileOk;
     try {
         std::vector<uint8_t> chunk(kChunkBytes);
@@ -251,9 +253,40 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     } catch (const std::bad_alloc&) {
         code = kNotEnoughMemory;
     }
-    ::close(fd);
     if (code != kFileOk) bytes.clear();
     return code;
+}
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ResultForPath(errno, path);
+    const int code = ReadToEnd(fd, bytes);
+    ::close(fd);
+    return code;
+}
+
+int ReadStandardInput(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    // A closed descriptor 0 would be reused by the next file opened (the lock file,
+    // say), and reading "/dev/stdin" would then read that file.
+    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return ResultFromErrno(ENOENT);
+    return ReadToEnd(STDIN_FILENO, bytes);
+}
+
+std::string MissingPart(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) == 0) return "";
+    std::string missing = path;
+    for (;;) {
+        const std::string folder = DirectoryOf(missing);
+        if (folder == missing || folder == "." || folder == "/" || ::lstat(folder.c_str(), &info) == 0) {
+            return missing;
+        }
+        missing = folder;
+    }
 }
 
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -59,6 +59,12 @@ bool IsRegularFile(const std::string& path);  // a plain file itself, not a link
 
 // The whole file into `bytes` (emptied first).
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Standard input to its end into `bytes`; kFileNotFound when the process was started
+// with standard input closed (nothing to read, and no file may be taken for it).
+int ReadStandardInput(std::vector<uint8_t>& bytes);
+// The part of a path that is missing: the path itself when only its last part is
+// missing, the first missing folder on the way when that is, empty when it exists.
+std::string MissingPart(const std::string& path);
 // Replaces (or creates) the file with exactly these bytes, atomically.
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int FileLength(const std::string& path, int64_t& length);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -167,6 +168,46 @@ TEST(PrinterInterpreter, AnyByteStreamStaysOnThePaper) {
             for (const PrintedChar& c : line.chars) {
                 ASSERT_GE(c.x, 0);
                 ASSERT_LE(c.x + c.width, kPrinterLineWidth + 1e-9);
+            }
+        }
+    }
+}
+
+// Pages handed over as each is finished are the pages the job keeps, in order, and the
+// interpreter holds no more than the current page meanwhile; a reset keeps the receiver.
+TEST(PrinterInterpreter, PagesHandedOverAsTheyFinishAreThePagesKept) {
+    std::mt19937 random(11);
+    std::string noise(50000, '\0');
+    for (char& c : noise) c = static_cast<char>(random() % 8 == 0 ? 27 : random() % 256);
+    std::string long_job;
+    for (int n = 1; n <= 140; ++n) long_job += "L" + std::to_string(n) + "\r\n";
+    const std::string streams[] = {long_job + "\fafter feed\r\n\f", "a\f\fb", "", "no feed at the end",
+                                   kEsc + "C\x03" + "1\r\n2\r\n3\r\n4", kEsc + "C\x04" + "1\r\n" + kEsc + "@2\r\n",
+                                   kEpsonSetUp + "text\f", noise};
+    for (const std::string& bytes : streams) {
+        std::vector<PrintedPage> handed;
+        PrinterInterpreter printer;
+        printer.pageFinished = [&handed](const PrintedPage& page) { handed.push_back(page); };
+        ResetPrinter(printer);
+        size_t most = 0;
+        for (char c : bytes) {
+            FeedPrinter(printer, static_cast<uint8_t>(c));
+            most = std::max(most, printer.pages.size());
+        }
+        EXPECT_TRUE(FinishPrinting(printer).empty());
+        EXPECT_LE(most, 1u);
+        const std::vector<PrintedPage> kept = Print(bytes);
+        ASSERT_EQ(handed.size(), kept.size()) << bytes.substr(0, 40);
+        for (size_t n = 0; n < kept.size(); ++n) {
+            ASSERT_EQ(handed[n].lines.size(), kept[n].lines.size());
+            for (size_t l = 0; l < kept[n].lines.size(); ++l) {
+                const auto& a = handed[n].lines[l].chars;
+                const auto& b = kept[n].lines[l].chars;
+                ASSERT_EQ(a.size(), b.size());
+                for (size_t i = 0; i < a.size(); ++i) {
+                    EXPECT_TRUE(a[i].x == b[i].x && a[i].width == b[i].width && a[i].byte == b[i].byte &&
+                                a[i].bold == b[i].bold && a[i].underline == b[i].underline);
+                }
             }
         }
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 namespace zb {
 namespace {
@@ -22,6 +24,44 @@ TEST(RunCommand, ExitCodeOutputAndTheTimeLimit) {
     said = RunCommand({"sleep", "60"}, 0.2);
     EXPECT_EQ(said.exitCode, -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // ended, not waited for
+}
+
+// A helper fed through a pipe: what it sends while it reads is collected as it comes,
+// so a program that answers a large input with a large output never stalls either side;
+// one that ends early refuses the rest without ending this program (no SIGPIPE).
+TEST(PipedProgram, LargeInputAndOutputAtOnceAndAnEarlyEnd) {
+    std::string input(3 << 20, 'x');
+    for (size_t i = 0; i < input.size(); i += 97) input[i] = static_cast<char>('a' + i % 26);
+    PipedProgram cat;
+    ASSERT_TRUE(StartPiped({"/bin/cat"}, cat));
+    ASSERT_TRUE(SendToPiped(cat, reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+    EXPECT_EQ(FinishPiped(cat), 0);
+    EXPECT_EQ(std::string(cat.received.begin(), cat.received.end()), input);
+
+    PipedProgram early;
+    ASSERT_TRUE(StartPiped({"/bin/sh", "-c", "echo stopped >&2; exit 4"}, early));
+    EXPECT_FALSE(SendToPiped(early, reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+    EXPECT_EQ(FinishPiped(early), 4);
+    EXPECT_EQ(early.said, "stopped\n");
+
+    PipedProgram missing;
+    ASSERT_TRUE(StartPiped({"/nonexistent/zbudget-helper"}, missing));
+    EXPECT_EQ(FinishPiped(missing), 127);
+
+    PipedProgram stopped;
+    ASSERT_TRUE(StartPiped({"/bin/sleep", "60"}, stopped));
+    StopPiped(stopped);
+    EXPECT_EQ(stopped.pid, -1);
+}
+
+// Helpers are found beside the executable (here the test program's own folder, where
+// the build links the PDF renderer), never on the search path.
+TEST(PipedProgram, HelpersAreFoundBesideTheExecutable) {
+    const std::string renderer = HelperProgramPath("zbudget-render");
+    ASSERT_FALSE(renderer.empty());
+    EXPECT_EQ(std::filesystem::path(renderer).parent_path(),
+              std::filesystem::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(HelperProgramPath("sh"), "");
 }
 
 }  // namespace
