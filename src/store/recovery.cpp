@@ -10,6 +10,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -51,7 +52,7 @@ void RemoveDeclinedFiles(const std::vector<std::string>& entries) {
 }
 
 void ClearQuestion() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(kQuestionRow, 1, std::string(kScreenColumns, ' '));
     WriteAt(kQuestionRow + 1, 1, std::string(kScreenColumns, ' '));
 }
@@ -64,7 +65,7 @@ bool AskToRestore(const std::string& name, const std::string& path) {
     const size_t split = question.find(". ") + 1;
     const std::string told = question.substr(0, split), asked = question.substr(split + 1) + " ";
     ClearQuestion();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(kQuestionRow, static_cast<int>(kScreenColumns - told.size()) / 2 + 1, told);
     WriteAt(kQuestionRow + 1, static_cast<int>(kScreenColumns - asked.size()) / 2 + 1, asked);
     const bool restore = AskYesNo();
