@@ -81,8 +81,40 @@ const std::vector<ProgramPage>& Pages() {
 bool UseDescription(const std::string& name) { return UseDescriptionNamed(name); }
 
 // Every sequence the description defines for what the renderer does, with the
-// parameters the page can need, cut into tokens.
-std::set<std::string> DefinedTokens(const TerminalCaps& caps) {
+// parameters the page can need, cut into tokens; and the parameters of those that are
+// one plain SGR (ESC [ Ps m), which a terminal takes joined into one sequence.
+struct Defined {
+    std::set<std::string> tokens;
+    std::set<std::string> sgrParameters;
+
+    // A token the description spells, or an SGR joined from parameters it spells.
+    bool Contains(const std::string& token) const {
+        if (tokens.contains(token)) return true;
+        if (token.size() < 3 || token[1] != '[' || token.back() != 'm') return false;
+        return Joined(token.substr(2, token.size() - 3));
+    }
+
+private:
+    // Whether the fields can be cut, at their ';', into defined parameter lists.
+    bool Joined(const std::string& parameters) const {
+        std::vector<bool> reachable(parameters.size() + 2, false);
+        reachable[0] = true;
+        for (size_t start = 0; start <= parameters.size(); ++start) {
+            if (!reachable[start]) continue;
+            for (size_t end = start; end <= parameters.size(); ++end) {
+                if (end < parameters.size() && parameters[end] != ';') continue;
+                const std::string piece = parameters.substr(start, end - start);
+                if (sgrParameters.contains(piece) || (piece == "0" && sgrParameters.contains(""))) {
+                    if (end == parameters.size()) return true;
+                    reachable[end + 1] = true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+Defined DefinedBy(const TerminalCaps& caps) {
     std::vector<std::string> strings{caps.exitAttributes, caps.bold,      caps.blink,
                                      caps.reverse,        caps.underline, caps.invisible};
     for (int row = 0; row < kRenderRows; ++row) {
@@ -97,11 +129,17 @@ std::set<std::string> DefinedTokens(const TerminalCaps& caps) {
     for (int run = 1; run <= kRenderColumns; ++run) {
         strings.push_back(ExpandCapability(caps.eraseCharacters, run, 0, caps.padding));
     }
-    std::set<std::string> tokens;
+    Defined defined;
     for (const std::string& s : strings) {
-        for (std::string& token : test::ControlTokens(s)) tokens.insert(std::move(token));
+        for (std::string& token : test::ControlTokens(s)) {
+            if (token.size() >= 3 && token[1] == '[' && token.back() == 'm' &&
+                token.find_first_not_of("0123456789;", 2) == token.size() - 1) {
+                defined.sgrParameters.insert(token.substr(2, token.size() - 3));
+            }
+            defined.tokens.insert(std::move(token));
+        }
     }
-    return tokens;
+    return defined;
 }
 
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -191,7 +229,7 @@ TEST(TerminalMatrix, RealPagesShowExactlyOnEveryDescription) {
             TerminalCaps caps = CapabilitiesOfDescription(look.utf8, look.withColour);
             caps.padding = DescriptionPadding(38400);
             ASSERT_TRUE(CanShowPage(caps));
-            const std::set<std::string> defined = DefinedTokens(caps);
+            const Defined defined = DefinedBy(caps);
             const std::string clear = DescriptionString("clear", caps.padding);
             RenderState carried;
             test::SmallTerminal carriedScreen(caps.autoMargins, caps.eatNewlineGlitch);
@@ -210,7 +248,7 @@ TEST(TerminalMatrix, RealPagesShowExactlyOnEveryDescription) {
                 for (const std::string* bytes : {&whole, &changes}) {
                     ASSERT_EQ(bytes->find("$<"), std::string::npos) << "padding sent as text";
                     for (const std::string& token : test::ControlTokens(*bytes)) {
-                        ASSERT_TRUE(defined.contains(token)) << "not in the description: " << Utf8FromCp437(token.substr(1));
+                        ASSERT_TRUE(defined.Contains(token)) << "not in the description: " << Utf8FromCp437(token.substr(1));
                     }
                 }
                 test::SmallTerminal wholeScreen(caps.autoMargins, caps.eatNewlineGlitch);
