@@ -16,6 +16,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -28,7 +29,7 @@ bool RegistryAvailable() {
     const std::string path = RegistryPath();
     while (FileExists(path) != kFileOk) {
         ClearBottomLine();
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         Beep();
         WriteAt(25, 1, "Unable to access " + path + ".   <R>:Retry    <W>:Withdraw");
         char answer = '\0';
@@ -66,7 +67,7 @@ void UndoUnlistedBudget(const std::string& name) {
     budget.fileName.clear();
     budget.state = kStateNone;
     ClearBottomLine();
-    SetColours(12, 0);
+    UseColours(Role::Warning);
     Beep();
     WriteAt(25, 1, name + " could not be listed in the registry: not kept. Press any key.");
     WaitKey();
@@ -77,31 +78,31 @@ void UndoUnlistedBudget(const std::string& name) {
 
 NewBudgetResult NewBudget() {
     ShowTitleLine();
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(4, 17, 11, 60);
     WriteAt(5, 33, "A NEW BUDGET.");
     SaveBudget();
 
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(10, 33, "(F5:WITHDRAW)");
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(7, 28, "ENTER THE BUDGET YEAR.");
-    SetColours(1, configuration.fieldBackground);
+    UseColours(Role::Field);
     WriteAt(8, 34, "Year: ");
     basisState.yearField = FieldSpec{8, 40, 4, 3, "####", "", StartMode::Overtype};
     budget.yearText.clear();
     if (!BudgetBasis(Basis::Show)) return Withdraw();
 
     const std::string year = TrimLeft(budget.yearText);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(7, 28, std::string(22, ' '));
     WriteAt(5, 27, "The budget year is " + year + ".");
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(6, 19, "ENTER A UNIQUE FILENAME FOR THIS BUDGET:");
     FieldSpec nameField{8, 33, 4, -6, "   " + year + " .BGT", "", StartMode::Overtype};
 
     for (;;) {
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         WriteAt(9, 22, Cp437("3 initials ┴─┘    └ a letter"));
         EditText(nameField);
         const bool extended = screen.lastKeyText.size() == 2;
@@ -117,12 +118,12 @@ NewBudgetResult NewBudget() {
         name[7] = typed[3];
 
         ScreenStack(Stack::Put);
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(9, 22, std::string(28, ' '));
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         if (name.find(' ') != std::string::npos) {
             WriteAt(10, 24, "  Press any key to continue.    ");
-            SetColours(12, 0);
+            UseColours(Role::Warning);
             SetCursor(12, 11);
             Beep();
             WriteText("Filename \"" + name + "\" is incomplete: please try again.", false);
@@ -138,7 +139,7 @@ NewBudgetResult NewBudget() {
 
         bool duplicate = FileOnDisk(name);
         if (!duplicate && registry.fileCount != 0) {
-            SetColours(14, 0);
+            UseColours(Role::Prompt);
             WriteAt(10, 24, "Checking for duplicate filename.");
             if (!RegistryAvailable()) {
                 ScreenStack(Stack::Get);
@@ -147,11 +148,11 @@ NewBudgetResult NewBudget() {
             duplicate = ListedInRegistry(name);
         }
         if (duplicate) {
-            SetColours(12, 0);
+            UseColours(Role::Warning);
             SetCursor(12, 7);
             Beep();
             WriteText("\"" + name + "\" is a duplicate filename: please try another name. ", false);
-            SetColours(14, 0);
+            UseColours(Role::Prompt);
             WriteAt(10, 24, "   Press any key to continue.   ");
             WaitKey();
             ScreenStack(Stack::Get);
@@ -163,12 +164,12 @@ NewBudgetResult NewBudget() {
         ResetBudget();
         budget.isSample = false;  // the open budget is the new one from here on
         budget.fileName = name;
-        ApplyColourCode("01000900");
+        UseColours(Role::FileStatus);
         WriteAt(1, 1, "A new budget.");
         WriteAt(1, 64, "File " + budget.fileName);
         BudgetBasis(Basis::GetBasis);
         ClearBottomLine();
-        SetColours(0, 0);
+        UseColours(Role::Erase);
         DrawFrame(4, 17, 11, 60);
         budget.state = kStateNew;
         fieldEditor.fieldsEdited = false;

@@ -14,6 +14,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -46,8 +47,8 @@ void DrawPage(const std::vector<std::string>& names, int fileCount) {
     }
 }
 
-void WriteCell(const std::vector<std::string>& names, int k, std::string_view colourCode) {
-    ApplyColourCode(colourCode);
+void WriteCell(const std::vector<std::string>& names, int k, Role role) {
+    UseColours(role);
     WriteAt(ScreenRowOf(k), ScreenColumnOf(k) - 1, " " + EightOf(names[k]) + " ");
 }
 
@@ -154,7 +155,7 @@ void SortSamplesFirst(std::vector<std::string>& names, int fileCount) {
 void OfferToUnlistMissingBudget(const std::string& name, const std::string& path) {
     if (FileExists(path) == kFileOk) return;
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(25, 1, path + " is missing. Take " + name + " off the list? (Y/N) ");
     const bool unlist = AskYesNo();
@@ -165,7 +166,7 @@ void OfferToUnlistMissingBudget(const std::string& name, const std::string& path
 // After the load has said what it left out of a damaged file.
 void ShowKeptBackupNotice(const std::string& backupPath) {
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(25, 1, (backupPath + " holds the last sound copy: it is kept. Press any key.").substr(0, 79));
     WaitKey();
@@ -194,23 +195,23 @@ void SortNames(std::vector<std::string>& names, int n) {
 }
 
 void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen) {
-    ApplyColourCode("07001100");
+    UseColours(Role::Hint);
     WriteAt(1, 4, "Select from the following file names:-");
-    ApplyColourCode("07001101");
+    UseColours(Role::SelectionFrame);
     selection.listIndex = 1;
     selection.firstColumn = 0;
     selection.lastFirstColumn = fileCount > kPageNames ? (fileCount - 1) / kListRows - 6 : 0;
     DrawPage(names, fileCount);
     for (;;) {
         if (fileCount >= kPageNames) {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             SetCursor(25, 1);
             WriteFormatted("File & of & files.    ",
                            {std::to_string(selection.listIndex), std::to_string(fileCount)}, true);
         }
         const int shown = selection.listIndex;
         const int shownColumn = selection.firstColumn;
-        WriteCell(names, shown, "09001405");
+        WriteCell(names, shown, Role::NameCursor);
         bool ended = false;
         if (WaitKey() == 2) {
             const int code = screen.lastKeyCode;
@@ -229,7 +230,7 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         }
         const int movedColumn = selection.firstColumn;
         selection.firstColumn = shownColumn;
-        WriteCell(names, shown, "07001101");
+        WriteCell(names, shown, Role::SelectionFrame);
         selection.firstColumn = movedColumn;
         if (ended) break;
         if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
@@ -237,10 +238,10 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
 }
 
 bool SelectExistingBudget() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
     HideCursor();
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     WriteAt(1, 6, "Reading file names." + std::string(10, ' '));
     std::vector<std::string> names = ReadRegistryEntries();
     const int fileCount = static_cast<int>(names.size());
@@ -248,13 +249,13 @@ bool SelectExistingBudget() {
     for (size_t i = 1; i < names.size(); ++i) {
         names[i].resize(9, ' ');  // the spare character
     }
-    ApplyColourCode("07001101");
+    UseColours(Role::SelectionFrame);
     DrawFrame(2, 1, 19, 80);
 
     std::string chosen;
     if (fileCount == 0) {
         ClearBottomLine();
-        SetColours(0, 7);
+        UseColours(Role::Label);
         Beep();
         WriteAt(25, 1, " THERE ARE NO BUDGET FILES IN THIS DIRECTORY.  Press any key to exit.");
         WaitKey();
@@ -262,11 +263,11 @@ bool SelectExistingBudget() {
         const bool sampleMarked = std::any_of(names.begin() + 1, names.end(), [](const std::string& entry) {
             return IsSampleName(entry.substr(0, 8));
         });
-        SetColours(11, 0);
+        UseColours(Role::Message);
         WriteAt(1, 6, "Sorting file names.");
         SortSamplesFirst(names, fileCount);
         if (sampleMarked) {
-            ApplyColourCode("07001101");
+            UseColours(Role::SelectionFrame);
             DrawFrame(19, 1, 24, 80);
             std::string bar;
             for (int i = 0; i < 78; ++i) bar += Cp437("─");
@@ -276,13 +277,13 @@ bool SelectExistingBudget() {
             WriteAt(22, 3, "If you revise the sample budget, leave it for another budget and then return");
             WriteAt(23, 3, "to it without having quit this program, your revisions will be intact.");
         }
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(25, 67, "<Esc>:Abandon");
         FileList(names, fileCount, chosen);
         if (screen.lastKeyCode != key::kEnter || screen.lastKeyText.size() != 1) chosen.clear();
     }
 
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
     const std::string name = TrimRight(chosen);
     if (!chosen.empty() && !BudgetNameIsSafe(name)) {
@@ -297,7 +298,7 @@ bool SelectExistingBudget() {
     budget.fileName = name + ".BGT";
     HideCursor();
     SetCursor(1, 1);
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteText("Backing up file " + budget.fileName + ".", false);
     const std::string path = BudgetFilePath(budget.fileName);
     const std::string backupPath = BudgetBackupPath(budget.fileName);
@@ -331,7 +332,7 @@ bool SelectExistingBudget() {
         return false;
     }
 
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(1, 1, "File " + budget.fileName + (backupKept ? " is damaged." : " is backed up."));
     LoadBudget(budget.fileName);
     if (backupKept) ShowKeptBackupNotice(backupPath);
@@ -344,7 +345,7 @@ bool SelectExistingBudget() {
         budget.isSample = false;
         return false;
     }
-    if (ColourDisplay()) ApplyColourCode("01000900");
+    UseColours(Role::FileName);
     WriteAt(1, 64, "File " + budget.fileName);
     Chirp();
     return true;

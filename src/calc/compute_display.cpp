@@ -10,6 +10,7 @@
 #include "util/format.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -71,7 +72,7 @@ void WriteFields(std::initializer_list<ProgressField*> fields) {
 
 void ShowProgressHeading(std::string_view heading) {
     HideCursor();
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(5, 20, heading);
 }
 
@@ -122,7 +123,7 @@ struct ProgressPage {
         }
         WriteFields({&week, &gap, &upper, &lower});
         if (pass == ComputePass::Balances) {
-            SetColours(0, 0);
+            UseColours(Role::Erase);
             DrawFrame(5, 18, 10, 33);
         }
     }
@@ -147,9 +148,9 @@ void ComputeBudget() {
         case kStateNew:
         case kStateSavedEmpty:
             HideCursor();
-            SetColours(0, 7);
+            UseColours(Role::Label);
             WriteAt(25, 1, "  THERE ARE NO DATA TO BE SHOWN  ");
-            SetColours(7, 0);
+            UseColours(Role::Text);
             Chirp();
             WriteAt(25, 55, "Press a key to continue.");
             WaitKey();

@@ -13,6 +13,7 @@
 #include "util/format.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -85,13 +86,13 @@ void WriteLine(int i) {
     const CrossSectionEntry& entry = budget.crossSectionList[i - 1];
     const ExpenseItem& item = EntryItem(entry);
     const int row = (i - 1) % kLinesPerPage + 4;
-    SetColours(10, 0);
+    UseColours(Role::ViewLabel);
     WriteAt(row, 5, item.purpose);
     WriteFormattedAt(row, 50, "#####,.##", {Num(item.amount / 100.0)});
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(row, 22, "##      -  -      -  - ", {Num(item.quantity)});
     if (entry.kind == TERM) {
-        if (ColourDisplay()) SetColours(2, 0);
+        UseColours(Role::TermWeeks);
         if (item.firstWeek > 0 && item.firstWeek < kWeekRows) {
             WriteAt(row, 29, budget.weekTable[item.firstWeek].label);
         }
@@ -121,18 +122,18 @@ void WriteHeading(int week, int64_t total) {
     }
     const int left = (pad + 1) / 2;
     const int right = pad - left;
-    ApplyColourCode("09001006");
+    UseColours(Role::ViewHeading);
     WriteFormattedAt(2, 2, "&" + opening + "&, &" + closing,
                      {std::string(left, ' '), c, std::string(d.size(), ' ')});
-    // The total follows in the colours of the date, so on a colour display it stands out
-    // as well.
-    if (ColourDisplay()) SetColours(14, 6);
+    // On a colour display the total stands out from the date; on a monochrome one it
+    // follows in the date's colours.
+    UseColours(Role::SectionTotal);
     WriteAt(2, 2 + left + static_cast<int>(opening.size() + c.size()) + 2, d);
     WriteFormattedAt(2, 60 - right - static_cast<int>(g.size()), "$&&", {g, std::string(right, ' ')});
 }
 
 void ShowExitLegend() {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(5, 67, " F5: EXIT ");
 }
 
@@ -145,7 +146,7 @@ void ListOnePage(int n) {
     for (int i = 1; i <= n; ++i) WriteLine(i);
     ShowExitLegend();
     for (;;) {
-        SetColours(7, 0);
+        UseColours(Role::Text);
         if (IsLeaveKey(WaitKey())) return;
         Chirp();
     }
@@ -160,21 +161,17 @@ void ListPages(int n) {
             if (i <= n) {
                 WriteLine(i);
             } else {
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 Blank((i - 1) % kLinesPerPage + 4, 4, 55);
             }
         } while (i % kLinesPerPage != 0);
         ShowExitLegend();
         for (;;) {
-            if (ColourDisplay()) {
-                SetColours(14, 6);
-            } else {
-                SetColours(0, 7);
-            }
+            UseColours(Role::MoreKey);
             WriteAt(3, 67, i < n ? " F2: MORE " : " F2:AGAIN ");
             const int length = WaitKey();
             if (length == 2) {
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 Blank(3, 67, 10);
                 if (screen.lastKeyCode == scan::kF2) break;
             }
@@ -204,7 +201,7 @@ std::string WideMoneyText(int64_t cents) {
 void ShowExpectedIncome(int64_t cents) {
     std::string text = "$" + WideMoneyText(cents);
     if (text.size() < 14) text.resize(14, ' ');
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     WriteAt(9, 67, text.substr(0, 14));
 }
 
@@ -230,14 +227,14 @@ void SortCrossSection(int n) {
     } else {
         GapSortCrossSection(budget.crossSectionList);
     }
-    SetColours(0, 0);
+    UseColours(Role::Erase);
     DrawFrame(5, 19, 10, 34);
 }
 
 void CrossSectionView(int week) {
     if (week < 1 || week >= kWeekRows) return;
     const WeekRecord& record = budget.weekTable[week];
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(1, 1, 24, 61);
     Blank(5, 67, 10);
     const int64_t total = RoundedCents(record.expenses);
@@ -248,7 +245,7 @@ void CrossSectionView(int week) {
     WriteAt(10, 67, "THIS WEEK.");
     ShowExpectedIncome(income);
     WriteHeading(week, total);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(3, 5, "PURPOSE        QTY/YR    BEGAN     ENDS         AMOUNT");
 
     if (total <= 0) {
@@ -266,7 +263,7 @@ void CrossSectionView(int week) {
     } else {
         ListPages(n);
     }
-    SetColours(7, 0);
+    UseColours(Role::Text);
     Blank(4, 67, 10);
     budget.crossSectionList.clear();
 }

@@ -14,6 +14,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -33,12 +34,12 @@ void WriteFormattedAt(int row, int column, std::string_view pattern,
 }
 
 void BlankLegend(int row) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row, 67, std::string(10, ' '));
 }
 
 void Legend(int row, std::string_view text) {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(row, 67, text);
 }
 
@@ -54,16 +55,16 @@ void Help(std::initializer_list<int> legendRows) {
 }
 
 void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) {
-    ApplyColourCode("09001006");
+    UseColours(Role::ViewHeading);
     WriteFormattedAt(2, 2, "      YEAR & ZERO-BASE BUDGET REQUIREMENTS:      ", {Trimmed(budget.yearText)});
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(3, 3, "BRING FORWARD INTO CURRENT YEAR &:- $######,.##",
                      {Trimmed(budget.yearText), Num(budget.bringForward / 100.0)});
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteFormattedAt(4, 3, "BASIS: &#####,.##", {std::string(34, ' '), Num(rate1)});
-    ApplyColourCode("07001000");
+    UseColours(Role::ViewCaption);
     WriteAt(4, 10, "ASSUMED WEEKLY RATE OF INCOME:-");
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(5, 3, "EQUIVALENT MONTHLY RATE OF INCOME: - -  ######,.##", {Num(monthly1)});
     WriteFormattedAt(6, 3, "CARRY FORWARD INTO THE YEAR &:- - -  ######,.##",
                      {Trimmed(nextYearText), Num(budget.carryForward / 100.0)});
@@ -72,7 +73,7 @@ void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) 
 // A later page or pass writes its rows over an earlier page's, whose year line and
 // two-digit week numbers the next row's texts would not all cover.
 void BlankTableRow(int row) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row, 2, std::string(52, ' '));
 }
 
@@ -81,14 +82,14 @@ void BlankTableRow(int row) {
 void WriteNextYearRows(int& row, const std::string& nextYearText) {
     const std::string yearText = budget.yearText;
     budget.yearText = nextYearText;
-    ApplyColourCode("01000006");
+    UseColours(Role::IncomeYear);
     WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
     ++row;
     BudgetBasis(Basis::GetBasis);
     const int day = budget.week1Day;
     BlankTableRow(row);
     WriteAt(row, 10, "1");
-    ApplyColourCode("15000200");
+    UseColours(Role::IncomeFigure);
     WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
     budget.yearText = yearText;
     BudgetBasis(Basis::GetBasis);
@@ -101,7 +102,7 @@ PageEnd WaitAtPageBreak(bool endReached) {
     Legend(3, " F2: MORE ");
     Legend(5, " F1: HELP ");
     for (;;) {
-        SetColours(7, 0);
+        UseColours(Role::Text);
         const int length = WaitKey();
         if (IsF(length, scan::kF1)) {
             Help({3, 5});
@@ -121,9 +122,9 @@ PageEnd WaitAtPageBreak(bool endReached) {
 
 void IncomeRequirementsView() {
     ScreenStack(Stack::Put);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(1, 1, 24, 54);
-    ApplyColourCode("15000006");
+    UseColours(Role::IncomeTitle);
     WriteAt(2, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
     ComputeBudget();
     const WeekRecord* table = budget.weekTable.data();
@@ -143,9 +144,9 @@ void IncomeRequirementsView() {
         for (int s = 2; s <= lastChange; ++s) {
             if (table[s].rateChange == 0) continue;
             if (!titleWritten) {
-                ApplyColourCode("09000206");
+                UseColours(Role::ViewBanner);
                 WriteAt(8, 8, "      CHANGING INCOME REQUIREMENTS:    ");
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(9, 8, "WEEK  BEGINS       MONTHLY       WEEKLY");
                 titleWritten = true;
             }
@@ -155,14 +156,14 @@ void IncomeRequirementsView() {
             BlankTableRow(row);
             if (s <= budget.weeks) {
                 WriteFormattedAt(row, 9, "##", {Num(s)});
-                ApplyColourCode("15000200");
+                UseColours(Role::IncomeFigure);
                 WriteAt(row, 14, WeekLabelOf(s));
             } else {
                 WriteNextYearRows(row, nextYearText);
             }
-            SetColours(7, 0);
+            UseColours(Role::Text);
             WriteFormattedAt(row, 24, "######,.##", {Num(monthly)});
-            ApplyColourCode("15000200");
+            UseColours(Role::IncomeFigure);
             WriteFormattedAt(row, 38, "#####,.##", {Num(weekly)});
             lastRow = row;
             if (row < kTableLastRow) {
@@ -183,7 +184,7 @@ void IncomeRequirementsView() {
         Legend(5, " F1: HELP ");
         if (!pageBreak) {
             for (;;) {
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 const int length = WaitKey();
                 if (IsF(length, scan::kF1)) {
                     Help({4, 5});
@@ -197,10 +198,10 @@ void IncomeRequirementsView() {
         }
         if (lastRow == 0) continue;  // the last page was empty: start again from the top
         Legend(3, " F2: MORE ");
-        SetColours(7, 0);
+        UseColours(Role::Text);
         for (int r = lastRow + 1; r <= 23; ++r) WriteAt(r, 2, std::string(52, ' '));
         for (;;) {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             const int length = WaitKey();
             if (IsF(length, scan::kF1)) {
                 Help({3, 4, 5});

@@ -13,6 +13,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -35,30 +36,30 @@ double Dollars(float cents) { return static_cast<double>(RoundedCents(cents)) / 
 int WeekAt(int quarter, int row) { return 13 * quarter + row - 16; }
 
 void WriteMenuLegend() {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(5, 67, " F5: MENU ");
 }
 
 void WriteKeyLegend() {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(17, 2, Cp437("   PgDn  PgUp   ↓ ↑          ◄─┘ CROSS-SECTION  "));
 }
 
 void WriteOrdinal(int quarter) {
-    ApplyColourCode("09001006");
+    UseColours(Role::ViewHeading);
     WriteAt(2, 19, std::string("1st2nd3rd4th").substr(3 * quarter - 3, 3));
 }
 
 void DrawWeek(int p, int row) {
     const WeekRecord& record = budget.weekTable[p];
-    SetColours(7, 0);
+    UseColours(Role::Text);
     if (row == kWeek53Row) WriteAt(row, 3, std::string(48, ' '));
     WriteFormattedAt(row, 3, "## &######,.##", {Num(p), std::string(22, ' '), Dollars(record.expenses)});
-    if (RoundedCents(record.endBalance) == 0) SetColours(14, 0);
+    if (RoundedCents(record.endBalance) == 0) UseColours(Role::ZeroBalance);
     WriteFormattedAt(row, 40, "######,.##", {Dollars(record.endBalance)});
-    SetColours(10, 0);
+    UseColours(Role::ViewLabel);
     WriteAt(row, 8, record.label);
-    if (RoundedCents(record.beginBalance) == 0) SetColours(14, 0);
+    if (RoundedCents(record.beginBalance) == 0) UseColours(Role::ZeroBalance);
     WriteFormattedAt(row, 16, "######,.##", {Dollars(record.beginBalance)});
 }
 
@@ -71,7 +72,7 @@ void DrawQuarter(int quarter) {
 
 void Highlight(int week, int row) {
     const WeekRecord& record = budget.weekTable[week];
-    ApplyColourCode("09001002");
+    UseColours(Role::QuarterWeek);
     WriteFormattedAt(row, 2, " ##   \\    \\ ", {Num(week), record.label});
     WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
     const double income = static_cast<double>(record.endBalance) - record.beginBalance + record.expenses;
@@ -80,9 +81,9 @@ void Highlight(int week, int row) {
 
 void RemoveHighlight(int week, int row) {
     const WeekRecord& record = budget.weekTable[week];
-    SetColours(10, 0);
+    UseColours(Role::ViewLabel);
     WriteFormattedAt(row, 8, "\\    \\ ", {record.label});
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteFormattedAt(row, 2, " ##   ", {Num(week)});
     WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
 }
@@ -91,18 +92,18 @@ void RemoveHighlight(int week, int row) {
 
 void QuarterlyBudgetView() {
     ScreenStack(Stack::Put);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(1, 1, 18, 51);
-    ApplyColourCode("09000006");
+    UseColours(Role::QuarterTitle);
     WriteAt(2, 13, Cp437(" ∙∙ THE ZERO-BASE BUDGET ∙∙ "));
     ComputeBudget();
     WriteMenuLegend();
     WriteAt(12, 67, " F1: HELP ");
     WriteKeyLegend();
-    ApplyColourCode("09000206");
+    UseColours(Role::ViewBanner);
     WriteFormattedAt(2, 2, "      BUDGET for     QUARTER of YEAR &:       ", {TrimLeft(TrimRight(budget.yearText))});
     WriteOrdinal(1);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(7, 67, "EXPECTED");
     WriteAt(8, 67, "INCOME:-");
     WriteAt(10, 67, "THIS WEEK.");
@@ -120,7 +121,7 @@ void QuarterlyBudgetView() {
         if (length == 1) {
             if (screen.lastKeyText == kEnterKey) {
                 ScreenStack(Stack::Put);
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(12, 67, std::string(10, ' '));
                 CrossSectionView(week);
                 ScreenStack(Stack::Get);
@@ -178,7 +179,7 @@ void QuarterlyBudgetView() {
                 break;
             case scan::kF1:
                 ScreenStack(Stack::Put);
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
                 ShowHelp("QUARTERS");

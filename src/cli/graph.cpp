@@ -74,8 +74,9 @@ int GraphCommand(const SubcommandArguments& arguments) {
         if (OutputIsStandard(arguments)) return kExitDone;
         path = arguments.Value("output");
     } else {
-        path = SaveGraphicsPng(stored.fileName);
-        if (path.empty()) return Failure(kCommand, "cannot write the picture in PRINTS/");
+        const PrintsFile saved = SaveGraphicsPng(stored.fileName);
+        if (saved.file.empty()) return Failure(kCommand, saved.problem);
+        path = saved.file;
     }
     WriteOut("Picture saved as " + path + "\n");
     return kExitDone;

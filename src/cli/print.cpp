@@ -98,7 +98,7 @@ bool SendToTarget(const std::string& bytes, std::string& where) {
         sent = (TargetWrite(port, static_cast<uint8_t>(bytes[i])) & kPortFailure) == 0;
     }
     where = TargetJobEnd(port);
-    return sent && !where.empty();
+    return sent && LastJobDelivered(port);
 }
 
 }  // namespace

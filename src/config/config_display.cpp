@@ -7,6 +7,7 @@
 #include "util/config.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -27,20 +28,20 @@ void ShowConfiguration() {
     const bool colour = ColourDisplay();
     const int n = colour ? 4 : 3;
     ScreenStack(Stack::Put);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(3, 18, 17, 61);
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(3, 25, " CURRENT PROGRAM CONFIGURATION ");
 
-    ApplyColourCode("15001100");
+    UseColours(Role::ConfigDisplay);
     int row = 5;
     WriteAt(row++, 23, "1) This display is turned on!");
     WriteAt(row++, 23, colour ? "2) Color mode." : "2) Monochrome mode.");
     if (colour) {
         WriteAt(row, 23, "3) Color of interactive fields:-");
-        SetColours(1, configuration.fieldBackground);
+        UseColours(Role::Field);
         WriteAt(row, 56, "x x");
-        SetColours(11, 0);
+        UseColours(Role::Message);
         ++row;
     }
     const int cursorRow = row;
@@ -54,18 +55,18 @@ void ShowConfiguration() {
     WriteAt(row, 26, LowerCase(SelectedPrinterLabel(10)) + " quality, " + SelectedPrinterLabel(11) +
                          "-pitch (cpi).");
 
-    SetColours(9, configuration.fieldBackground);
+    UseColours(Role::FieldCursor);
     WriteAt(cursorRow, 56, " | ");
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row + 2, 24, "To change any of these parameters,");
     WriteAt(row + 3, 22, "select RECONFIGURE THIS PROGRAM from");
     WriteAt(row + 4, 22, "the MAIN MENU on the next display.");
 
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(19, 5, "FIRST TIME USER:- select SEE PROGRAM SPECIFICATIONS from the MAIN MENU.");
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(21, 26, "Press any key to continue. ");
-    SetColours(30, 0);
+    UseColours(Role::WaitMark);
     WriteText(std::string(1, '\x16'), false);
 
     ShowCursorAt(cursorRow, 57);

@@ -15,6 +15,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -68,14 +69,14 @@ bool IsEsc(int length) { return length == 1 && screen.lastKeyCode == key::kEsc; 
 char KeyLetter() { return UpperCase(screen.lastKeyText)[0]; }
 
 void WriteTitle(int column, std::string_view title) {
-    ApplyColourCode("00070807");
+    UseColours(Role::TitleBar);
     WriteAt(3, column, title);
-    SetColours(7, 0);
+    UseColours(Role::Text);
 }
 
 void ChirpDialog() {
     ShowTitleLine();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(11, 21, "Do you want the alert-chirp on? (Y/N) ");
     configuration.alertChirp = AskYesNo();
     NoteSettingsByte(configuration.alertChirp != configurationMenu.snapshot.alertChirp);
@@ -83,13 +84,13 @@ void ChirpDialog() {
 
 void FirstDisplayDialog() {
     ShowTitleLine();
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(8, 6, 15, 73);
     WriteAt(10, 8, "When starting this program, you can go directly to the MAIN MENU");
     WriteAt(11, 8, "thus by-passing the CURRENT PROGRAM PARAMETERS display. Also, if");
     WriteAt(12, 8, "you go directly to the MAIN MENU, you will avoid waiting for the");
     WriteAt(13, 8, "help facility to expand into memory.");
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(17, 6, "Do you want to BY-PASS the current program parameters display? (Y/N) ");
     configuration.firstDisplay = !AskYesNo();
     NoteSettingsByte(configuration.firstDisplay != configurationMenu.snapshot.firstDisplay);
@@ -107,16 +108,16 @@ void GraphicsDialog() {
     bool tested = false;
     for (;;) {
         const bool enabled = configuration.screenGraphics;
-        SetColours(11, 0);
+        UseColours(Role::Message);
         WriteAt(9, 26, enabled ? "Screen graphics is enabled. " : "Screen graphics is disabled.");
         WriteAt(11, 22, enabled ? "Press <D> TO DISABLE SCREEN GRAPHICS." : "Press <E> TO ENABLE SCREEN GRAPHICS. ");
         if (enabled && !tested) {
             GraphicsTest("continue.");
             tested = true;
         }
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(12, 38, " or ");
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         WriteAt(13, 16, "Press <A> TO ACCEPT the current configuration.");
         const int length = WaitKey();
         if (length != 1) {
@@ -140,11 +141,11 @@ void GraphicsDialog() {
 // Twelve characters from column 34: "xxx", then a brighter "x" and eight blanks, in the
 // colours every input field will have; the cursor sits on the fourth x.
 void DrawSampleField(int row) {
-    SetColours(1, configuration.fieldBackground);
+    UseColours(Role::Field);
     WriteAt(row, 34, "xxx");
-    SetColours(9, configuration.fieldBackground);
+    UseColours(Role::FieldCursor);
     WriteText("x" + std::string(8, ' '), false);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row + 1, 10, Cp437("Position of character 1─┘          └─and of character 12."));
 }
 
@@ -159,17 +160,17 @@ void DrawColourScreen() {
     WriteAt(10, 7, "You should see four blue x's.  The fourth will be lighter in color");
     WriteAt(11, 7, "and may or may not have a blinking cursor over, on or under it.");
     WriteAt(12, 7, "The colored background should be twelve characters long.");
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(14, 9, "PRESS <R> TO RECONFIGURE THIS PROGRAM FOR A MONOCHROME DISPLAY.");
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     WriteAt(15, 39, "or");
-    SetColours(1, configuration.fieldBackground);
+    UseColours(Role::Field);
     WriteAt(16, 16, " PRESS <B> TO SET A DIFFERENT BACKGROUND COLOR.");
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteText(FormatText(" (color #)", {static_cast<double>(configuration.fieldBackground)}), false);
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     WriteAt(17, 38, " or ");
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(18, 21, "Press <A> to accept this configuration.");
     ShowCursorAt(8, 37);
 }
@@ -186,10 +187,10 @@ void DrawMonochromeScreen() {
     WriteAt(11, 5, "You should see four underlined x's followed by eight underlined spaces.");
     WriteAt(12, 5, "The fourth x is intensified and may or may not have a blinking cursor");
     WriteAt(13, 5, "over, on or under it.");
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     WriteAt(15, 9, "PRESS <R> TO RECONFIGURE THIS PROGRAM FOR A COLOR DISPLAY.");
     WriteAt(16, 38, " or ");
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(17, 21, "Press <A> to accept this configuration.");
     ShowCursorAt(9, 37);
 }
@@ -234,10 +235,10 @@ int DrawCursorScreen() {
         WriteAt(6, 4, "concatenation character, |, near the bottom of this box.");
         WriteAt(7, 4, kPositions);
         WriteAt(8, 4, "position is displayed below.");
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         WriteAt(10, 4, "Use the <+> and <-> keys to position the cursor so that it lies immediately");
         WriteAt(11, 4, "under the | character.  Position 5, 6, 7 or 11 is best in most cases.");
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(13, 4, "The cursor can disappear; just keep on marching.");
     } else {
         sampleRow = 18;
@@ -246,23 +247,23 @@ int DrawCursorScreen() {
         WriteAt(6, 4, "underlined concatenation character, |, near the bottom of this box.");
         WriteAt(7, 4, kPositions);
         WriteAt(8, 4, "position is displayed below.");
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(10, 4, "Use the <+> and <-> keys to position the cursor so that it lies between");
         WriteAt(11, 4, "the | character and its underlining.  Position 5, 6, 7 or 11 is best in");
         WriteAt(12, 4, "most cases.");
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(14, 4, "If the blinking cursor cannot be positioned between the  |  character and");
         WriteAt(15, 4, "its underlining, then just move it out of sight.  You will still be able");
         WriteAt(16, 4, "to tell where the cursor is because its location is highlighted.");
     }
     HideCursor();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(sampleRow + 1, 22, Cp437("└── Blinking cursor is in position ") +
                                    std::to_string(configuration.cursorStartLine) + ".");
     WriteAt(sampleRow + 3, 16, "Press <A> TO ACCEPT the current cursor position");
-    SetColours(1, configuration.fieldBackground);
+    UseColours(Role::Field);
     WriteAt(sampleRow, 21, "   ");
-    SetColours(9, configuration.fieldBackground);
+    UseColours(Role::FieldCursor);
     WriteAt(sampleRow, 22, "|");
     ShowCursorAt(sampleRow, 22);
     return sampleRow;
@@ -332,7 +333,7 @@ void RunAction(Action action) {
 void AskToSaveOnLeaving() {
     while (configurationMenu.revisionsPending) {
         ShowTitleLine();
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         Chirp();
         WriteAt(13, 30, "Save revisions? (Y/N) ");
         if (!AskYesNo()) {

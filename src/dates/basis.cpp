@@ -10,6 +10,7 @@
 #include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -35,7 +36,7 @@ bool AskForYear() {
     Chirp();
     for (;;) {
         EditField(field, 2);
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(12, 1, std::string(kScreenColumns, ' '));
         if (screen.lastKeyCode == key::kEnter) {
             budget.yearText = field.text;
@@ -57,7 +58,7 @@ bool AcceptYear() {
         if (YearOfText(budget.yearText) >= kFirstCalendarYear) return true;
         ClearBottomLine();
         Chirp();
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(25, 4, budget.yearText + " is too early. Must be later than 1582. Press a key to continue.");
         WaitKey();
         if (!typed) return false;
@@ -89,15 +90,15 @@ std::string WeekLabelOf(int week) {
 void ShowBasisDisplay() {
     const auto& table = budget.weekLabelTable;
     const std::string weeksText = TrimLeft(table[kLabelRow][2]);
-    ApplyColourCode("01000206");
+    UseColours(Role::BasisLine);
     SetCursor(15, 2);
     WriteFormatted(" YEAR & BUDGET BASIS: & WEEKS (WK/MO/DAY), EACH BEGINNING ON SUNDAY. ",
                    {TrimLeft(table[kLabelRow][1]), weeksText}, true);
     if (weeksText == "53") {
-        ApplyColourCode("09001006");
+        UseColours(Role::BasisLongYear);
         WriteAt(15, 27, "53");
     }
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(23, 66, std::string(9, ' '));
     const int weeks = static_cast<int>(NumericValue(weeksText));
     for (int c = 1; c <= 6; ++c) {

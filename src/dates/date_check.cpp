@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -28,10 +29,10 @@ void CheckSystemDate(bool force) {
     if (systemDateState.dateConfirmed && !force) return;
     systemDateState.dateConfirmed = true;
     ScreenStack(Stack::Put);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
 
-    SetColours(11, 0);
+    UseColours(Role::Message);
     Chirp();
     WriteAt(12, 21, "Is " + SystemDateText() + " the correct date? (Y/N) ");
     if (AskYesNo()) {
@@ -39,7 +40,7 @@ void CheckSystemDate(bool force) {
         return;
     }
 
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(12, 14, "Please enter the correct date (mm-dd-yyyy):- ");
     FieldSpec field;
     field.row = 12;
@@ -49,7 +50,7 @@ void CheckSystemDate(bool force) {
     field.mask = "  -  -    ";
     field.text = DateDigits();
     for (;;) {
-        ApplyColourCode("07001100");
+        UseColours(Role::Hint);
         WriteAt(14, 19, std::string(8, ' ') + "Limits:- year 1980 to 2099." + std::string(8, ' '));
         field.startMode = StartMode::Overtype;
         EditField(field, 0);
@@ -62,7 +63,7 @@ void CheckSystemDate(bool force) {
             SetSystemDate({year, month, day});
             break;
         }
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         Chirp();
         WriteAt(14, 19, "Invalid date!  Press any key to try again.");
         WaitKey();

@@ -9,6 +9,7 @@
 #include "util/config.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -53,23 +54,21 @@ std::string EditField(FieldSpec& field, int mode) {
     return result;
 }
 
-void SetFieldColours(int foreground) { SetColours(foreground, configuration.fieldBackground); }
-
-void RewriteCell(int row, int column, int foreground) {
+void RewriteCell(int row, int column, Role role) {
     auto character = static_cast<char>(ScreenCharAt(row, column, CellPart::Character));
-    SetFieldColours(foreground);
+    UseColours(role);
     WriteAt(row, column, std::string(1, character));
 }
 
 void ShowBonepile() {
     const std::string& pile = fieldEditor.bonepile;
-    SetColours(7, 0);
+    UseColours(Role::Text);
     SetCursor(25, 45);
     if (pile.empty()) {
         WriteText(std::string(22, ' '), false);
         return;
     }
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteText(" Bonepile:-", false);
     std::string shown = pile;
     if (shown.size() <= 10) {
@@ -77,12 +76,12 @@ void ShowBonepile() {
     } else {
         shown = pile.substr(0, 5) + "\xF9\xF9" + pile.substr(pile.size() - 3);
     }
-    SetFieldColours(1);
+    UseColours(Role::Field);
     WriteAt(25, 57, shown);
 }
 
 void ShowModeIndicator(bool insertMode) {
-    SetColours(0, 7);
+    UseColours(Role::Label);
     WriteAt(25, 69, insertMode ? "F10:ot/INS " : "F10:OT/ins ");
 }
 

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "util/colours.h"
+
 namespace zb {
 
-void SetFieldColours(int foreground);              // foreground on the field background
-void RewriteCell(int row, int column, int foreground);  // the cell's character, recoloured
+void RewriteCell(int row, int column, Role role);  // the cell's character, recoloured
 void ShowBonepile();
 void ShowModeIndicator(bool insertMode);
 

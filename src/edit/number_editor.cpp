@@ -28,7 +28,7 @@ int LastCell(const FieldSpec& field) {
 void DrawDigits(const FieldSpec& field) {
     HideCursor();
     SetCursor(field.row, field.column);
-    SetFieldColours(1);
+    UseColours(Role::Field);
     double value = DigitsValue(field.text);
     if (field.mask.find('.') != std::string::npos) {
         WriteFormatted(field.mask, {value / 100}, true);
@@ -41,7 +41,7 @@ void DrawDigits(const FieldSpec& field) {
 
 void DrawWithCursor(const FieldSpec& field) {
     DrawDigits(field);
-    RewriteCell(field.row, LastCell(field), 9);
+    RewriteCell(field.row, LastCell(field), Role::FieldCursor);
     ShowCursorAt(field.row, LastCell(field));
 }
 
@@ -127,7 +127,7 @@ void EditNumber(FieldSpec& field) {
         if (NumberKey(field, extended, screen.lastKeyCode)) break;
     }
     fieldEditor.lastTyped = static_cast<int>(field.text.size()) == field.width;
-    RewriteCell(field.row, LastCell(field), 1);
+    RewriteCell(field.row, LastCell(field), Role::Field);
     HideCursor();
 }
 

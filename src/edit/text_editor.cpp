@@ -47,7 +47,7 @@ int ScreenColumn(const FieldSpec& field, int cursor) {
 void DrawText(const FieldSpec& field) {
     HideCursor();
     SetCursor(field.row, field.column);
-    SetFieldColours(1);
+    UseColours(Role::Field);
     std::string shown;
     if (field.mask.empty()) {
         shown = field.text;
@@ -274,13 +274,13 @@ void EditText(FieldSpec& field) {
     for (;;) {
         DrawText(field);
         int at = ScreenColumn(field, e.cursor);
-        RewriteCell(field.row, at, 9);
+        RewriteCell(field.row, at, Role::FieldCursor);
         ShowCursorAt(field.row, at);
         bool ends = WaitKey() == 1 ? OrdinaryKey(e, screen.lastKeyText[0])
                                    : ExtendedKeyPressed(e, screen.lastKeyCode);
         if (ends) break;
     }
-    RewriteCell(field.row, ScreenColumn(field, e.cursor), 1);
+    RewriteCell(field.row, ScreenColumn(field, e.cursor), Role::Field);
     HideCursor();
 }
 

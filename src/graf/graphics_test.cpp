@@ -2,6 +2,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/platform.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -9,7 +10,7 @@ namespace {
 
 void ShowCannotNotice(std::string_view noticeEnding) {
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     SetCursor(25, 1);
     Beep();
     WriteText("This computer cannot present budgets graphically. Press any key to " + std::string(noticeEnding), false);

@@ -77,9 +77,9 @@ void HideMenu() { FillBox(0, 16, 271, 71, 0); }
 void SavePicture() {
     HideMenu();
     ClearNotice();
-    const std::string path = SaveGraphicsPng(BudgetName());
-    const std::string notice = path.empty() ? "The picture could not be saved."
-                                            : "Picture saved as " + path.substr(0, 61) + ".";  // up to column 79
+    const PrintsFile saved = SaveGraphicsPng(BudgetName());
+    const std::string notice = saved.file.empty() ? (saved.problem + ".").substr(0, 79)
+                                                  : "Picture saved as " + saved.file.substr(0, 61) + ".";  // up to column 79
     WriteGraphicsText(25, 1, notice);
     presentations.noticeShown = true;
 }

@@ -10,6 +10,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -31,25 +32,25 @@ bool IsPageEnd(const Viewer& v, int lineNumber) {
 void DrawFixedParts(const HelpTopicLayout& layout, int count) {
     const std::string arrows = Cp437("↓ ↑");
     if (layout.fullScreen) {
-        SetColours(7, 0);
+        UseColours(Role::Text);
         ClearScreen();
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(25, 70, "Esc:EXIT");
-        ApplyColourCode("00071101");
+        UseColours(Role::MenuFrame);
         DrawFrame(2, 5, 24, 76);
         WriteAt(1, layout.titleColumn, layout.title);
         if (count > layout.height) WriteAt(25, 24, "  PgDn   PgUp   " + arrows + "   End   Home  ");
     } else if (std::string_view(layout.name) == "expected" || std::string_view(layout.name) == "quarters") {
         const bool expected = std::string_view(layout.name) == "expected";
-        ApplyColourCode("00071101");
+        UseColours(Role::MenuFrame);
         WriteAt(expected ? 25 : 19, expected ? 3 : 2,
                 "   PgDn  PgUp   " + arrows + "   End  Home   F1:EXIT HELP   ");
     } else {  // recur, term: the legend in the item form's key area
-        ApplyColourCode("00071006");
+        UseColours(Role::ActionKey);
         for (int row = 11; row <= 13; ++row) WriteAt(row, 2, std::string(27, ' '));
         WriteAt(11, 2, arrows + "  PgDn  PgUp   End  Home");
         WriteAt(13, 9, "F1:EXIT Help");
-        ApplyColourCode("00071101");
+        UseColours(Role::MenuFrame);
     }
 }
 
@@ -136,7 +137,7 @@ void ViewTopic(int topic) {
 void ShowHelp(std::string_view topicName) {
     if (!help.helpReady && !help.helpUnavailable) {
         ClearBottomLine();
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         WriteAt(25, 1, "Loading Help " + Cp437("∙∙∙∙∙∙∙∙"));
         PrepareHelp();
         if (help.helpReady) {
@@ -152,7 +153,7 @@ void ShowHelp(std::string_view topicName) {
         // No help file, or this topic is missing from it or damaged.
         ClearBottomLine();
         Chirp();
-        SetColours(11, 0);
+        UseColours(Role::Message);
         WriteAt(25, 10, "Help facility is not available.  Press any key to continue.");
         WaitKey();
         ClearBottomLine();

@@ -14,6 +14,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -47,11 +48,11 @@ void DrawRows() {
     const int c = Shift(kind);
     for (int i = itemEntry.top, row = kListTop; row < kListTop + kListRows && i <= count; ++i, ++row) {
         const ExpenseItem& item = ItemAt(kind, i);
-        ApplyColourCode("07000301");
+        UseColours(Role::ItemNumber);
         WriteFormattedAt(row, 38 - c, "###", {Num(i)});
-        ApplyColourCode("15001101");
+        UseColours(Role::ItemField);
         WriteAt(row, 43 - c, item.purpose);
-        ApplyColourCode("07000701");
+        UseColours(Role::ItemList);
         WriteFormattedAt(row, 58 - c, "##", {Num(item.quantity)});
         if (item.firstWeek == 0) {
             BlankAt(row, 63 - c, 2);
@@ -65,7 +66,7 @@ void DrawRows() {
                 WriteFormattedAt(row, 65, "##", {Num(item.lastWeek)});
             }
         }
-        ApplyColourCode("15001101");
+        UseColours(Role::ItemField);
         WriteFormattedAt(row, 67 + c, "#####,.##", {Num(item.amount / 100.0)});
     }
 }
@@ -75,13 +76,13 @@ void DrawList() {
     ItemEntryState& s = itemEntry;
     const int count = LiveCount(s.kind);
     if (s.deleted) {
-        ApplyColourCode("07000701");
+        UseColours(Role::ItemList);
         BlankAt(RowOf(s.editPosition), 34, 46);
         if (s.top > 1) {
             --s.top;
             --s.editPosition;
         } else if (count < kListRows) {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             BlankAt(count + kListTop, 34, 46);
             if (s.editPosition > count) s.editPosition = count;
         }
@@ -111,9 +112,9 @@ void ShowDuplicateNotices() {
             continue;
         }
         ScreenStack(Stack::Put);
-        ApplyColourCode("31001200");
+        UseColours(Role::EntryNotice);
         WriteAt(10, 14, "NOTICE:");
-        ApplyColourCode("00071403");
+        UseColours(Role::NoticeBlank);
         BlankAt(11, 2, 28);
         BlankAt(12, 2, 28);
         WriteFormattedAt(11, 2, " ITEMS & AND & ARE BOTH", {std::to_string(a), std::to_string(b)});
@@ -131,19 +132,19 @@ void ShowDuplicateNotices() {
 void WriteBrowseLegend(int count) {
     const std::string browse = "  " + std::string(1, '\x19') + " BROWSE " + std::string(1, '\x18') + "   ";
     const std::string select = " " + Cp437("◄─┘") + "SELECT  ";
-    ApplyColourCode("00071006");
+    UseColours(Role::ActionKey);
     WriteAt(11, 2, count == 1 ? select + std::string(15, ' ') : browse + select);
     if (count > kListRows) {
-        ApplyColourCode("07001100");
+        UseColours(Role::Hint);
         WriteAt(1, 35, "PgUp and PgDn are active.");
     }
 }
 
-void ShowPosition(int row, const char* numberCode, const char* purposeCode) {
+void ShowPosition(int row, Role number, Role purpose) {
     const int kind = itemEntry.kind;
-    ApplyColourCode(numberCode);
+    UseColours(number);
     WriteFormattedAt(row, 38 - Shift(kind), "###  ", {Num(itemEntry.pos)});
-    ApplyColourCode(purposeCode);
+    UseColours(purpose);
     WriteFormattedAt(row, 43 - Shift(kind), "& ", {ItemAt(kind, itemEntry.pos).purpose});
 }
 
@@ -240,15 +241,15 @@ int Browse() {
     }
     for (;;) {
         const int row = RowOf(s.pos);
-        ShowPosition(row, "00070305", "00071405");
-        ApplyColourCode("15001100");
+        ShowPosition(row, Role::PositionNumber, Role::PositionPurpose);
+        UseColours(Role::ItemCount);
         WriteFormattedAt(14, 38, "Item & of & &   ", {std::to_string(s.pos), std::to_string(n), std::string(KindWord(kind))});
         const int length = WaitKey();
         if (length == 1) {
             if (screen.lastKeyText == kEnterKey) {
                 s.editPosition = s.pos;
-                ShowPosition(row, "09000801", "09001401");
-                SetColours(7, 0);
+                ShowPosition(row, Role::ChosenNumber, Role::ChosenPurpose);
+                UseColours(Role::Text);
                 BlankAt(14, 38, 43);
                 s.remembered = s.pos;
                 return kSelect;
@@ -256,11 +257,11 @@ int Browse() {
             Chirp();
             continue;
         }
-        ShowPosition(row, "07000301", "15001101");
+        ShowPosition(row, Role::ItemNumber, Role::ItemField);
         const int code = screen.lastKeyCode;
         if (code == scan::kF4) {
             s.editPosition = 0;
-            SetColours(7, 0);
+            UseColours(Role::Text);
             BlankAt(14, 38, 43);
             s.remembered = s.pos;
             return code;
@@ -299,11 +300,11 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
     ItemEntryState& s = itemEntry;
     s.kind = kind;
 
-    ApplyColourCode("07000701");
+    UseColours(Role::ItemList);
     DrawFrame(2, 33, 13, 80);
     if (SlotsUsed(kind) > 1) SortItems(true);
     WriteAt(3, 34, lead);
-    ApplyColourCode("01001006");
+    UseColours(Role::ListHeading);
     WriteAt(3, 34 + static_cast<int>(lead.size()), heading);
 
     bool firstPass = true;
@@ -326,7 +327,7 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
         if (s.originating) {
             action = scan::kF4;
         } else {
-            ApplyColourCode("00071006");
+            UseColours(Role::ActionKey);
             WriteAt(12, 2, "  F4: ORIGINATE ITEMS      ");
             WriteAt(13, 2, "  F5: EXIT                 ");
             if (LiveCount(kind) > 0) {
@@ -348,7 +349,7 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
         if (action == scan::kF4) {
             s.originating = true;
             const int saved = s.pos;
-            ApplyColourCode("00000303");
+            UseColours(Role::KeyAreaBlank);
             BlankAt(12, 2, 27);
             const bool roomForItem = CanOriginateItem();
             const FormEnd end = ItemForm(kind, 0);

@@ -17,6 +17,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -59,7 +60,7 @@ std::vector<std::string> FormLines(int kind) {
 }
 
 void WriteFormLines(int kind) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     const std::vector<std::string> lines = FormLines(kind);
     for (size_t i = 0; i < lines.size(); ++i) WriteAt(3 + static_cast<int>(i), 3, lines[i]);
 }
@@ -74,20 +75,20 @@ std::string FieldLabel(int kind, int field) {
     return line.substr(0, line.find(' ') + 1);
 }
 
-void WriteLabel(int kind, int field, int foreground) {
-    SetColours(foreground, 0);
+void WriteLabel(int kind, int field, Role role) {
+    UseColours(role);
     WriteAt(FieldRow(kind, field), 3, FieldLabel(kind, field));
 }
 
 void WriteFrameBar(int kind) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     std::string bar;
     for (int i = 0; i < 9; ++i) bar += Cp437("═");
     WriteAt(8 + kind, 11, bar);
 }
 
 void Blank(int row, int column, int count) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row, column, std::string(count, ' '));
 }
 
@@ -131,7 +132,7 @@ FieldSpec SpecFor(int kind, int field, const Working& item) {
 void ShowProblem(const std::string& message) {
     ScreenStack(Stack::Put);
     Beep();
-    ApplyColourCode("00070403");
+    UseColours(Role::FormMask);
     WriteAt(10, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     WriteAt(11, 1, "xx                           xx");
     WriteAt(12, 1, "xx  Press a key to continue  xx");
@@ -143,7 +144,7 @@ void ShowProblem(const std::string& message) {
 
 bool ConfirmDelete() {
     ScreenStack(Stack::Put);
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     SetCursor(10, 2);
     Beep();
     WriteText(" DELETE THIS ITEM (Y/N) ? ", false);
@@ -181,7 +182,7 @@ bool LeavesField(int code) {
 FormEnd EditItem(int kind, bool isNew, Working& item) {
     Blank(1, 35, 25);
     if (isNew) {
-        SetColours(0, 7);
+        UseColours(Role::Label);
         WriteAt(1, 22, " NEW ITEM ");
     }
     const int weeks = budget.weeks;
@@ -189,7 +190,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
     int lastChecked = -1;       // first week last passed by the week check
     int checkedQuantity = -1;   // quantity the week check last saw
     for (;;) {
-        WriteLabel(kind, field, 11);
+        WriteLabel(kind, field, Role::FieldLabel);
         FieldSpec fieldSpec = SpecFor(kind, field, item);
         const std::string padded = EditField(fieldSpec, field);
         const int code = screen.lastKeyCode;
@@ -215,7 +216,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
             if (field == kFirstWeekField && item.quantity >= 1 && value != lastChecked) {
                 checkedQuantity = item.quantity;
                 if (kind == RECUR && value > weeks / item.quantity) {
-                    SetColours(14, 0);
+                    UseColours(Role::Prompt);
                     SetCursor(9, 3);
                     WriteText("Are you sure? (Y/N): ", false);
                     const bool sure = AskYesNo();
@@ -226,7 +227,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
             }
         }
         ClearBottomLine();
-        WriteLabel(kind, field, 7);
+        WriteLabel(kind, field, Role::Text);
 
         switch (code) {
             case key::kEnter:
@@ -262,7 +263,7 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
 }
 
 void ShowFields(int kind, const Working& item) {
-    ApplyColourCode("00070701");
+    UseColours(Role::FormFields);
     for (int field = kPurposeField; field <= kAmountField; ++field) {
         if (kind == RECUR && field == kLastWeekField) continue;
         FieldSpec fieldSpec = SpecFor(kind, field, item);
@@ -272,7 +273,7 @@ void ShowFields(int kind, const Working& item) {
 }
 
 void WriteLegends(bool isNew) {
-    ApplyColourCode("00071006");
+    UseColours(Role::ActionKey);
     WriteAt(11, 2, isNew ? "  F2: ACCEPT THIS ITEM     " : "  F2: PROCESS THIS ITEM    ");
     if (!isNew) WriteAt(12, 2, "  F4: DISCARD THIS ITEM    ");
     WriteAt(13, 2, "  F5: WITHDRAW             ");
@@ -324,12 +325,12 @@ void StoreDeleted(int kind, int slot) {
 }  // namespace
 
 FormEnd ItemForm(int kind, int editPosition) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     if (!budget.formDrawn[kind]) {
         budget.formDrawn[kind] = true;
         DrawFrame(2, 1, 8 + kind, 31);
         WriteFormLines(kind);
-        SetColours(0, 7);
+        UseColours(Role::Label);
         WriteAt(8 + kind, 11, " F1:Help ");
     }
     const bool isNew = editPosition == 0;
@@ -337,7 +338,7 @@ FormEnd ItemForm(int kind, int editPosition) {
     int slot = 0;
     if (isNew) {
         if (!CanOriginateItem()) {
-            SetColours(0, 7);
+            UseColours(Role::Label);
             SetCursor(1, 22);
             Beep();
             WriteText(" NO ROOM! ", false);

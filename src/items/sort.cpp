@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -79,7 +80,7 @@ void SortItems(bool showProgress) {
     if (budget.sorted[kind]) return;
     budget.sorted[kind] = true;
     if (showProgress) {
-        ApplyColourCode("00071301");
+        UseColours(Role::Progress);
         WriteAt(8, 47, "    SORTING DATA    ");
     }
     ItemOrder& order = budget.itemOrder[kind];
@@ -88,7 +89,7 @@ void SortItems(bool showProgress) {
     budget.pairCount = 0;
     GapSortOrder(order, n, kind, true, &budget.pairCount);
     if (showProgress) {
-        ApplyColourCode("00000101");
+        UseColours(Role::ProgressBlank);
         WriteAt(8, 47, std::string(20, ' '));
     }
 }

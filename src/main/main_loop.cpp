@@ -11,13 +11,14 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
 namespace {
 
 void WriteNoticeLine() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(25, 7, NoticeLine());
 }
 
@@ -47,16 +48,16 @@ void MainLoop() {
         }
         if (!run.registryRestored && !run.quitRequested) QuitStep();
     }
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
 }
 
 void QuitStep() {
     ShowTitleLine();
     WriteNoticeLine();
-    ApplyColourCode("00071306");
+    UseColours(Role::Greeting);
     WriteAt(9, 25, GreetingLine());
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(17, 29, "Quit for sure? (Y/N): ");
     Chirp();
     if (!AskYesNo()) {
@@ -64,22 +65,22 @@ void QuitStep() {
         return;
     }
     if (!run.sampleTempName.empty()) {
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(17, 27, "RESTORING THE SAMPLE FILE.");
         if (CopyWithRetry(run.sampleTempName, run.samplePath)) {
             DeleteFile(run.sampleTempName);
         } else {
-            SetColours(13, 0);
+            UseColours(Role::Fault);
             SetCursor(16, 8);
             Beep();
             WriteText("Unable to restore file " + run.samplePath + " from its temporary file.", true);
-            SetColours(11, 0);
+            UseColours(Role::Message);
             // A temporary copy still there is put back by the next start.
             const std::string advice = FileExists(run.sampleTempName) == kFileOk
                                            ? "Its copy " + run.sampleTempName + " is kept and put back at the next start."
                                            : "The sample stays as it is now; no other budget is affected.";
             WriteAt(17, 41 - static_cast<int>(advice.size()) / 2, advice, true);
-            SetColours(14, 0);
+            UseColours(Role::Prompt);
             WriteAt(19, 28, "Press any key to quit.");
             WaitKey();
         }

@@ -23,6 +23,7 @@
 #include "util/config.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -43,7 +44,7 @@ void RunGraphics() {
 }
 
 void ShowDisclaimer() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(18, 3, 24, 77);
     static const char* const kLines[] = {
         "The author makes no representations or warranties with respect to the",
@@ -207,7 +208,7 @@ void RunResultView(Action action) {
 }
 
 void RefuseEmptyBudget() {
-    SetColours(15, 0);
+    UseColours(Role::Emphasis);
     SetCursor(25, 1);
     Chirp();
     WriteAt(25, 1, "  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  ");

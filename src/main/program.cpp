@@ -17,6 +17,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -34,10 +35,10 @@ std::string FieldText(std::string_view text) {
 }
 
 [[noreturn]] void IllegalCommandLine() {
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(10, 19, "Illegal command line. Press any key to quit.", true);
-    SetColours(11, 0);
+    UseColours(Role::Message);
     // What a user of this program can do: the launcher gives the program its folders.
     WriteAt(12, 14, "Start this program with the command zbudget, which finds its files", true);
     WriteAt(13, 14, "by itself; zbudget --help tells how to choose the data directory.", true);
@@ -47,16 +48,16 @@ std::string FieldText(std::string_view text) {
 }
 
 [[noreturn]] void RefuseToStart(std::string_view first, std::string_view second) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(10, 41 - static_cast<int>(first.size()) / 2, first, true);
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(12, 41 - static_cast<int>(second.size()) / 2, second, true);
     WriteAt(14, 29, "Press any key to quit.");
     WaitKey();
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
     EndProgramAtOnce(kExitFault);
 }
@@ -105,15 +106,15 @@ void PrepareHelpAtStart() {
     PrepareHelp();
     if (!help.helpReady) {
         const int row = CursorRow();
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         Chirp();
         WriteAt(row, 15, "Help facility not found.  Press any key to continue. ");
         const int column = CursorColumn();
-        SetColours(11, 0);
+        UseColours(Role::Message);
         WriteAt(row + 1, 23, "(This program can work without it.)");
         ShowCursorAt(row, column);
         WaitKey();
-        SetColours(7, 0, 0);
+        UseColours(Role::Text, 0);
     }
     ScreenStack(Stack::Get);
 }
@@ -157,7 +158,7 @@ void StartUpPass() {
         // Kept changes are put back or set aside only by the copy that holds the lock.
         if (locked) OfferKeptChanges();
     }
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");
     run.registryFound = false;
     // A registry that is there but cannot be read is treated as missing, so that the

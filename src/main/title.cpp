@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -58,11 +59,11 @@ std::vector<int> RevealLogo(const std::function<double()>& randomFraction) {
         const auto start = static_cast<size_t>(place.position - 1);
         const std::string piece = start < line.size() ? line.substr(start, static_cast<size_t>(place.length)) : "";
         if (cell < kEmblemCells) {
-            SetColours(6, 0);
+            UseColours(Role::LogoEmblem);
             WriteAt(place.row, place.column, piece);
             Delay(0.025);
         } else {
-            SetColours(13, 0);
+            UseColours(Role::LogoLetters);
             WriteAt(place.row, place.column, piece);
         }
     }
@@ -70,13 +71,13 @@ std::vector<int> RevealLogo(const std::function<double()>& randomFraction) {
 }
 
 void TitleAnimation() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
     HideCursor();
     SeedRandom(SecondsSinceMidnight());
     RevealLogo(RandomFraction);
     Delay(1.2);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
 }
 

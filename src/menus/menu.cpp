@@ -6,6 +6,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -83,7 +84,7 @@ std::string Repeat(const std::string& piece, int times) {
 void DrawMenu(const MenuTable& table, int last) {
     const int left = table.leftColumn;
     const int first = table.firstRow;
-    ApplyColourCode("00071101");
+    UseColours(Role::MenuFrame);
     const int top = table.title.empty() ? first - 3 : first - 4;
     DrawFrame(top, left, last + 1, left + 33);
     WriteAt(first - 1, left, Cp437("╠") + Repeat(Cp437("═"), 32) + Cp437("╣"));
@@ -161,22 +162,22 @@ MenuChoice RunMenu(Menu which) {
     // the box: such a menu starts on its first item.
     if (menu.menuSelection < first || menu.menuSelection > last) menu.menuSelection = first;
 
-    ApplyColourCode("00071101");
+    UseColours(Role::MenuFrame);
     for (;;) {
         const int row = menu.menuSelection;
         const std::string& item = table->items[static_cast<size_t>(row - first)].text;
         WriteAt(row, left, Cp437("╫"));
-        ApplyColourCode("07001405");
+        UseColours(Role::MenuHighlight);
         WriteAt(row, left + 2, item);
         const int length = WaitKey();
         const bool ends = length == 1 && (screen.lastKeyCode == key::kEnter || screen.lastKeyCode == key::kEsc);
         if (!MoveHighlight(length, first, last)) Chirp();
-        ApplyColourCode("00071101");
+        UseColours(Role::MenuFrame);
         WriteAt(row, left + 2, item);
         WriteAt(row, left, Cp437("║"));
         if (ends) break;
     }
-    SetColours(7, 0);
+    UseColours(Role::Text);
     return {table->items[static_cast<size_t>(menu.menuSelection - first)].action, screen.lastKeyCode};
 }
 

@@ -13,6 +13,7 @@
 #include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -26,7 +27,7 @@ constexpr char kCreditNotice[] = "Laid out by zbudget, the 52-week zero-base bud
 const PrintJob& job = printJob;
 
 void ShowProgress(std::string_view text) {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, text);
 }
 

@@ -17,6 +17,7 @@
 #include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -43,7 +44,7 @@ struct CrossSectionRow {
 };
 
 void ShowStep(std::string_view text) {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, text);
 }
 
@@ -183,7 +184,7 @@ void SendWeeks(const std::vector<bool>& selected, bool some) {
 void ShowSelectionLegend() {
     ClearBottomLine();
     HideCursor();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 3, "\x1a\x19\x18\x1b BROWSE" + Blanks(7) + "\x11\xc4\xd9 SELECT/DE-SELECT" + Blanks(7) + "F2:PROCESS" +
                        Blanks(7) + "F5:ABANDON");
     WriteAt(13, 8, "Select each week for which you want a printed cross-section:-");
@@ -201,7 +202,7 @@ void PrintCrossSections(CrossSectionWeeks weeks) {
         printJob.weekCount = budget.weeks;
         SelectWeeks(selected);
         if (job.printGo) {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             WriteAt(13, 8, Blanks(61));
             PreparePrinter(PrintKind::SelectedWeeks);
             ClearBottomLine();

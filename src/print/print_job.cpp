@@ -13,6 +13,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -51,7 +52,7 @@ void ShowParameters() {
 
 // The question on the bottom line, answered Y or N.
 bool Confirm(std::string_view question) {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     SetCursor(25, 1);
     Chirp();
     WriteText(question, false);
@@ -100,7 +101,7 @@ std::string JobName() {
 
 void WaitUntilReady() {
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     SetCursor(25, 1);
     Chirp();
     WriteText(" Press any key when printer LPT" + std::to_string(printJob.printPort) + " is ready.", false);
@@ -121,7 +122,7 @@ void StartSending() {
 
 // The conditions a failed write reported, one line each from row 3.
 void ShowPortConditions(int status) {
-    SetColours(11, 0);
+    UseColours(Role::Message);
     int row = 3;
     if ((status & kPortAcknowledge) == 0) WriteAt(row++, 45, "Printer doesn't acknowledge.");
     if (status & kPortBusy) WriteAt(row++, 48, "Printer is busy.");
@@ -136,7 +137,7 @@ bool AskRetryOrWithdraw(int status) {
     ScreenStack(Stack::Put);
     ShowPortConditions(status);
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     SetCursor(25, 1);
     Beep();
     WriteText("Unable to access the printer.    <R>:RETRY    <W>:WITHDRAW", false);

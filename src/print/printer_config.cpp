@@ -12,6 +12,7 @@
 #include "platform/terminal/keys.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -19,8 +20,6 @@ PrinterConfigState printerConfig;
 
 namespace {
 
-constexpr char kSelectedLook[] = "07001305";
-constexpr char kCursorLook[] = "09001105";
 
 const char* const kPanel[] = {
     "┌─────────────────────────────────┐██                                 ",
@@ -40,23 +39,23 @@ int& Working(int row) { return printerConfig.working[static_cast<size_t>(row - k
 enum class Look { Plain, Selected, Cursor };
 
 void WriteCell(int row, int choice, Look look) {
-    if (look == Look::Plain) SetColours(0, 7);
-    if (look == Look::Selected) ApplyColourCode(kSelectedLook);
-    if (look == Look::Cursor) ApplyColourCode(kCursorLook);
+    if (look == Look::Plain) UseColours(Role::Label);
+    if (look == Look::Selected) UseColours(Role::ChoiceSelected);
+    if (look == Look::Cursor) UseColours(Role::ChoiceCursor);
     WriteAt(row, 7 + 11 * choice, PrinterRow(row).choices[static_cast<size_t>(choice - 1)].label);
 }
 
 void DrawScreen(PrinterConfigCaller caller) {
     ClearBottomLine();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, std::string(caller == PrinterConfigCaller::PrintoutsMenu ? "F5" : "<Enter>") +
                        ": LEAVE UNCHANGED");
     WriteAt(5, 1, std::string(800, ' '));
-    ApplyColourCode("00070807");
+    UseColours(Role::TitleBar);
     WriteAt(3, 29, " PRINTER CONFIGURATION ");
-    SetColours(0, 7);
+    UseColours(Role::Label);
     for (int i = 0; i < 10; ++i) WriteAt(5 + i, 5, Cp437(kPanel[i]));
-    ApplyColourCode("00071105");
+    UseColours(Role::PanelLegend);
     WriteAt(13, 6, " \x1a\x19\x18\x1b SELECT     F3:KEEP CHANGES ");
     for (int row = kPrinterFirstRow; row <= kPrinterLastRow; ++row) {
         for (int choice = 1; choice <= 2; ++choice) {
@@ -125,7 +124,7 @@ int EditPrinterParameters(PrinterConfigCaller caller) {
         if (leave) break;
     }
     const bool changed = WorkingCopyDiffers();
-    SetColours(0, 0);
+    UseColours(Role::Erase);
     DrawFrame(5, 5, 14, 74);
     const int result = keep && changed ? ResultOfWorkingCopy() : 0;
     registry.pendingPrinterValue = result;

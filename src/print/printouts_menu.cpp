@@ -12,6 +12,7 @@
 #include "store/budget_file.h"
 #include "util/prompts.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -21,7 +22,7 @@ void OfferToFile() {
     SaveBudget();
     if (!StateMarked(budget.state)) return;
     ShowCursorAt(3, 5);
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteText("NOTICE:- The print-out will reflect information that has not been filed.", true);
     TabTo(14);
@@ -36,7 +37,7 @@ void ShowWhereTheJobWent() {
     const std::string where = EndPrintJob();
     if (where.empty()) return;
     ClearBottomLine();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, where.substr(0, 79));
 }
 
@@ -53,7 +54,7 @@ void PrintBudget(bool verbose) {
 }
 
 void PrintoutsMenu() {
-    SetColours(0, 0);
+    UseColours(Role::Erase);
     DrawFrame(6, 23, 14, 56);
     MenuLoop loop(Menu::Printouts);
     bool firstChoice = true;

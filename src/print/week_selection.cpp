@@ -12,13 +12,12 @@
 #include "util/format.h"
 #include "platform/terminal/keys.h"
 #include "util/screen.h"
+#include "util/colours.h"
 
 namespace zb {
 
 namespace {
 
-constexpr char kCursorLook[] = "09001405";
-constexpr char kSelectedLook[] = "01001105";
 
 int GridColumn(int week) { return (week - 1) / 9 + 1; }
 int ScreenRow(int week) { return (week - 1) % 9 + 16; }
@@ -27,8 +26,8 @@ int NumberColumn(int week) { return 13 * GridColumn(week) - 12; }
 std::string Number(int week) { return FormatText("##", {static_cast<double>(week)}); }
 
 void UseLook(bool selected) {
-    if (selected) ApplyColourCode(kSelectedLook);
-    else SetColours(7, 0);
+    if (selected) UseColours(Role::WeekSelected);
+    else UseColours(Role::Text);
 }
 
 // The whole cell: number and label, with a blank before it except in the first column.
@@ -59,7 +58,7 @@ void SelectWeeks(std::vector<bool>& selected) {
     const int weeks = printJob.weekCount;
     int week = 1;
     for (;;) {
-        ApplyColourCode(kCursorLook);
+        UseColours(Role::WeekCursor);
         WriteAt(ScreenRow(week), NumberColumn(week), Number(week));
         const int length = WaitKey();
         const int code = screen.lastKeyCode;

@@ -12,6 +12,7 @@
 #include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -30,7 +31,7 @@ void SendWeek(int week, int progressColumn) {
     const int64_t expenses = RoundedCents(record.expenses);
     const int64_t end = RoundedCents(record.endBalance);
     const int64_t income = end + expenses - begin;
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, progressColumn, " " + Digits(week) + " ");
     std::string line = Margin(12) + RightAligned(Digits(week), 2) + "   " + job.emphasisOn + record.label +
                        Amount(static_cast<double>(begin), 12) + job.emphasisOff +
@@ -120,7 +121,7 @@ void SendKind(int kind, SourcePages& pages) {
 
 void PrintWeeklyBudget() {
     if (!job.printGo) return;
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, "Sending THE BUDGET to the printer: Wk");
     const int progressColumn = CursorColumn();
     ++printJob.pageNumber;
@@ -137,7 +138,7 @@ void PrintWeeklyBudget() {
 
 void PrintSourceInformation() {
     if (!job.printGo) return;
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 1, "Sending SOURCE INFORMATION to the printer.");
     SourcePages pages;
     SendKind(RECUR, pages);

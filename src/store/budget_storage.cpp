@@ -14,6 +14,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -35,7 +36,7 @@ void ShowDamageNotice(std::string_view fileName, const BudgetLoad& load) {
         return;
     }
     ClearBottomLine();
-    SetColours(12, 0);
+    UseColours(Role::Warning);
     Beep();
     WriteAt(25, 1, message.substr(0, 79));
     WaitKey();
@@ -52,9 +53,9 @@ void ShowLoadingCounts(const BudgetLoad& load) {
         WriteAt(5, 39, kind == RECUR ? "RECUR" : "TERM ");
         WriteAt(6, 39, FormatText("###", {static_cast<double>(load.loaded[static_cast<size_t>(kind)])}));
     }
-    SetColours(0, 0);
+    UseColours(Role::Erase);
     DrawFrame(4, 33, 7, 48);
-    SetColours(7, 0);
+    UseColours(Role::Text);
 }
 
 // Writes the file, offering the retry prompt while the write fails. False when the
@@ -81,7 +82,7 @@ bool SaveNewBudget() {
     ScreenStack(Stack::Put);
     ClearBottomLine();
     HideCursor();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(25, 28, "Saving user information.");
     std::string path = BudgetFilePath(budget.fileName);
     if (!WriteWithRetry(path, BudgetFileBytes(NewBudgetImage()))) {
@@ -99,7 +100,7 @@ bool SaveChangedBudget() {
     bool saving = true;
     if (!StateSaveRequested(budget.state)) {
         ClearBottomLine();
-        SetColours(14, 0);
+        UseColours(Role::Prompt);
         SetCursor(25, 2);
         Beep();
         WriteText("DATA FOR " + SaveQuestionLabel() + "FILE \"" + budgetFile.loadedFileName +
@@ -121,7 +122,7 @@ bool SaveChangedBudget() {
             CheckSystemDate(false);
             const BudgetFileHeader header = HeaderForRewrite(path, budgetFile.loadedFileName);
             ClearBottomLine();
-            SetColours(11, 0);
+            UseColours(Role::Message);
             WriteAt(25, 30, "Saving the changes.");
             const BudgetFileImage image = ImageToSave(header);
             if (WriteWithRetry(path, BudgetFileBytes(image))) {
@@ -140,23 +141,22 @@ bool SaveChangedBudget() {
 
 void LoadBudget(std::string_view fileName) {
     if (budgetFile.loadedFileName == fileName) return;
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(1, 1, std::string(kScreenColumns, ' '));
     WriteAt(1, 31, "Initializing tables.");
     const BudgetLoad load = OpenBudgetFile(fileName);
     const int16_t headerState = load.parsed.image.header.state;
 
-    ApplyColourCode("01000900");
+    UseColours(Role::FileStatus);
     WriteAt(1, 1, StoredStateActive(headerState) ? " AN ACTIVE FILE. " : "An unactivated file.");
-    if (ColourDisplay()) SetColours(9, 0);
     WriteAt(1, 64, "File " + std::string(fileName));
 
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(1, 31, "   Loading tables.  ");
     if (StoredStateActive(headerState) || !load.parsed.image.items.empty()) ShowLoadingCounts(load);
 
     ShowDamageNotice(fileName, load);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(1, 31, std::string(20, ' '));
 }
 
@@ -165,7 +165,7 @@ void ResetBudget() {
     CloseBudget();
     ClearIdentification(identification.working);
     SetLoadedFileName("");
-    SetColours(7, 0);
+    UseColours(Role::Text);
 }
 
 bool SaveBudget() {

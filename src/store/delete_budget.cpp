@@ -13,6 +13,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -21,27 +22,27 @@ namespace {
 // Scrubs the registry and deletes the files; the lines go from row 14 down at `column`.
 bool RemoveTheBudget(int column) {
     HideCursor();
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(14, column, "Scrubbing registry of reference to the file.");
     const std::string name = budget.fileName.substr(0, 8);
     if (!RemoveRegistryEntry(name)) return false;
     int row = 15;
     const std::string path = BudgetFilePath(budget.fileName);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(row++, column, "Deleting file " + path);
     const bool fileDeleted = DeleteFile(path) == kFileOk;
     const std::string backup = Path(run.backupDirectory, TrimRight(name) + ".BAK");
     if (DeleteFile(backup) == kFileOk) WriteAt(row++, column, "Deleting file " + backup);
     if (fileDeleted) {
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(row++, column, "File " + budget.fileName + " has been deleted.");
     } else {
         // The name is out of the registry, but the file itself is still there.
-        SetColours(12, 0);
+        UseColours(Role::Warning);
         Beep();
         WriteAt(row++, column, "Unable to delete file " + path + ".");
     }
-    SetColours(11, 0);
+    UseColours(Role::Message);
     ++row;
     WriteAt(row, column, "Press any key to continue. ");
     ShowCursorAt(row, CursorColumn());
@@ -57,9 +58,9 @@ bool RemoveTheBudget(int column) {
 
 bool DeleteBudget() {
     ScreenStack(Stack::Put);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     ClearScreen();
-    SetColours(9, 0);
+    UseColours(Role::FileBanner);
     WriteAt(1, 30, " File " + budget.fileName + " ");
 
     Identification id = StoredIdentification();
@@ -71,7 +72,7 @@ bool DeleteBudget() {
     const std::string question =
         "Do you want to delete " + firstName + " " + lastName + "'s " + yearText + " budget? (Y/N): ";
     const int column = 41 - static_cast<int>(question.size()) / 2;
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteAt(10, column, question);
     const int answerColumn = CursorColumn();
     if (!AskYesNo()) {
@@ -79,7 +80,7 @@ bool DeleteBudget() {
         return false;
     }
     WriteAt(10, answerColumn, "Y");
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(12, column, "PRESS <W> TO WITHDRAW or press <D> TO DELETE THIS FILE. ");
     const int keyColumn = CursorColumn();
     Beep();

@@ -11,6 +11,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -52,7 +53,7 @@ void RemoveDeclinedFiles(const std::vector<std::string>& entries) {
 }
 
 void ClearQuestion() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(kQuestionRow, 1, std::string(kScreenColumns, ' '));
     WriteAt(kQuestionRow + 1, 1, std::string(kScreenColumns, ' '));
 }
@@ -65,7 +66,7 @@ bool AskToRestore(const std::string& name, const std::string& path) {
     const size_t split = question.find(". ") + 1;
     const std::string told = question.substr(0, split), asked = question.substr(split + 1) + " ";
     ClearQuestion();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(kQuestionRow, static_cast<int>(kScreenColumns - told.size()) / 2 + 1, told);
     WriteAt(kQuestionRow + 1, static_cast<int>(kScreenColumns - asked.size()) / 2 + 1, asked);
     const bool restore = AskYesNo();
@@ -104,10 +105,10 @@ void TellSetAside(const std::string& name, const std::string& why) {
     const std::string told = "Kept changes of " + name + " not offered: " + why + ".";
     const std::string next = "They are set aside as " + DeclinedRecoveryPath(name) + ". Press any key.";
     ClearQuestion();
-    SetColours(12, 0);
+    UseColours(Role::Warning);
     Beep();
     WriteAt(kQuestionRow, std::max(1, static_cast<int>(kScreenColumns - told.size()) / 2 + 1), told.substr(0, 80));
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     WriteAt(kQuestionRow + 1, std::max(1, static_cast<int>(kScreenColumns - next.size()) / 2 + 1), next.substr(0, 80));
     WaitKey();
     ClearQuestion();

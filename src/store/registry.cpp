@@ -11,6 +11,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -262,13 +263,13 @@ namespace {
 
 // Both registries gone: the budget files can give the list back. True when they did.
 bool RebuiltFromBudgetFiles() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     const std::string folder = TrimRight(run.budgetDirectory);
     WriteLineAt(20, "Looking for budget files in " + (folder.empty() ? std::string("this folder") : folder) + ".");
     const int recovered = RebuildRegistry();
     if (recovered <= 0) return false;
     WriteLineAt(20, "");
-    SetColours(11, 0);
+    UseColours(Role::Message);
     WriteLineAt(20, "The registry is rebuilt: " + std::to_string(recovered) +
                         (recovered == 1 ? " budget" : " budgets") + " recovered.");
     TabTo(20);
@@ -279,7 +280,7 @@ bool RebuiltFromBudgetFiles() {
 
 // The lines after "This is a serious fault.": what the user can do about it.
 void WriteWhatCanBeDone(bool backupFound, bool registryThere) {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     const std::string registryName = RegistryPath();
     const std::string backupName = RegistryBackupPath();
     std::string lines[3];
@@ -305,25 +306,25 @@ void WriteWhatCanBeDone(bool backupFound, bool registryThere) {
 
 void RecoverRegistry() {
     const bool registryThere = FileExists(RegistryPath()) == kFileOk;
-    SetColours(12, 0);
+    UseColours(Role::Warning);
     // A registry that is there but cannot be read (a folder, no permission) is not
     // reported as missing.
     WriteAt(2, 49, registryThere ? ":- Cannot read it!" : ":- Cannot find it!", true);
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteLineAt(20, "Looking for file REGISTRY.BAK.");
     bool backupFound = FileExists(RegistryBackupPath()) == kFileOk;
     if (!backupFound) {
-        SetColours(12, 0);
+        UseColours(Role::Warning);
         WriteAt(3, 49, ":- Cannot find it!", true);
         if (!registryThere && RebuiltFromBudgetFiles()) {
             run.registryRestored = true;
             return;
         }
-        SetColours(12, 0);
+        UseColours(Role::Warning);
     } else {
         WriteAt(3, 49, ":- Found it.", true);
         WriteText("", true);
-        SetColours(11, 0);
+        UseColours(Role::Message);
         TabTo(20);
         WriteText("Restore the registry from its backup file? (Y/N) ", false);
         if (AskYesNo()) {
@@ -339,7 +340,7 @@ void RecoverRegistry() {
     WriteLineAt(29, "");
     WriteWhatCanBeDone(backupFound, registryThere);
     Beep();
-    SetColours(11, 0);
+    UseColours(Role::Message);
     TabTo(31);
     WriteText("Press any key to quit.", false);
     WaitKey();
@@ -378,7 +379,7 @@ bool BudgetNameIsSafe(std::string_view name) {
 
 void ShowUnsafeNameNotice(std::string_view name) {
     ClearBottomLine();
-    SetColours(12, 0);
+    UseColours(Role::Warning);
     Beep();
     WriteAt(25, 1, "The registry name \"" + std::string(name) +
                        "\" cannot be used as a file name. Press any key.");

@@ -12,6 +12,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -105,21 +106,21 @@ bool NamePresent(const std::string& name) { return !name.empty() && static_cast<
 
 void ShowStatusArea() {
     IdentificationFormState& form = identificationForm;
-    SetColours(7, 0);
+    UseColours(Role::Text);
     WriteAt(11, 55, std::string(8, ' '));
     WriteAt(12, 1, std::string(80, ' '));
     WriteAt(13, 1, std::string(80, ' '));
     if (form.fileItShown) {
-        SetColours(0, 7);
+        UseColours(Role::Label);
         WriteAt(13, 14, " F5:FILE IT   ");
     }
     if (form.withdrawShown) {
-        SetColours(0, 7);
+        UseColours(Role::Label);
         WriteAt(12, 14, " F3:WITHDRAW  ");
         if (StateUnderWay(budget.state) || form.noticeShown) {
-            ApplyColourCode("23001400");
+            UseColours(Role::FormNotice);
             WriteAt(11, 55, "NOTICE !");
-            SetColours(12, 0);
+            UseColours(Role::Warning);
             WriteAt(12, 45, "Both first and last names are");
             WriteAt(13, 45, "required for a valid budget. ");
         }
@@ -148,14 +149,14 @@ void EditIdentification() {
         const int n = form.field;
         const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
         const std::string label = fieldSpec.label;
-        SetColours(11, 0);
+        UseColours(Role::Message);
         WriteAt(fieldSpec.row, 43, Cp437("←") + "ENTER " + label);
         WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
         if (n <= 2) {
-            SetColours(14, 0);
+            UseColours(Role::Prompt);
             WriteAt(fieldSpec.row - 1, 44, "Required:-");
         } else {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             WriteAt(fieldSpec.row - 1, 44, "Optional:-");
         }
 
@@ -219,7 +220,7 @@ void EditIdentification() {
             }
         }
 
-        SetColours(7, 0);
+        UseColours(Role::Text);
         WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
         WriteAt(fieldSpec.row - 1, 44, std::string(10, ' '));
         WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
@@ -250,7 +251,7 @@ void EditIdentificationField(int n, bool display) {
 }
 
 void IdentificationForm() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     DrawFrame(2, 1, 11, 41);
     for (int row = 3; row <= 10; ++row) WriteAt(row, 3, FormLine(row));
     SetCursor(3, 11);
@@ -259,12 +260,12 @@ void IdentificationForm() {
     if (StateUnderWay(budget.state)) {
         identification.working = StoredIdentification();
         for (int n = 1; n <= kIdentificationFields; ++n) EditIdentificationField(n, true);
-        SetColours(15, 0);
+        UseColours(Role::Emphasis);
         WriteAt(12, 12, "IS THIS OK (Y/N) ? ");
         if (AskYesNo()) {
             // Accepted as shown: nothing edited, the screen is the caller's to restore.
         } else {
-            SetColours(7, 0);
+            UseColours(Role::Text);
             WriteAt(12, 12, std::string(20, ' '));
             EditIdentification();
         }

@@ -6,29 +6,29 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
 namespace {
 
 constexpr std::string_view kTitleText = "    A 52-WEEK ZERO-BASE BUDGETS FACILITY.   ";
-constexpr std::string_view kTitleColourCode = "00070807";
 constexpr int kTitleColumn = 18;
 
 }  // namespace
 
 void ShowTitleLine() {
-    SetColours(7, 0, 0);
+    UseColours(Role::Text, 0);
     ClearScreen();
     SetCursor(1, kTitleColumn);
-    ApplyColourCode(kTitleColourCode);
+    UseColours(Role::TitleBar);
     WriteText(kTitleText, true);
 }
 
 void RecolourTitleLine() {
     const int foreground = platform.foreground;
     const int background = platform.background;
-    ApplyColourCode(kTitleColourCode);
+    UseColours(Role::TitleBar);
     const uint8_t attribute = CurrentAttribute();
     SetColours(foreground, background);
     for (int i = 0; i < static_cast<int>(kTitleText.size()); ++i) {
@@ -76,7 +76,7 @@ void RetryPrompt(std::string_view message, bool& ignored) {
     ClearBottomLine();
     Beep();
     for (;;) {
-        SetColours(12, 0);
+        UseColours(Role::Warning);
         WriteAt(25, 1, message);
         int length = WaitKey();
         char key = length == 1 ? UpperCase(screen.lastKeyText)[0] : '\0';
@@ -87,13 +87,13 @@ void RetryPrompt(std::string_view message, bool& ignored) {
             return;
         }
         if (key == 'Q') {
-            SetColours(14, 0);
+            UseColours(Role::Prompt);
             SetCursor(25, 1);
             Beep();
             WriteText("Quit for sure? (Y/N) ", false);
             bool quit = AskYesNo();
             if (quit) {
-                SetColours(7, 0);
+                UseColours(Role::Text);
                 ClearScreen();
                 EndProgramAtOnce(kExitFault);
             }

@@ -6,6 +6,7 @@
 
 #include "util/config.h"
 #include "util/text.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -71,7 +72,7 @@ void Delay(double seconds) {
 }
 
 void ClearBottomLine() {
-    SetColours(7, 0);
+    UseColours(Role::Text);
     SetCursor(25, 1);
     WriteText(std::string(79, ' '), false);
 }

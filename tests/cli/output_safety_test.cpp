@@ -2,7 +2,11 @@
 // error and exit 1.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "cli/cli_support.h"
 
@@ -42,6 +46,53 @@ TEST(OutputSafety, StandardOutputThatCannotBeWrittenFails) {
     const Outcome written = f.Run({"export", "example", "--format", "ics"}, "", (f.h.dir / "out.ics").string());
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_TRUE(f.Text("out.ics").starts_with("BEGIN:VCALENDAR"));
+}
+
+// PRINTS must be a folder of the data directory: a print or picture that cannot be
+// written there fails with a message naming it, and nothing lands anywhere else.
+TEST(OutputSafety, PrintsThatCannotBeWrittenIntoFail) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path& data, const fs::path& elsewhere)> prepare;
+        std::string message;
+        bool needsPermissions = false;
+    } cases[] = {
+        {"a link to a folder elsewhere", [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere, data / "PRINTS");
+         }, "PRINTS is a link, not a folder of the data directory"},
+        {"a dangling link", [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "gone", data / "PRINTS");
+         }, "PRINTS is a link, not a folder of the data directory"},
+        {"a file", [](const fs::path& data, const fs::path&) { std::ofstream(data / "PRINTS") << "x"; },
+         "PRINTS is not a folder"},
+        {"a read-only data directory", [](const fs::path& data, const fs::path&) {
+             fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
+         }, "Unable to make the folder PRINTS: Permission denied", true},
+        {"a read-only PRINTS", [](const fs::path& data, const fs::path&) {
+             fs::create_directory(data / "PRINTS");
+             fs::permissions(data / "PRINTS", fs::perms::owner_write, fs::perm_options::remove);
+         }, "Unable to write PRINTS/EXAMPLE-", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && geteuid() == 0) continue;  // the superuser writes anywhere
+        CliFixture f;
+        REQUIRE_BINARY(f);
+        const fs::path data = f.h.dir / "data", elsewhere = f.h.dir / "elsewhere";
+        fs::create_directory(elsewhere);
+        c.prepare(data, elsewhere);
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"print", "example", "--compact"}, {"graph", "example"}}) {
+            const Outcome outcome = f.Run(words);
+            EXPECT_EQ(outcome.status, 1) << c.name << ": " << words[0] << "\n" << outcome.out;
+            EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.name << ": " << outcome.err;
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere)) << c.name;
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::is_directory(data / "PRINTS") && !fs::is_symlink(data / "PRINTS")) {
+            fs::permissions(data / "PRINTS", fs::perms::owner_all, fs::perm_options::add);
+        }
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ dpkg -x "$package" "$scratch/root"
 program=$scratch/root/usr/bin/zbudget
 [ "$("$program" --version)" = "zbudget $version" ] || fail "--version says $("$program" --version), the package $version"
 [ -f "$scratch/root/usr/share/doc/zbudget/copyright" ] || fail "no copyright file"
+has_helpers "$build" "$scratch/root/usr/libexec/zbudget"
 [ -f "$scratch/root/usr/share/zsh/vendor-completions/_zbudget" ] || fail "no zsh completion"
 mkdir "$scratch/user"
 first_use "$program" "$scratch/user"

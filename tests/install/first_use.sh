@@ -4,6 +4,15 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every helper program the build made beside zbudget (zbudget-*) is in LIBEXEC.
+has_helpers() {
+    local build=$1 libexec=$2 helper
+    for helper in "$build"/zbudget-*; do
+        [ -f "$helper" ] && [ -x "$helper" ] || continue
+        [ -x "$libexec/$(basename "$helper")" ] || fail "no $(basename "$helper") in $libexec"
+    done
+}
+
 first_use() {
     local program=$1 scratch=$2
     local data=$scratch/data

@@ -18,6 +18,7 @@ for file in bin/zbudget share/doc/zbudget/README.md share/doc/zbudget/LICENSE \
             share/fish/vendor_completions.d/zbudget.fish; do
     [ -f "$stage/usr/local/$file" ] || fail "make install wrote no /usr/local/$file"
 done
+has_helpers "$build" "$stage/usr/local/libexec/zbudget"
 for page in "$source_dir"/doc/*.1; do
     [ -e "$page" ] || continue
     [ -f "$stage/usr/local/share/man/man1/$(basename "$page").gz" ] || fail "the manual page $page is not installed"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics_frame.h"
+#include "platform/system/prints_folder.h"
 
 namespace zb {
 
@@ -22,9 +23,9 @@ bool GraphicsAvailable();
 // Writes the graphics screen as a 640 x 480 PNG into PRINTS/<budget>-<yyyymmdd>-<hhmm>.png
 // (with -2, -3, ... before the extension when that name is taken), atomically, named as
 // printouts are (prints_folder.h; a budget file's ".BGT" left out, GRAPH for no name).
-// Returns the path written, relative to the data directory, or "" when it could not be
-// written.
-std::string SaveGraphicsPng(std::string_view budgetName);
+// Returns the path written, relative to the data directory, or why it could not be
+// written (PRINTS a link or a file, a full disk).
+PrintsFile SaveGraphicsPng(std::string_view budgetName);
 // Writes the graphics screen as that picture to the given path, atomically; false when it
 // could not be written.
 bool WriteGraphicsPng(const std::string& path);

@@ -28,10 +28,10 @@ bool WriteGraphicsPng(const std::string& path) {
     return !png.empty() && ReplaceFile(path, png) == kFileOk;
 }
 
-std::string SaveGraphicsPng(std::string_view budgetName) {
-    if (MakeDirectory(kPrintFolder) != kFileOk) return "";
-    const std::string path = NewPrintsFile(SafeFileName(BudgetNamePart(budgetName), "GRAPH"), "png");
-    return WriteGraphicsPng(path) ? path : "";
+PrintsFile SaveGraphicsPng(std::string_view budgetName) {
+    const std::vector<uint8_t> png = GraphicsPngBytes();
+    if (png.empty()) return {"", "The picture could not be made"};
+    return SaveInPrints(SafeFileName(BudgetNamePart(budgetName), "GRAPH"), "png", png);
 }
 
 }  // namespace zb

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/system/files.h"
 #include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printer_port.h"
 #include "platform/system/prints_folder.h"
@@ -32,6 +31,7 @@ struct Target {
     std::string path;
     int fd = -1;
     bool written = false;  // a byte reached the target in this job
+    bool delivered = false;  // the job that ended last reached its target whole
 
     std::string jobName;  // the job's name as file names and titles can carry it
     PdfRendering rendering;   // the job's document, from its first byte
@@ -114,24 +114,20 @@ std::string WritePdf(Target& t) {
         t.problem = document.problem;
         return {};
     }
-    if (int code = MakeDirectory(kPrintFolder); code != kFileOk) {
-        t.problem = "Unable to make the folder PRINTS (error " + std::to_string(code) + ")";
-        return {};
-    }
-    const std::string file = NewPrintsFile(t.jobName, "pdf");
-    if (int code = ReplaceFile(file, document.bytes); code != kFileOk) {
-        t.problem = "Unable to write " + file + " (error " + std::to_string(code) + ")";
-        return {};
-    }
-    t.lastFile = file;
-    return file;
+    const PrintsFile saved = SaveInPrints(t.jobName, "pdf", document.bytes);
+    t.problem = saved.problem;
+    if (!saved.file.empty()) t.lastFile = saved.file;
+    return saved.file;
 }
 
 std::string HandToSystemPrinter(Target& t, const std::string& file) {
     const CommandResult sent =
         RunCommand({"lp", "-d", t.printerName, "-t", t.jobName, file},
                    kSpoolerSeconds);
-    if (sent.exitCode == 0) return Clipped("Sent to printer " + t.printerName + " (" + file + ")");
+    if (sent.exitCode == 0) {
+        t.delivered = true;
+        return Clipped("Sent to printer " + t.printerName + " (" + file + ")");
+    }
     std::string said = sent.output.substr(0, sent.output.find('\n'));
     return Clipped("The printer " + t.printerName + " refused " + file + (said.empty() ? "" : ": " + said));
 }
@@ -195,16 +191,21 @@ std::string TargetJobEnd(int port) {
     Target& t = Of(port);
     const bool written = t.written;
     t.written = false;
+    t.delivered = false;
     if (t.kind == TargetKind::Path) {
         CloseDevice(t);
+        t.delivered = written;
         return written ? Clipped("Printer bytes sent to " + t.path) : std::string();
     }
     if (!written) return Clipped(t.problem);
     const std::string file = WritePdf(t);
     if (file.empty()) return Clipped(t.problem);
     if (t.kind == TargetKind::System) return HandToSystemPrinter(t, file);
+    t.delivered = true;
     return "Printed to " + file;
 }
+
+bool LastJobDelivered(int port) { return Of(port).delivered; }
 
 std::string LastPrintFile(int port) { return Of(port).lastFile; }
 

@@ -35,6 +35,9 @@ int TargetWrite(int port, uint8_t byte);
 // nothing was printed.
 void TargetJobBegin(int port, std::string_view jobName);
 std::string TargetJobEnd(int port);
+// Whether the job that ended last reached its target: its file written (and taken by
+// the system's printer), or its bytes sent. False for a job that sent nothing.
+bool LastJobDelivered(int port);
 
 // Where the last job's PDF was written (for the tests); empty when none.
 std::string LastPrintFile(int port);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <random>
 #include <set>
 
 namespace zb {
@@ -81,11 +82,22 @@ int WriteAll(int fd, const uint8_t* data, size_t size, const std::string& destin
     return kFileOk;
 }
 
+// Where a file the program writes is: a name relative to a directory handle (the
+// current directory, or a folder opened without following links), and the path the
+// program knows it by, for messages and injected faults.
+struct Place {
+    int at = AT_FDCWD;
+    std::string name;
+    std::string path;
+};
+
+Place AtPath(const std::string& path) { return {AT_FDCWD, path, path}; }
+
 // The permission bits a new file gets: those of the file it replaces, else the
 // usual ones under the process's mask.
-mode_t ModeForNewFile(const std::string& path) {
+mode_t ModeForNewFile(const Place& place) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::fstatat(place.at, place.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -93,55 +105,85 @@ mode_t ModeForNewFile(const std::string& path) {
 
 // An existing destination the program may not write to (read-only) is refused, as it
 // would be if it were opened for writing.
-int CheckReplaceable(const std::string& path) {
+int CheckReplaceable(const Place& place) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return kFileOk;
+    if (::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return kFileOk;
     if (S_ISDIR(info.st_mode)) return kAccessDenied;
-    if (S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+    if (S_ISREG(info.st_mode) && ::faccessat(place.at, place.name.c_str(), W_OK, 0) != 0 && errno != ENOENT) {
         return ResultFromErrno(errno);
     }
     return kFileOk;
 }
 
-void SyncDirectory(const std::string& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const Place& place) {
+    if (place.at != AT_FDCWD) {
+        ::fsync(place.at);
+        return;
+    }
+    int fd = ::open(DirectoryOf(place.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-// A temporary file beside the destination, opened for writing; its name in `name`.
-int OpenTemporary(const std::string& destination, std::string& name, int& fd) {
-    std::string directory = DirectoryOf(destination);
-    std::string pattern = (directory == "." && destination.find('/') == std::string::npos)
-                              ? kTemporaryPrefix + "XXXXXX"
-                              : directory + (directory == "/" ? "" : "/") + kTemporaryPrefix + "XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return ResultForPath(errno, destination);
-    name = buffer.data();
-    ::fchmod(fd, ModeForNewFile(destination));
-    return kFileOk;
+// The random part of a temporary file's name, as mkostemp makes it.
+std::string RandomCharacters() {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 generator{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    std::string text;
+    for (size_t i = 0; i < kTemporaryRandomChars; ++i) text += kAlphabet[generator() % (sizeof kAlphabet - 1)];
+    return text;
+}
+
+// A new temporary file beside the destination, opened for writing; never through a
+// link planted under its name.
+int OpenTemporary(const Place& destination, Place& temporary, int& fd) {
+    const size_t slash = destination.name.find_last_of('/');
+    const std::string prefix =
+        (slash == std::string::npos ? std::string() : destination.name.substr(0, slash + 1)) + kTemporaryPrefix;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = {destination.at, prefix + RandomCharacters(), ""};
+        fd = ::openat(destination.at, temporary.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (fd >= 0) {
+            ::fchmod(fd, ModeForNewFile(destination));
+            return kFileOk;
+        }
+        if (errno != EEXIST) break;
+    }
+    return ResultForPath(errno, destination.path);
 }
 
 // Flushes and closes the temporary file and renames it into place; on any failure
 // the temporary file goes and the destination is untouched.
-int FinishTemporary(int fd, const std::string& temporary, const std::string& destination, int code) {
-    if (code == kFileOk && !FaultAt(FaultStage::Sync, destination, code) && ::fsync(fd) != 0) {
+int FinishTemporary(int fd, const Place& temporary, const Place& destination, int code) {
+    const std::string& path = destination.path;
+    if (code == kFileOk && !FaultAt(FaultStage::Sync, path, code) && ::fsync(fd) != 0) {
         code = ResultFromErrno(errno);
     }
     if (::close(fd) != 0 && code == kFileOk) code = ResultFromErrno(errno);
-    if (code == kFileOk && !FaultAt(FaultStage::Rename, destination, code) &&
-        ::rename(temporary.c_str(), destination.c_str()) != 0) {
+    if (code == kFileOk && !FaultAt(FaultStage::Rename, path, code) &&
+        ::renameat(temporary.at, temporary.name.c_str(), destination.at, destination.name.c_str()) != 0) {
         code = ResultFromErrno(errno);
     }
     if (code != kFileOk) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(temporary.at, temporary.name.c_str(), 0);
         return code;
     }
-    SyncDirectory(DirectoryOf(destination));
+    SyncDirectory(destination);
     return kFileOk;
+}
+
+// Replaces (or creates) the file at the place with exactly these bytes, atomically.
+int ReplaceAt(const Place& place, const std::vector<uint8_t>& bytes) {
+    int code = kFileOk;
+    if (FaultFor(place.path, code)) return code;
+    if ((code = CheckReplaceable(place)) != kFileOk) return code;
+    Place temporary;
+    int fd = -1;
+    if ((code = OpenTemporary(place, temporary, fd)) != kFileOk) return code;
+    code = WriteAll(fd, bytes.data(), bytes.size(), place.path);
+    return FinishTemporary(fd, temporary, place, code);
 }
 
 // The system error number a result code stands for when the code did not come from
@@ -294,16 +336,7 @@ std::string MissingPart(const std::string& path) {
     }
 }
 
-int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    int code = kFileOk;
-    if (FaultFor(path, code)) return code;
-    if ((code = CheckReplaceable(path)) != kFileOk) return code;
-    std::string temporary;
-    int fd = -1;
-    if ((code = OpenTemporary(path, temporary, fd)) != kFileOk) return code;
-    code = WriteAll(fd, bytes.data(), bytes.size(), path);
-    return FinishTemporary(fd, temporary, path, code);
-}
+int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) { return ReplaceAt(AtPath(path), bytes); }
 
 int FileLength(const std::string& path, int64_t& length) {
     struct stat info {};
@@ -348,13 +381,14 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
         return code;
     }
     int code = kFileOk;
-    if (FaultFor(destination, code) || (code = CheckReplaceable(destination)) != kFileOk) {
+    const Place place = AtPath(destination);
+    if (FaultFor(destination, code) || (code = CheckReplaceable(place)) != kFileOk) {
         ::close(sourceFd);
         return code;
     }
-    std::string temporary;
+    Place temporary;
     int fd = -1;
-    if ((code = OpenTemporary(destination, temporary, fd)) != kFileOk) {
+    if ((code = OpenTemporary(place, temporary, fd)) != kFileOk) {
         ::close(sourceFd);
         return code;
     }
@@ -379,7 +413,7 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
         struct timespec times[2] = {info.st_atim, info.st_mtim};
         if (::futimens(fd, times) != 0) code = ResultFromErrno(errno);
     }
-    return FinishTemporary(fd, temporary, destination, code);
+    return FinishTemporary(fd, temporary, place, code);
 }
 
 int MakeDirectory(const std::string& path) {
@@ -388,6 +422,38 @@ int MakeDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return kFileOk;
     if (errno == EEXIST && IsDirectory(path)) return kFileOk;
     return ResultForPath(errno, path);
+}
+
+FolderHandle::~FolderHandle() {
+    if (fd >= 0) ::close(fd);
+}
+
+int OpenOwnFolder(const std::string& path, FolderHandle& folder) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    // mkdir never follows a link in the last place: a link there is left as it is.
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return ResultForPath(errno, path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOTDIR || errno == ELOOP ? kPathNotFound : ResultForPath(errno, path);
+    if (folder.fd >= 0) ::close(folder.fd);
+    folder.fd = fd;
+    folder.path = path;
+    return kFileOk;
+}
+
+bool EntryExistsIn(const FolderHandle& folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int ReplaceFileIn(const FolderHandle& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (folder.fd < 0 || name.empty() || name.find('/') != std::string::npos) return kAccessDenied;
+    return ReplaceAt({folder.fd, name, folder.path + "/" + name}, bytes);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 int RemoveEmptyDirectory(const std::string& path) {

@@ -80,6 +80,26 @@ int RenameEntry(const std::string& from, const std::string& to);
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
 int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+
+// A folder the program writes its own files into (PRINTS), held open so that every
+// file goes into that folder and nowhere else: made when missing, and opened only when
+// it is a folder itself, never through a link (a link or a file in its place gives
+// kPathNotFound). The handle closes when the record goes.
+struct FolderHandle {
+    int fd = -1;
+    std::string path;
+    FolderHandle() = default;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle();
+};
+int OpenOwnFolder(const std::string& path, FolderHandle& folder);
+// Any entry of that name in the folder, a link included.
+bool EntryExistsIn(const FolderHandle& folder, const std::string& name);
+// ReplaceFile for a file of the folder (a plain name, no '/'); faults are injected by
+// the path folder/name.
+int ReplaceFileIn(const FolderHandle& folder, const std::string& name, const std::vector<uint8_t>& bytes);
+bool IsSymbolicLink(const std::string& path);
 int RemoveEmptyDirectory(const std::string& path);
 int ChangeDirectory(const std::string& path);  // the current directory for the rest of the run
 // The names in a directory, without "." and "..", sorted.

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -59,6 +60,43 @@ Look LookOf(const TerminalCaps& caps, uint8_t attribute, bool monochrome) {
     return look;
 }
 
+// The parameters of a capability that is one SGR sequence and nothing else (ESC [ Ps m,
+// Ps digits and ';'); false for any other form.
+bool PlainSgr(const std::string& sequence, std::string_view& parameters) {
+    if (sequence.size() < 3 || sequence[0] != '\033' || sequence[1] != '[' || sequence.back() != 'm') return false;
+    parameters = std::string_view(sequence).substr(2, sequence.size() - 3);
+    return parameters.find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// Appends attribute capabilities, joining those that are plain SGR sequences into the
+// SGR the output ends with (ESC[93m ESC[45m as ESC[93;45m): one sequence where the
+// terminal's description spells them so, each as it stands where it does not.
+class AttributeWriter {
+public:
+    explicit AttributeWriter(std::string& out) : out_(out) {}
+    void Add(const std::string& capability) {
+        if (capability.empty()) return;
+        std::string_view parameters;
+        const bool plain = PlainSgr(capability, parameters);
+        if (plain && endsInSgr_) {
+            out_.pop_back();                      // the 'm'
+            if (out_.back() == '[') out_ += '0';  // ESC[m is ESC[0m
+            out_ += ';';
+            out_ += parameters.empty() ? std::string_view("0") : parameters;
+            out_ += 'm';
+            return;
+        }
+        out_ += capability;
+        // A capability that ends in a plain SGR (xterm's sgr0 is ESC(B ESC[m) can take more.
+        const size_t start = capability.rfind("\033[");
+        endsInSgr_ = plain || (start != std::string::npos && PlainSgr(capability.substr(start), parameters));
+    }
+
+private:
+    std::string& out_;
+    bool endsInSgr_ = false;
+};
+
 struct Renderer {
     const TerminalCaps& caps;
     RenderState& state;
@@ -69,19 +107,20 @@ struct Renderer {
     void SetLook(const Look& look) {
         if (currentKnown && look == current) return;
         const bool reset = !currentKnown || !look.SameVideo(current);
+        AttributeWriter attributes(out);
         if (reset) {
-            out += caps.exitAttributes;
-            if (look.bold) out += caps.bold;
-            if (look.blink) out += caps.blink;
-            if (look.reverse) out += caps.reverse;
-            if (look.underline) out += caps.underline;
-            if (look.invisible) out += caps.invisible;
+            attributes.Add(caps.exitAttributes);
+            if (look.bold) attributes.Add(caps.bold);
+            if (look.blink) attributes.Add(caps.blink);
+            if (look.reverse) attributes.Add(caps.reverse);
+            if (look.underline) attributes.Add(caps.underline);
+            if (look.invisible) attributes.Add(caps.invisible);
         }
         if (look.foreground >= 0 && (reset || look.foreground != current.foreground)) {
-            out += ExpandCapability(caps.foreground, look.foreground);
+            attributes.Add(ExpandCapability(caps.foreground, look.foreground));
         }
         if (look.background >= 0 && (reset || look.background != current.background)) {
-            out += ExpandCapability(caps.background, look.background);
+            attributes.Add(ExpandCapability(caps.background, look.background));
         }
         current = look;
         currentKnown = true;

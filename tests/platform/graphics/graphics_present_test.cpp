@@ -394,9 +394,9 @@ struct SavedPicture : ::testing::Test {
 
 TEST_F(SavedPicture, NamedByBudgetDateAndTimeNeverOverwritten) {
     platform.virtualSeconds = 14 * 3600 + 32 * 60 + 59;
-    EXPECT_EQ(SaveGraphicsPng("EXAMPLE "), "PRINTS/EXAMPLE-20261222-1432.png");
-    EXPECT_EQ(SaveGraphicsPng("EXAMPLE "), "PRINTS/EXAMPLE-20261222-1432-2.png");
-    EXPECT_EQ(SaveGraphicsPng("EXAMPLE "), "PRINTS/EXAMPLE-20261222-1432-3.png");
+    EXPECT_EQ(SaveGraphicsPng("EXAMPLE ").file, "PRINTS/EXAMPLE-20261222-1432.png");
+    EXPECT_EQ(SaveGraphicsPng("EXAMPLE ").file, "PRINTS/EXAMPLE-20261222-1432-2.png");
+    EXPECT_EQ(SaveGraphicsPng("EXAMPLE ").file, "PRINTS/EXAMPLE-20261222-1432-3.png");
     const PngPicture picture = DecodePng(h.ReadBytes("PRINTS/EXAMPLE-20261222-1432-2.png"));
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
@@ -408,15 +408,15 @@ TEST_F(SavedPicture, NamedByBudgetDateAndTimeNeverOverwritten) {
 }
 
 TEST_F(SavedPicture, NameCannotLeaveTheFolder) {
-    EXPECT_EQ(SaveGraphicsPng("../A.B/C"), "PRINTS/ABC-20261222-1200.png");
-    EXPECT_EQ(SaveGraphicsPng("        "), "PRINTS/GRAPH-20261222-1200.png");
-    EXPECT_EQ(SaveGraphicsPng("RENT2027.BGT"), "PRINTS/RENT2027-20261222-1200.png");
+    EXPECT_EQ(SaveGraphicsPng("../A.B/C").file, "PRINTS/ABC-20261222-1200.png");
+    EXPECT_EQ(SaveGraphicsPng("        ").file, "PRINTS/GRAPH-20261222-1200.png");
+    EXPECT_EQ(SaveGraphicsPng("RENT2027.BGT").file, "PRINTS/RENT2027-20261222-1200.png");
 }
 
 TEST_F(SavedPicture, FailureWritesNothingAndSaysSo) {
     fileFaults.failWrites = -1;
     fileFaults.pathContains = ".png";
-    EXPECT_EQ(SaveGraphicsPng("EXAMPLE"), "");
+    EXPECT_EQ(SaveGraphicsPng("EXAMPLE").file, "");
     fileFaults = FileFaults{};
     std::vector<std::string> names;
     ASSERT_EQ(ListDirectory("PRINTS", names), kFileOk);
@@ -424,7 +424,7 @@ TEST_F(SavedPicture, FailureWritesNothingAndSaysSo) {
     // PRINTS taken by a file: no folder can be made there.
     std::filesystem::remove_all("PRINTS");
     h.WriteBytes("PRINTS", {'x'});
-    EXPECT_EQ(SaveGraphicsPng("EXAMPLE"), "");
+    EXPECT_EQ(SaveGraphicsPng("EXAMPLE").file, "");
 }
 
 }  // namespace

@@ -147,9 +147,29 @@ TEST(PdfTarget, AFailedWriteIsReportedAndLeavesNoFile) {
     fileFaults = FileFaults{};
     fileFaults.failWrites = -1;
     fileFaults.pathContains = "PRINTS/";
-    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"), "Unable to write PRINTS/ABC-20261222-1200.pdf (error 10)");
+    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"), "Unable to write PRINTS/ABC-20261222-1200.pdf: No space left on device");
+    EXPECT_FALSE(LastJobDelivered(1));
     fileFaults = FileFaults{};
     EXPECT_EQ(Output("ls -A PRINTS"), "");
+
+    // A data directory where PRINTS cannot be made (read-only), and one where a link
+    // stands in its place: the job is not delivered, and nothing is written through it.
+    fs::remove_all("PRINTS");
+    fileFaults.failWrites = -1;
+    fileFaults.code = kWriteProtected;
+    fileFaults.pathContains = "PRINTS";
+    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"), "Unable to make the folder PRINTS: Read-only file system");
+    EXPECT_FALSE(LastJobDelivered(1));
+    fileFaults = FileFaults{};
+    fs::create_directory(h.File("elsewhere"));
+    fs::create_directory_symlink(h.File("elsewhere"), h.File("PRINTS"));
+    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"),
+              "PRINTS is a link, not a folder of the data directory: nothing was written");
+    EXPECT_FALSE(LastJobDelivered(1));
+    EXPECT_TRUE(fs::is_empty(h.File("elsewhere")));
+    fs::remove(h.File("PRINTS"));
+    EXPECT_EQ(PrintJob(1, "ABC", "page\r\n"), "Printed to PRINTS/ABC-20261222-1200.pdf");
+    EXPECT_TRUE(LastJobDelivered(1));
 }
 
 TEST(PathTarget, AppendsTheRawBytesExactly) {

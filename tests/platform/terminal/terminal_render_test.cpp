@@ -199,7 +199,7 @@ TEST(TerminalRender, OnlyChangedCellsAreSentAndNothingIsResetAtTheEnd) {
     Put(page, 11, 0, "x", 0x1E);   // only the foreground differs from the look in force
     out.clear();
     RenderChanges(caps, page.data(), false, state, out);
-    EXPECT_EQ(out, "\x1b[11;24H\x1b[96m\x1b[44mA\x1b[12;1H\x1b[93mx");
+    EXPECT_EQ(out, "\x1b[11;24H\x1b[96;44mA\x1b[12;1H\x1b[93mx");
 }
 
 TEST(TerminalRender, ShortGapsAreRewrittenAndLongBlankRunsErased) {
@@ -235,15 +235,46 @@ TEST(TerminalRender, VideoAttributesAndTheMonochromeLook) {
     RenderChanges(caps, page.data(), true, state, out);
     Screen screen;
     screen.Feed(out);
-    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[4m\x1b[37m\x1b[40mu"), std::string::npos);
-    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[7m\x1b[37m\x1b[40mR"), std::string::npos);
-    EXPECT_NE(out.find("\x1b(B\x1b[m\x1b[1m\x1b[37m\x1b[40mB"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B\x1b[0;4;37;40mu"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B\x1b[0;7;37;40mR"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B\x1b[0;1;37;40mB"), std::string::npos);
     EXPECT_EQ(out.find("X"), std::string::npos) << "no erasing in monochrome: underlined blanks must show";
 
     out.clear();
     RenderChanges(caps, page.data(), false, state, out);
     screen.Feed(out);
     ExpectScreenShows(screen, page, "back in colour");
+}
+
+// Attribute changes go as one SGR where the description spells each capability as a
+// plain SGR sequence, and as the separate capabilities where it does not.
+TEST(TerminalRender, AttributeChangesJoinIntoOneSgrWhereTheDescriptionAllows) {
+    struct Case {
+        const char* what;
+        std::string exitAttributes, underline, foreground;
+        std::string expected;  // the bytes before the glyph
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b(B\x1b[m", "\x1b[4m", "\x1b[3%p1%dm", "\x1b(B\x1b[0;4;37;40m"},
+        {"a reset that shifts in", "\x1b[m\x0f", "\x1b[4m", "\x1b[3%p1%dm", "\x1b[m\x0f\x1b[4;37;40m"},
+        {"colours with colons", "\x1b[m", "\x1b[4m", "\x1b[38:5:%p1%dm", "\x1b[0;4m\x1b[38:5:7m\x1b[40m"},
+        {"no plain reset", "\x1b[0m\x1b(0", "\x1b[4m", "\x1b[3%p1%dm", "\x1b[0m\x1b(0\x1b[4;37;40m"},
+    };
+    for (const Case& c : cases) {
+        TerminalCaps caps = Xterm();
+        caps.exitAttributes = c.exitAttributes;
+        caps.underline = c.underline;
+        caps.foreground = c.foreground;
+        RenderState state;
+        state.valid = true;
+        state.monochrome = true;
+        state.shown = BlankPage();
+        RenderPage page = BlankPage();
+        Put(page, 0, 0, "u", 0x01);
+        std::string out;
+        RenderChanges(caps, page.data(), true, state, out);
+        EXPECT_EQ(out, "\x1b[1;1H" + c.expected + "u") << c.what;
+    }
 }
 
 TEST(TerminalRender, TheLastCellIsLeftAloneWhereWritingItWouldScroll) {
