@@ -56,7 +56,6 @@ extern FileFaults fileFaults;
 int EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);  // a plain file itself, not a link to one
-bool IsSymbolicLink(const std::string& path);
 
 // The whole file into `bytes` (emptied first).
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
