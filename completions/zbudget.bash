@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-_zbudget_subcommands="list show export import print graph help"
+_zbudget_subcommands="list show export import print graph copy delete rename help"
 
 # The options of a subcommand ("" for the launcher's own), and those that take a value.
 _zbudget_options() {
@@ -16,6 +16,7 @@ _zbudget_options() {
         graph) echo "--quarter --output -o --help" ;;
         copy) echo "--year --owner --help" ;;
         delete) echo "--yes --help" ;;
+        rename) echo "--help" ;;
     esac
 }
 _zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks "
@@ -74,7 +75,7 @@ _zbudget() {
         --output | -o) _zbudget_files -f; return ;;
         --format)
             case $subcommand in
-                export) COMPREPLY=($(compgen -W "csv json ics journal" -- "$cur")) ;;
+                export) COMPREPLY=($(compgen -W "csv json ics journal rules" -- "$cur")) ;;
                 import) COMPREPLY=($(compgen -W "csv json" -- "$cur")) ;;
                 *) COMPREPLY=($(compgen -W "text csv json" -- "$cur")) ;;
             esac

@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-set -l subcommands list show export import print graph help
+set -l subcommands list show export import print graph copy delete rename help
 
 function __zbudget_budgets
     set -l tokens (commandline -opc)
@@ -78,7 +78,7 @@ complete -c zbudget -l help -s h -d "show the help and end"
 complete -c zbudget -n "not __zbudget_subcommand" -l version -d "show the version and end"
 
 complete -c zbudget -n "__fish_seen_subcommand_from list show" -l format -x -a "text csv json" -d "output format"
-complete -c zbudget -n "__fish_seen_subcommand_from export" -l format -x -a "csv json ics journal" -d "output format"
+complete -c zbudget -n "__fish_seen_subcommand_from export" -l format -x -a "csv json ics journal rules" -d "output format"
 complete -c zbudget -n "__fish_seen_subcommand_from import" -l format -x -a "csv json" -d "input format"
 complete -c zbudget -n "__fish_seen_subcommand_from list show export print graph" -s o -l output -r -F -d "write to FILE"
 complete -c zbudget -n "__fish_seen_subcommand_from list" -l names -d "only the names, one a line"

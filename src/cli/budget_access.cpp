@@ -1,6 +1,7 @@
 #include "cli/budget_access.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "calc/compute.h"
 #include "dates/basis.h"
@@ -92,6 +93,102 @@ bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::stri
         warning = std::to_string(stored.parsed.skipped) + " damaged record(s) of " + path + " left out";
     }
     return true;
+}
+
+std::string Stripped(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Text into code page 437 within a field width; false with a message otherwise.
+bool FieldText(const std::string& utf8, size_t width, const std::string& what, std::string& out,
+               std::string& problem) {
+    try {
+        out = TrimRight(Cp437(utf8));
+    } catch (const std::invalid_argument&) {
+        problem = what + " holds a character the program cannot keep";
+        return false;
+    }
+    for (char c : out) {
+        if (static_cast<uint8_t>(c) < 32 || c == 127) {
+            problem = what + " holds a control character";
+            return false;
+        }
+    }
+    if (out.size() > width) {
+        problem = what + " has more than " + std::to_string(width) + " characters";
+        return false;
+    }
+    out.resize(width, ' ');
+    return true;
+}
+
+// "First Last": the last word is the last name, the words before it the first name.
+bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem) {
+    const std::string whole = Stripped(text);
+    const size_t blank = whole.find_last_of(' ');
+    if (blank == std::string::npos) {
+        problem = "--owner is the owner's first and last names, such as \"Jordan Sample\"";
+        return false;
+    }
+    return FieldText(Stripped(whole.substr(0, blank)), 12, "the owner's First Name", owner.firstName, problem) &&
+           FieldText(whole.substr(blank + 1), 12, "the owner's Last Name", owner.lastName, problem);
+}
+
+bool LockedForChanges(std::string& problem) {
+    const int code = LockDataDirectory();
+    if (code == kFileOk) return true;
+    problem = code == kSharingViolation ? "another copy of zbudget is working on these files; finish there first"
+                                        : FileFailureText("cannot take the lock", "REGISTRY.LCK", code);
+    return false;
+}
+
+bool BudgetNameFits(const std::string& name) {
+    if (name.empty() || name.size() > 8) return false;
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+bool IsSampleName(const std::string& name) { return UpperCase(name).find("AMPL") != std::string::npos; }
+
+bool WithoutPrompts(const std::function<bool()>& change) {
+    try {
+        return change();
+    } catch (const ScriptEnded&) {
+        return false;
+    } catch (const ProgramEnded&) {
+        return false;
+    }
+}
+
+bool Listed(const std::string& name) {
+    std::vector<std::string> names;
+    std::string problem;
+    return RegisteredNames(names, problem) && MatchRegisteredName(names, name) == name;
+}
+
+bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem) {
+    const std::string fileName = name + ".BGT";
+    const std::string budgetPath = BudgetFilePath(fileName);
+    const std::string backupPath = BudgetBackupPath(fileName);
+    if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
+        problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
+        return false;
+    }
+    const int backup = CopyFileKeepingTime(budgetPath, backupPath);
+    if (backup == kFileOk && WithoutPrompts([&] { return AppendRegistryEntry(name); })) return true;
+    if (Listed(name)) {
+        problem = name + " is filed and listed, but its backups could not all be made";
+        return false;
+    }
+    RemoveFile(budgetPath);
+    RemoveFile(backupPath);
+    problem = backup != kFileOk ? FileFailureText("cannot write", backupPath, backup) + "; nothing was kept"
+                                : "cannot add " + name + " to the registry; nothing was kept";
+    return false;
 }
 
 bool OpenAndCompute(const StoredBudget& stored, std::string& problem) {

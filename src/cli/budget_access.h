@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,36 @@ bool ReadStoredBudget(const std::string& wanted, StoredBudget& stored, std::stri
 // their slots, basis worked out, week labels built), then runs the computation. False
 // when the budget's year has no calendar.
 bool OpenAndCompute(const StoredBudget& stored, std::string& problem);
+
+// The text without blanks and tabs at either end.
+std::string Stripped(const std::string& text);
+// UTF-8 text into code page 437 within a field width, blank-padded to it; false with a
+// message naming `what` when a character cannot be kept, is a control or does not fit.
+bool FieldText(const std::string& utf8, size_t width, const std::string& what, std::string& out,
+               std::string& problem);
+// "First Last" (--owner): the last word is the last name, the words before it the first.
+bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem);
+
+// LockDataDirectory for a subcommand that changes files; false with the problem worded
+// for the user when the lock is not taken (another copy of the program holds it).
+bool LockedForChanges(std::string& problem);
+
+// A budget name as the registry keeps it: one to eight letters and digits, upper case.
+bool BudgetNameFits(const std::string& name);
+// The sample budget's names (EXAMPLE and its kin): never changed by a subcommand.
+bool IsSampleName(const std::string& name);
+
+// Runs a change by the program's own code, whose retry prompts cannot be answered here:
+// a change that would ask comes back as false.
+bool WithoutPrompts(const std::function<bool()>& change);
+
+// True when `name` is in the registry exactly as given.
+bool Listed(const std::string& name);
+
+// Files a new budget as the program files one: BUDGETS/NAME.BGT with `bytes`, its
+// backup BACKUP/NAME.BAK, and NAME at the end of the registry. When any of it fails,
+// nothing is kept, and the problem says what happened.
+bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem);
 
 // The owner's name as the program shows it: first name, middle initial, last name.
 std::string OwnerName(const Identification& owner);

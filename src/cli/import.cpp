@@ -68,35 +68,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Stripped(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// Text into code page 437 within a field width; false with a message otherwise.
-bool FieldText(const std::string& utf8, size_t width, const std::string& what, std::string& out,
-               std::string& problem) {
-    try {
-        out = TrimRight(Cp437(utf8));
-    } catch (const std::invalid_argument&) {
-        problem = what + " holds a character the program cannot keep";
-        return false;
-    }
-    for (char c : out) {
-        if (static_cast<uint8_t>(c) < 32 || c == 127) {
-            problem = what + " holds a control character";
-            return false;
-        }
-    }
-    if (out.size() > width) {
-        problem = what + " has more than " + std::to_string(width) + " characters";
-        return false;
-    }
-    out.resize(width, ' ');
-    return true;
-}
-
 bool KindOf(const std::string& text, int& kind, std::string& problem) {
     const std::string word = UpperCase(Stripped(text));
     if (word == "RECUR" || word == "R") {
@@ -465,15 +436,6 @@ bool LooksLikeJson(const std::string& path, const std::string& text) {
     return first != std::string::npos && (text[first] == '{' || text[first] == '[');
 }
 
-// A budget name as the registry keeps it: one to eight letters and digits, upper case.
-bool BudgetNameFits(const std::string& name) {
-    if (name.empty() || name.size() > 8) return false;
-    for (char c : name) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
 // What the form would have pointed out without refusing: a first payment later than
 // one interval into the year (the form asks "Are you sure?") and two items of a kind
 // with the same name (the item list's notice).
@@ -495,18 +457,6 @@ std::vector<Refusal> Notices(const std::vector<Candidate>& items, int weeks) {
         }
     }
     return notices;
-}
-
-// "First Last": the last word is the last name, the words before it the first name.
-bool OwnerFromOption(const std::string& text, Identification& owner, std::string& problem) {
-    const std::string whole = Stripped(text);
-    const size_t blank = whole.find_last_of(' ');
-    if (blank == std::string::npos) {
-        problem = "--owner is the owner's first and last names, such as \"Jordan Sample\"";
-        return false;
-    }
-    return FieldText(Stripped(whole.substr(0, blank)), 12, "the owner's First Name", owner.firstName, problem) &&
-           FieldText(whole.substr(blank + 1), 12, "the owner's Last Name", owner.lastName, problem);
 }
 
 bool NamePresent(const std::string& name) { return !name.empty() && static_cast<uint8_t>(name[0]) > ' '; }
@@ -539,10 +489,6 @@ BudgetFileImage ImageWithItems(const BudgetFileHeader& header, const std::string
     return image;
 }
 
-std::string Describe(const std::string& what, const std::string& path, int code) {
-    return FileFailureText(what, path, code);
-}
-
 // Where a file that is not UTF-8 first shows it, for the refusal of its line.
 Refusal NotUtf8(const std::string& text, size_t offset) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
@@ -557,24 +503,6 @@ Refusal NotUtf8(const std::string& text, size_t offset) {
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<uint8_t>(text[offset])));
     return {line, std::string("the file is not UTF-8: byte ") + hex + " at column " + std::to_string(column) +
                       " (save it as UTF-8 text)"};
-}
-
-// Appends the name to the registry with the program's own append. Its retry prompts
-// cannot be answered here: a failure that would ask comes back as false.
-bool AppendToRegistry(const std::string& name) {
-    try {
-        return AppendRegistryEntry(name);
-    } catch (const ScriptEnded&) {
-        return false;
-    } catch (const ProgramEnded&) {
-        return false;
-    }
-}
-
-bool Listed(const std::string& name) {
-    std::vector<std::string> names;
-    std::string problem;
-    return RegisteredNames(names, problem) && MatchRegisteredName(names, name) == name;
 }
 
 }  // namespace
@@ -595,7 +523,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     const bool fromStandardInput = sourcePath == "-";
     const std::string sourceName = fromStandardInput ? "standard input" : sourcePath;
     if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
-    if (wanted.find("AMPL") != std::string::npos) {
+    if (IsSampleName(wanted)) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
     }
 
@@ -604,18 +532,14 @@ int ImportCommand(const SubcommandArguments& arguments) {
     if (int code = fromStandardInput ? ReadStandardInput(sourceBytes) : ReadWholeFile(CallerPath(sourcePath), sourceBytes);
         code != kFileOk) {
         return Failure(kCommand, (fromStandardInput ? std::string("cannot read standard input: it is closed")
-                                                    : Describe("cannot read", CallerPath(sourcePath), code)) +
+                                                    : FileFailureText("cannot read", CallerPath(sourcePath), code)) +
                                      "; nothing was changed");
     }
     const std::string text(sourceBytes.begin(), sourceBytes.end());
 
-    if (int code = LockDataDirectory(); code != kFileOk) {
-        return Failure(kCommand, code == kSharingViolation
-                                     ? "another copy of zbudget is working on these files; finish there first"
-                                     : Describe("cannot take the lock", "REGISTRY.LCK", code));
-    }
-    std::vector<std::string> names;
     std::string problem;
+    if (!LockedForChanges(problem)) return Failure(kCommand, problem);
+    std::vector<std::string> names;
     if (!RegisteredNames(names, problem)) return Failure(kCommand, problem);
     const std::string registered = MatchRegisteredName(names, wanted);
     const std::string name = registered.empty() ? wanted : registered;
@@ -637,7 +561,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
                                          RecoveryPath(fileName) + "; start zbudget to restore or decline them first");
         }
         if (int code = ReadWholeFile(budgetPath, oldBytes); code != kFileOk) {
-            return Failure(kCommand, Describe("cannot read", budgetPath, code));
+            return Failure(kCommand, FileFailureText("cannot read", budgetPath, code));
         }
         const ParsedBudgetFile parsed = ParseBudgetFile(oldBytes);
         if (parsed.truncated) return Failure(kCommand, budgetPath + " is incomplete; open it in the program first");
@@ -723,25 +647,13 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (BackupIsLastSoundCopy(budgetPath, backupPath)) {
             Warning(kCommand, budgetPath + " is damaged; " + backupPath + ", the last sound copy, is kept as it was");
         } else if (int code = CopyFileKeepingTime(budgetPath, backupPath); code != kFileOk) {
-            return Failure(kCommand, Describe("cannot back up", budgetPath, code) + "; nothing was written");
+            return Failure(kCommand, FileFailureText("cannot back up", budgetPath, code) + "; nothing was written");
         }
         if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
-            return Failure(kCommand, Describe("cannot write", budgetPath, code) + "; the budget is as it was");
+            return Failure(kCommand, FileFailureText("cannot write", budgetPath, code) + "; the budget is as it was");
         }
-    } else {
-        if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
-            return Failure(kCommand, Describe("cannot write", budgetPath, code) + "; nothing was written");
-        }
-        const int backup = CopyFileKeepingTime(budgetPath, backupPath);
-        if (backup != kFileOk || !AppendToRegistry(name)) {
-            if (Listed(name)) {
-                return Failure(kCommand, name + " is filed and listed, but its backups could not all be made");
-            }
-            RemoveFile(budgetPath);
-            RemoveFile(backupPath);
-            return Failure(kCommand, backup != kFileOk ? Describe("cannot write", backupPath, backup) + "; nothing was kept"
-                                                       : "cannot add " + name + " to the registry; nothing was kept");
-        }
+    } else if (!FileNewBudget(name, bytes, problem)) {
+        return Failure(kCommand, problem);
     }
     WriteOut((replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
              std::to_string(header.year) + ", " + std::to_string(weeks) + " weeks): " +

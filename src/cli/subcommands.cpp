@@ -76,6 +76,26 @@ const SubcommandText kSubcommands[] = {
      "three digits: 1,680.00). A file without items is refused: it never empties a budget.\n"
      "The sample budget is never changed, and nothing is done while the program is\n"
      "working on the same data directory.\n"},
+    {"copy",
+     "Usage: zbudget [--data DIR] copy NAME NEWNAME [--year YYYY] [--owner \"FIRST LAST\"]\n"
+     "A new budget NEWNAME (one to eight letters and digits) from budget NAME: its owner's\n"
+     "identification and its items, filed as the program files a new budget. The items\n"
+     "keep their weeks; in a year of 52 weeks an item's week 53 becomes week 52 (and 53\n"
+     "payments a year 52), with a note. An item the new year's weeks cannot hold is\n"
+     "named, and nothing is written.\n"
+     "  --year YYYY      the new budget's year (by default NAME's: give the next one)\n"
+     "  --owner \"F L\"   the new owner's first and last names (the rest of the\n"
+     "                   identification is NAME's)\n"},
+    {"delete",
+     "Usage: zbudget [--data DIR] delete NAME --yes\n"
+     "Deletes budget NAME as the program's deletion does: its registry entry, its file in\n"
+     "BUDGETS/ and its backup in BACKUP/. It asks nothing, so it needs --yes. The sample\n"
+     "budget is never deleted, and nothing is done while the program is working on the\n"
+     "same data directory.\n"},
+    {"rename",
+     "Usage: zbudget [--data DIR] rename NAME NEWNAME\n"
+     "Gives budget NAME the name NEWNAME (one to eight letters and digits), in its place in\n"
+     "the registry, with its file and backup. The sample budget keeps its name.\n"},
     {"print",
      "Usage: zbudget [--data DIR] [--lpt1 T] [--lpt2 T] [--paper letter|a4] print NAME\n"
      "                --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
@@ -331,6 +351,9 @@ int RunNamed(std::string_view name, const SubcommandArguments& arguments) {
         if (name == "import") return ImportCommand(arguments);
         if (name == "print") return PrintCommand(arguments);
         if (name == "graph") return GraphCommand(arguments);
+        if (name == "copy") return CopyCommand(arguments);
+        if (name == "delete") return DeleteCommand(arguments);
+        if (name == "rename") return RenameCommand(arguments);
     } catch (const std::exception& stopped) {
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }

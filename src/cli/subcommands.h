@@ -1,8 +1,8 @@
 // The subcommands of the launcher, for scripts and spreadsheets: list, show, export,
-// import, print and graph. Each works on the data directory the launcher has prepared
-// and made current, never starts the full screen, writes its results to standard output
-// and its errors to standard error, and returns the exit status: 0 done, 1 failed,
-// 2 a usage error.
+// import, print, graph, copy, delete and rename. Each works on the data directory the
+// launcher has prepared and made current, never starts the full screen, writes its
+// results to standard output and its errors to standard error, and returns the exit
+// status: 0 done, 1 failed, 2 a usage error.
 #pragma once
 
 #include <string>
@@ -49,6 +49,9 @@ int ExportCommand(const SubcommandArguments& arguments);
 int ImportCommand(const SubcommandArguments& arguments);
 int PrintCommand(const SubcommandArguments& arguments);
 int GraphCommand(const SubcommandArguments& arguments);
+int CopyCommand(const SubcommandArguments& arguments);
+int DeleteCommand(const SubcommandArguments& arguments);
+int RenameCommand(const SubcommandArguments& arguments);
 
 // A message may repeat what the user typed or a file held (a budget's name, a row's
 // field): its control bytes are shown as "?", so that no message can send the terminal

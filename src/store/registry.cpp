@@ -223,6 +223,24 @@ bool RemoveRegistryEntry(std::string_view name) {
     return true;
 }
 
+bool RenameRegistryEntry(std::string_view from, std::string_view to) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWithRetry(bytes)) return false;
+    const std::string wanted = EightCharacters(from);
+    const std::string entry = EightCharacters(to);
+    const int listed = NamesListed(bytes);
+    for (int i = 0; i < listed; ++i) {
+        auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+        if (!std::equal(start, start + kRegistryNameBytes, wanted.begin())) continue;
+        std::copy(entry.begin(), entry.end(), start);
+        if (!ReplaceWithRetry(bytes)) return false;
+        KeepHeader(bytes);
+        BackupRegistry();
+        return true;
+    }
+    return false;
+}
+
 void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
     const std::string path = RegistryPath();
     std::vector<uint8_t> bytes;

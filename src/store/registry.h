@@ -62,6 +62,10 @@ bool AppendRegistryEntry(std::string_view name);
 // Removes the first entry equal to the eight-character name; true when removed.
 // Shows the not-found notice itself. The caller then lowers fileCount.
 bool RemoveRegistryEntry(std::string_view name);
+// Puts the eight-character name `to` in place of the first entry equal to `from`, the
+// list's order kept, and backs the registry up. False when no entry is `from` or the
+// registry could not be changed.
+bool RenameRegistryEntry(std::string_view from, std::string_view to);
 // Writes the chosen configuration bytes. The caller sets done to true before the
 // call; it comes back false only when the registry was missing and the user chose to
 // retry, asking the caller to try again.

@@ -54,7 +54,7 @@ expect "a4 letter" "$program" --paper ""
 expect "a4" "$program" --paper "=" a
 expect "iterm kitty sixel text" "$program" --data "$data" --graphics ""
 expect "csv json text" "$program" show EXAMPLE --format ""
-expect "csv ics journal json" "$program" export EXAMPLE --format ""
+expect "csv ics journal json rules" "$program" export EXAMPLE --format ""
 expect "csv json" "$program" import NEW items.csv --format ""
 expect "--compact" "$program" print EXAMPLE --co
 expect "1 2 3 4" "$program" graph EXAMPLE --quarter ""
@@ -87,7 +87,7 @@ if command -v fish > /dev/null; then
     got=$(fish_offers "zbudget --data $data show ")
     [ "$got" = "EXAMPLE" ] || fail "fish offers '$got' for a budget name"
     got=$(fish_offers "zbudget export EXAMPLE --format ")
-    [ "$got" = "csv ics journal json" ] || fail "fish offers '$got' for export's formats"
+    [ "$got" = "csv ics journal json rules" ] || fail "fish offers '$got' for export's formats"
 fi
 
 [ $failures -eq 0 ] && echo "completions: ok"

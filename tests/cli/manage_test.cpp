@@ -1,0 +1,165 @@
+// copy, delete and rename on a data directory made from the templates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_support.h"
+#include "platform/system/files.h"
+
+namespace zb {
+namespace {
+
+using test::CliFixture;
+using test::Outcome;
+
+#define REQUIRE_BINARY(f) \
+    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
+
+std::string Column(const std::string& csv, size_t column, const std::string& name) {
+    size_t at = csv.find("\r\n" + name + ",");
+    if (at == std::string::npos) return "(no " + name + ")";
+    std::string line = csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
+    for (size_t i = 0; i < column; ++i) line = line.substr(line.find(',') + 1);
+    return line.substr(0, line.find(','));
+}
+
+// Next year's budget from this one: the same items and owner, the new year and owner's
+// name, filed with its backup and listed, and the source untouched.
+TEST(Manage, CopyMakesNextYearsBudget) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::string items = f.Run({"export", "example"}).out;
+    const auto sample = f.Bytes("data/BUDGETS/EXAMPLE.BGT");
+    const Outcome copied = f.Run({"copy", "example", "jks2028a", "--year", "2028", "--owner", "Jo Ann Sample"});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(copied.out, "Copied EXAMPLE to the new budget JKS2028A (2028, 52 weeks): 30 items.\n");
+    EXPECT_EQ(f.Run({"export", "jks2028a"}).out, items);
+    EXPECT_EQ(f.Bytes("data/BUDGETS/EXAMPLE.BGT"), sample);
+    EXPECT_EQ(f.Bytes("data/BACKUP/JKS2028A.BAK"), f.Bytes("data/BUDGETS/JKS2028A.BGT"));
+    const std::string list = f.Run({"list", "--format", "csv"}).out;
+    EXPECT_EQ(Column(list, 1, "JKS2028A"), "2028");
+    EXPECT_EQ(Column(list, 2, "JKS2028A"), "Jo Ann K. Sample");
+    // The file names itself, as the program's files do.
+    EXPECT_EQ(f.Text("data/BUDGETS/JKS2028A.BGT").substr(0, 12), "JKS2028A.BGT");
+    EXPECT_NE(f.Run({"show", "jks2028a", "--week", "1"}).out.find("A CROSS-SECTION OF WEEK 1, JAN 2,"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"copy", "example"}, 2, "give the budget to copy and the new name"},
+        {{"copy", "example", "jks2028a"}, 1, "a budget named JKS2028A exists"},
+        {{"copy", "example", "my/name"}, 2, "one to eight letters and digits"},
+        {{"copy", "example", "sample2"}, 1, "the sample's"},
+        {{"copy", "nosuch", "new"}, 1, "no budget named nosuch"},
+        {{"copy", "example", "new", "--year", "99"}, 2, "--year is a year"},
+        {{"copy", "example", "new", "--owner", "Cher"}, 2, "--owner is the owner's first and last names"},
+    };
+    const auto before = f.Snapshot();
+    for (const Case& c : cases) {
+        const Outcome outcome = f.Run(c.words);
+        EXPECT_EQ(outcome.status, c.status) << c.message << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(f.Snapshot(), before);
+}
+
+// From a 53-week year to a 52-week one, week 53 becomes week 52 with a note; an item
+// the shorter year cannot hold is named and nothing is written.
+TEST(Manage, CopyIntoAShorterYear) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("y92.csv", "kind,purpose,quantity,first_week,last_week,amount\n"
+                       "RECUR,Paper,53,1,,2.00\nRECUR,Gift,1,53,,40\nTERM,Loan,4,20,53,100\n");
+    ASSERT_EQ(f.Run({"import", "abc1992", "y92.csv", "--year", "1992", "--owner", "Al Bo"}).status, 0);
+    const Outcome copied = f.Run({"copy", "abc1992", "abc1993", "--year", "1993"});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_NE(copied.out.find("(1993, 52 weeks): 3 items"), std::string::npos) << copied.out;
+    EXPECT_NE(copied.err.find("recurring item Paper: the number of payments 53 is now 52"), std::string::npos) << copied.err;
+    EXPECT_NE(copied.err.find("recurring item Gift: the week of the first payment 53 is now 52"), std::string::npos);
+    EXPECT_NE(copied.err.find("term item Loan: the last week 53 is now 52"), std::string::npos);
+    EXPECT_EQ(f.Run({"export", "abc1993"}).out,
+              "kind,purpose,quantity,first_week,last_week,amount\r\nRECUR,Gift,1,52,,40.00\r\n"
+              "RECUR,Paper,52,1,,2.00\r\nTERM,Loan,4,20,52,100.00\r\n");
+
+    f.Write("tight.csv", "kind,purpose,quantity,first_week,last_week,amount\nTERM,Weekly,14,40,53,5\n");
+    ASSERT_EQ(f.Run({"import", "tight92", "tight.csv", "--year", "1992", "--owner", "Al Bo"}).status, 0);
+    const auto before = f.Snapshot();
+    const Outcome refused = f.Run({"copy", "tight92", "tight93", "--year", "1993"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("term item Weekly:"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;
+    EXPECT_EQ(f.Snapshot(), before);
+}
+
+TEST(Manage, RenameAndDelete) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    ASSERT_EQ(f.Run({"copy", "example", "second"}).status, 0);
+    const std::string items = f.Run({"export", "first"}).out;
+    const Outcome renamed = f.Run({"rename", "First", "middle"});
+    ASSERT_EQ(renamed.status, 0) << renamed.err;
+    EXPECT_EQ(renamed.out, "Renamed the budget FIRST to MIDDLE.\n");
+    // In its place in the registry, with its file and backup under the new name only.
+    EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nMIDDLE\nSECOND\n");
+    EXPECT_EQ(f.Run({"export", "middle"}).out, items);
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/FIRST.BGT"));
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/FIRST.BAK"));
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/MIDDLE.BAK"));
+    EXPECT_EQ(f.Text("data/BUDGETS/MIDDLE.BGT").substr(0, 12), "MIDDLE.BGT  ");
+    EXPECT_EQ(f.Bytes("data/REGISTRY.BGT"), f.Bytes("data/BACKUP/REGISTRY.BAK"));
+
+    const Outcome deleted = f.Run({"delete", "middle", "--yes"});
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nSECOND\n");
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/MIDDLE.BGT"));
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/MIDDLE.BAK"));
+    EXPECT_EQ(f.Bytes("data/REGISTRY.BGT"), f.Bytes("data/BACKUP/REGISTRY.BAK"));
+
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"delete", "second"}, 2, "give --yes"},
+        {{"delete", "example", "--yes"}, 1, "the sample budget is never deleted"},
+        {{"delete", "nosuch", "--yes"}, 1, "no budget named NOSUCH"},
+        {{"rename", "example", "other"}, 1, "the sample budget keeps its name"},
+        {{"rename", "second", "example2"}, 1, "the sample's"},
+        {{"rename", "second", "second"}, 2, "the new name is the budget's name"},
+        {{"rename", "second"}, 2, "give the budget's name and its new name"},
+    };
+    f.Write("data/BUDGETS/STRAY.BGT", "not listed");
+    const auto before = f.Snapshot();
+    for (const Case& c : cases) {
+        const Outcome outcome = f.Run(c.words);
+        EXPECT_EQ(outcome.status, c.status) << c.message << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+    const Outcome stray = f.Run({"rename", "second", "stray"});
+    EXPECT_EQ(stray.status, 1);
+    EXPECT_NE(stray.err.find("exists but is not in the registry"), std::string::npos) << stray.err;
+    EXPECT_EQ(f.Snapshot(), before);
+
+    // Changes kept from an interrupted run are settled before the budget changes.
+    f.Write("data/BUDGETS/SECOND.REC", "kept");
+    EXPECT_NE(f.Run({"delete", "second", "--yes"}).err.find("kept from an interrupted run"), std::string::npos);
+    EXPECT_NE(f.Run({"rename", "second", "third"}).err.find("kept from an interrupted run"), std::string::npos);
+    std::filesystem::remove(f.h.dir / "data/BUDGETS/SECOND.REC");
+
+    // Nothing changes while the program holds the data directory's lock.
+    const auto held = f.Snapshot();
+    ASSERT_EQ(LockForRun((f.h.dir / "data/REGISTRY.LCK").string()), kFileOk);
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"delete", "second", "--yes"},
+                                                  {"rename", "second", "third"}, {"copy", "second", "third"}}) {
+        const Outcome refused = f.Run(words);
+        EXPECT_EQ(refused.status, 1) << words[0];
+        EXPECT_NE(refused.err.find("another copy of zbudget is working on these files"), std::string::npos);
+    }
+    EXPECT_EQ(f.Snapshot(), held);
+}
+
+}  // namespace
+}  // namespace zb
