@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include "platform/system/interrupted.h"
+
 namespace zb {
 
 namespace {
@@ -40,10 +42,9 @@ bool CollectOutput(int input, double deadline, std::string& output) {
         if (left <= 0) return false;
         pollfd wait{input, POLLIN, 0};
         const int ready = poll(&wait, 1, static_cast<int>(left * 1000) + 1);
-        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 && errno == EINTR) continue;  // the time left is worked out again
         if (ready <= 0) return ready == 0 ? false : true;
-        const ssize_t got = read(input, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return read(input, buffer, sizeof buffer); });
         if (got <= 0) return true;
         if (output.size() < 4096) output.append(buffer, static_cast<size_t>(got));
     }
@@ -237,9 +238,7 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
     close(pipeEnds[0]);
     if (!finished) kill(child, SIGKILL);
     int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const pid_t waited = RetryInterrupted([&] { return waitpid(child, &status, 0); });
     if (finished && waited == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
