@@ -89,9 +89,7 @@ void CloseEnd(int& fd) {
 // Reads what one of the program's outputs has ready; closes it at its end.
 void ReadReady(int& fd, PipedProgram& program, bool errors) {
     char buffer[65536];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
-    }
+    const ssize_t got = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
     if (got <= 0) {
         if (got == 0 || errno != EAGAIN) CloseEnd(fd);
         return;
@@ -110,7 +108,7 @@ bool WaitAndCollect(PipedProgram& program, bool writing) {
                        {program.output, POLLIN, 0},
                        {program.errors, POLLIN, 0}};
     if (waits[0].fd < 0 && waits[1].fd < 0 && waits[2].fd < 0) return false;
-    if (poll(waits, 3, -1) < 0) return errno == EINTR;
+    if (RetryInterrupted([&] { return poll(waits, 3, -1); }) < 0) return false;
     if (waits[1].revents != 0) ReadReady(program.output, program, false);
     if (waits[2].revents != 0) ReadReady(program.errors, program, true);
     if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL)) CloseEnd(program.input);
@@ -119,9 +117,7 @@ bool WaitAndCollect(PipedProgram& program, bool writing) {
 
 int WaitForEnd(int pid) {
     int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const pid_t waited = RetryInterrupted([&] { return waitpid(pid, &status, 0); });
     return waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -180,13 +176,12 @@ bool SendToPiped(PipedProgram& program, const uint8_t* bytes, size_t length) {
     PipeSignalHeld held;
     while (length > 0) {
         if (program.input < 0) return false;
-        const ssize_t done = write(program.input, bytes, length);
+        const ssize_t done = RetryInterrupted([&] { return write(program.input, bytes, length); });
         if (done > 0) {
             bytes += done;
             length -= static_cast<size_t>(done);
             continue;
         }
-        if (done < 0 && errno == EINTR) continue;
         if (done < 0 && errno != EAGAIN) {
             CloseEnd(program.input);
             return false;
