@@ -114,7 +114,8 @@ void DecodeDisplayByte(uint8_t value) {
     for (int bit = 0; bit < 4; ++bit) {
         configuration.printerSelections[static_cast<size_t>(bit)] = ((value >> bit) & 1) + 1;
     }
-    configuration.fieldBackground = (value >> 4) & 7;
+    // A user who asked for no colour gets the monochrome look; the stored byte is kept.
+    configuration.fieldBackground = platform.noColour ? 0 : (value >> 4) & 7;
     ApplyDisplayMode();
 }
 
@@ -162,6 +163,17 @@ std::vector<std::string> ReadRegistryEntries() {
     }
     registry.fileCount = count;
     return names;
+}
+
+bool ListedNames(std::vector<std::string>& names) {
+    names.clear();
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return false;
+    for (int i = 0; i < NamesListed(bytes); ++i) {
+        const auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+        names.push_back(TrimRight(std::string(start, start + kRegistryNameBytes)));
+    }
+    return true;
 }
 
 bool AppendRegistryEntry(std::string_view name) {

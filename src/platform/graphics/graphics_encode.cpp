@@ -145,10 +145,6 @@ std::string KittyEscape(const std::string& keys, std::string_view payload, bool 
 
 }  // namespace
 
-bool ScaledPixelLit(const GraphicsFrame& frame, PixelSize size, int x, int y) {
-    return frame.Lit(x * kGraphicsWidth / size.width, y * kGraphicsHeight / size.height);
-}
-
 std::string EncodeSixel(const GraphicsFrame& frame, PixelSize size) {
     // P2 = 1: pixels left unpainted keep what is underneath; every pixel is painted anyway.
     std::string out = kEsc + "P0;1;0q\"1;1;" + std::to_string(size.width) + ";" +
@@ -213,7 +209,8 @@ std::string EncodeKitty(const GraphicsFrame& frame, PixelSize size, bool tmuxPas
     std::string out;
     for (size_t start = 0; start < payload.size(); start += kKittyChunk) {
         const bool more = start + kKittyChunk < payload.size();
-        std::string keys = start == 0 ? "a=T,f=100,i=1,q=2,C=1,c=80,r=25," : "";
+        // No cell count: the terminal would scale the picture to it.
+        std::string keys = start == 0 ? "a=T,f=100,i=1,q=2,C=1," : "";
         keys += more ? "m=1" : "m=0";
         out += KittyEscape(keys, std::string_view(payload).substr(start, kKittyChunk), tmuxPassthrough);
     }
@@ -226,7 +223,8 @@ std::string EncodeIterm(const GraphicsFrame& frame, PixelSize size, bool tmuxPas
     const std::vector<uint8_t> png = EncodePng(frame, size);
     if (png.empty()) return {};
     std::string sequence = kEsc + "]1337;File=inline=1;size=" + std::to_string(png.size()) +
-                           ";width=80;height=25;preserveAspectRatio=0;doNotMoveCursor=1:" +
+                           ";width=" + std::to_string(size.width) + "px;height=" + std::to_string(size.height) +
+                           "px;preserveAspectRatio=0;doNotMoveCursor=1:" +
                            Base64(png.data(), png.size()) + "\a";
     return tmuxPassthrough ? WrapForTmux(sequence) : sequence;
 }

@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_frame.h"
+#include "platform/system/interrupted.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/terminal_render.h"
 #include "platform/platform.h"
 #include "platform/graphics/terminal_graphics.h"
+#include "platform/system/signals.h"
 
 namespace zb {
 
@@ -38,7 +41,9 @@ struct TerminalState {
     bool cursesDrawing = false;   // curses drew the graphics screen last, and knows what it shows
     TerminalCaps caps;
     std::string clearScreen, cursorInvisible, cursorNormal;
+    std::string cursorStyleTemplate, cursorStyleReset;  // Ss and Se, where the description has them
     RenderState render;
+    bool enlargeNoticeShown = false;  // since the last resize
 };
 TerminalState terminal;
 
@@ -46,8 +51,8 @@ TerminalState terminal;
 void Send(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
+        const ssize_t wrote =
+            RetryInterrupted([&] { return ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done); });
         if (wrote <= 0) return;
         done += static_cast<size_t>(wrote);
     }
@@ -58,7 +63,7 @@ void RestoreTerminal() {
     terminal.active = false;
     HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
-    if (terminal.cursorStyle >= 0) out += "\033[0 q";  // the terminal's own cursor style again
+    if (terminal.cursorStyle >= 0) out += terminal.cursorStyleReset;  // the terminal's own cursor style again
     Send(out);
     curs_set(1);
     endwin();
@@ -70,56 +75,17 @@ extern "C" void OnFatalSignal(int signalNumber) {
     std::raise(signalNumber);
 }
 
-// Signals that end the program in order: the key wait notices them and the program keeps
-// its unsaved changes before it ends. The handler only notes the signal and wakes the
-// key wait through a pipe (both safe in a handler).
-volatile std::sig_atomic_t pendingSignal = 0;
-int signalPipe[2] = {-1, -1};
-timespec firstSignalTime{};
-
-// A closing terminal may bring more than one hang-up at once; the same signal again a
-// second later means the program is not reaching its key wait, and it ends at once.
-constexpr long kInsistSeconds = 1;
-
-extern "C" void OnEndingSignal(int signalNumber) {
-    const int savedErrno = errno;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (pendingSignal != 0) {
-        if (now.tv_sec - firstSignalTime.tv_sec > kInsistSeconds) OnFatalSignal(signalNumber);
-        errno = savedErrno;
-        return;
-    }
-    pendingSignal = signalNumber;
-    firstSignalTime = now;
-    if (signalPipe[1] >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
-    }
-    errno = savedErrno;
-}
-
+// The ending signals are noted (signals.h) and acted on at the key wait; the others end
+// the program at once with the terminal restored.
 void InstallSignalHandlers() {
-    if (signalPipe[0] < 0 && pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) signalPipe[0] = signalPipe[1] = -1;
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;  // file work in progress goes on; the key wait polls
-        sigaction(s, &action, nullptr);
-    }
+    InstallEndingSignalHandlers();
+    SetInsistingSignalAction(OnFatalSignal);
     for (int s : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         sigaction(s, &action, nullptr);
-    }
-}
-
-void DrainSignalPipe() {
-    char bytes[16];
-    while (signalPipe[0] >= 0 && read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 
@@ -133,35 +99,16 @@ void ChooseLocale() {
     terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-std::string StringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
 // Reads what the renderer needs from the terminal's description.
 void ReadCapabilities() {
-    TerminalCaps& caps = terminal.caps;
-    caps.cursorAddress = StringCapability("cup");
-    caps.exitAttributes = StringCapability("sgr0");
-    caps.foreground = StringCapability("setaf");
-    caps.background = StringCapability("setab");
-    caps.bold = StringCapability("bold");
-    caps.blink = StringCapability("blink");
-    caps.reverse = StringCapability("rev");
-    caps.underline = StringCapability("smul");
-    caps.invisible = StringCapability("invis");
-    caps.eraseCharacters = StringCapability("ech");
-    caps.backColourErase = tigetflag("bce") > 0;
-    caps.autoMargins = tigetflag("am") > 0;
-    caps.eatNewlineGlitch = tigetflag("xenl") > 0;
-    caps.utf8 = terminal.utf8;
-    const int colours = tigetnum("colors");
-    const bool settable = !caps.foreground.empty() && !caps.background.empty();
-    caps.colours = !settable || colours < 8 ? 0 : (colours >= 16 ? 16 : 8);
-    terminal.clearScreen = ExpandCapability(StringCapability("clear"));
-    terminal.cursorInvisible = ExpandCapability(StringCapability("civis"));
-    terminal.cursorNormal = ExpandCapability(StringCapability("cnorm"));
+    terminal.caps = CapabilitiesOfDescription(terminal.utf8, !platform.noColour);
+    terminal.caps.padding = DescriptionPadding(baudrate());
+    const Padding& padding = terminal.caps.padding;
+    terminal.clearScreen = DescriptionString("clear", padding);
+    terminal.cursorInvisible = DescriptionString("civis", padding);
+    terminal.cursorNormal = DescriptionString("cnorm", padding);
+    terminal.cursorStyleTemplate = DescriptionString("Ss", {});
+    terminal.cursorStyleReset = DescriptionString("Se", padding);
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
@@ -176,19 +123,40 @@ void ForgetShownPage() {
 }
 
 void ShowEnlargeNotice() {
+    if (terminal.enlargeNoticeShown) return;
     ForgetShownPage();
-    Send(terminal.caps.exitAttributes + terminal.clearScreen +
-         "zbudget needs a terminal of at least 80 x 25.\r\n"
-         "Please enlarge this window; the program goes on when it fits.");
+    terminal.enlargeNoticeShown = true;
+    Send(terminal.caps.exitAttributes + terminal.clearScreen + EnlargeNotice(COLS, LINES));
+}
+
+// The user asked for the terminal to grow: rows and columns each at least the page's,
+// never fewer than it has (xterm-like terminals honour this where window operations
+// are allowed; the resize then arrives as any other).
+void AskToGrow() {
+    Send("\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
+         std::to_string(std::max(COLS, kScreenColumns)) + "t");
+}
+
+// A terminal description without cursor addressing (dumb, a printing terminal) cannot
+// show the page: the plain message, before curses takes the terminal.
+void RefuseTerminalThatCannotShowThePage() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || !UseDescriptionNamed(term)) return;  // initscr tells what is wrong
+    const bool usable = CanShowPage(CapabilitiesOfDescription(terminal.utf8, false));
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    if (usable) return;
+    std::fputs(UnusableTerminalMessage(term).c_str(), stderr);
+    std::exit(1);
 }
 
 void AddCursorStyle(std::string& out) {
     // A PC cursor is one scan line of the cell; the nearest modern shapes are a
     // blinking block for the upper lines and a blinking underline for the lower ones.
     int style = platform.cursorStartLine <= 7 ? 1 : 3;
-    if (style == terminal.cursorStyle) return;
+    if (style == terminal.cursorStyle || terminal.cursorStyleTemplate.empty()) return;
     terminal.cursorStyle = style;
-    out += "\033[" + std::to_string(style) + " q";
+    out += ExpandCapability(terminal.cursorStyleTemplate, style, 0, terminal.caps.padding);
 }
 
 void AddCursorVisibility(bool visible, std::string& out) {
@@ -240,6 +208,7 @@ std::string ReadReadyKey(bool& gotSomething) {
         if (key == KEY_RESIZE) {
             untouchwin(stdscr);  // ncurses' own (blank) screen must not be drawn over the page
             ForgetShownPage();
+            terminal.enlargeNoticeShown = false;
             GraphicsResized();
             TerminalPresent();
             return {};
@@ -284,7 +253,9 @@ void StartTerminal() {
         std::fputs("zbudget must be run in a terminal.\n", stderr);
         std::exit(1);
     }
-    PrepareGraphics(terminal.utf8);  // its queries need the terminal before curses has it
+    const char* noColour = std::getenv("NO_COLOR");
+    platform.noColour = noColour != nullptr && noColour[0] != '\0';
+    RefuseTerminalThatCannotShowThePage();
     set_escdelay(25);  // Esc is a key of its own everywhere in the program
     if (!initscr()) {
         std::fputs("zbudget cannot use this terminal.\n", stderr);
@@ -300,8 +271,11 @@ void StartTerminal() {
     DefineOtherKeySequences();
     intrflush(stdscr, FALSE);
     leaveok(stdscr, TRUE);
-    if (has_colors()) start_color();
+    if (has_colors() && !platform.noColour) start_color();
     ReadCapabilities();
+    // Echo is off: the replies come in as input while the program starts, and the way of
+    // showing graphics is settled from them when the first graph needs it.
+    AskAboutGraphics(terminal.utf8);
     refresh();  // ncurses clears the screen once; from here on the renderer draws
     ForgetShownPage();
     platform.mode = PlatformMode::Terminal;
@@ -360,7 +334,9 @@ std::string TerminalPollKey() {
         bool got = false;
         std::string key = ReadReadyKey(got);
         if (!got) return {};
-        if (!key.empty() && LargeEnough()) return key;
+        if (key.empty()) continue;
+        if (LargeEnough()) return key;
+        if (key == "r" || key == "R") AskToGrow();
     }
 }
 
@@ -370,14 +346,15 @@ std::string TerminalWaitKey(int& endingSignal) {
     constexpr int kEmptyReadsOfAGoneTerminal = 1000;
     int emptyReads = 0;
     for (;;) {
-        endingSignal = pendingSignal;
+        endingSignal = PendingEndingSignal();
         if (endingSignal != 0) return {};
         TerminalPresent();
         // Keys ncurses has read already do not make the descriptor ready again.
         if (std::string key = TerminalPollKey(); !key.empty()) return key;
-        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-        if (poll(waits, signalPipe[0] >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
-        if (waits[1].revents != 0) DrainSignalPipe();
+        const int signalled = EndingSignalDescriptor();
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalled, POLLIN, 0}};
+        if (poll(waits, signalled >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
+        if (waits[1].revents != 0) DrainEndingSignalDescriptor();
         const bool gone = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
                           ((waits[0].revents & POLLIN) != 0 && ++emptyReads > kEmptyReadsOfAGoneTerminal);
         if (gone) {
@@ -387,7 +364,7 @@ std::string TerminalWaitKey(int& endingSignal) {
     }
 }
 
-int TerminalPendingSignal() { return pendingSignal; }
+int TerminalPendingSignal() { return PendingEndingSignal(); }
 
 void TerminalBell() {
     if (terminal.active) beep();
