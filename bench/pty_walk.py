@@ -3,7 +3,11 @@
 (TERM=xterm-256color), a fixed walk of keys, and for every key the bytes written to the
 terminal, the processor time the program spent on it and the time from the key to the
 last byte. Also the idle processor time over 10 s and the resident memory. The same
-menu walk is measured for dialog and whiptail, so the figures stand beside a peer's.
+menu walk is measured for dialog and whiptail, so the figures stand beside a peer's:
+menus of the main menu's texts, with tags and without, moved between rows 2 and 3 and
+between QUIT and SAVE (rows 4 and 5) as the program's main menu is. Short texts let
+their blanks go as one erase, so the rows walked decide the bytes: both pairs are shown.
+The resident memory of the three programs at their menus ends the report.
 
 Usage: bench/pty_walk.py BUILD/zbudget   (run by `make bench`)
 """
@@ -194,7 +198,10 @@ def zbudget_walk(binary, rows, extra):
     before = s.cpu_ns()
     time.sleep(10)
     extra["idle_cpu_ms_10s"] = (s.cpu_ns() - before) / 1e6
-    measure(s, "main menu", ["Down", "Up"] * 20, rows)
+    measure(s, "menu QUIT/SAVE", ["Down", "Up"] * 20, rows)
+    s.key("Home")                             # SELECT AN EXISTING BUDGET
+    s.key("Down")                             # row 2, SEE PROGRAM SPECIFICATIONS
+    measure(s, "menu rows 2/3", ["Down", "Up"] * 20, rows)
     # The sample's recurring items: SELECT AN EXISTING BUDGET, the sample, ENTER
     # INFORMATION, ENTER RECURRENT EXPENSES.
     s.go(["Home", "Enter"], "Select from the following file names")
@@ -202,6 +209,17 @@ def zbudget_walk(binary, rows, extra):
     s.go(["Up", "Enter"], "INPUT MENU")
     s.go(["Home", "Enter"], "recurring items.")
     measure(s, "item list", ["Down"] * 10 + ["PgDn"] * 3, rows)
+    s.close()
+
+    # The largest budget's 300 recurring items: a list that pages.
+    s = Session([binary, "--data", data], env)
+    s.wait_for("Press any key to continue")
+    s.go(["x"], "OPEN A NEW BUDGET")
+    s.go(["Home", "Enter"], "Select from the following file names")
+    s.go(["Down", "Enter"], "ENTER INFORMATION")
+    s.go(["Up", "Enter"], "INPUT MENU")
+    s.go(["Home", "Enter"], "recurring items.")
+    measure(s, "long item list", ["Down"] * 10 + ["PgDn"] * 5 + ["PgUp"] * 5, rows)
     s.close()
 
     # The largest budget's views: select it, SEE RESULTS, the quarterly and income views.
@@ -223,6 +241,7 @@ def zbudget_walk(binary, rows, extra):
 
 
 def peer_walk(argv, label, rows, extra, prefix):
+    """A peer's menu from row 1: rows 2 and 3, then rows 4 and 5 (QUIT and SAVE)."""
     env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
     s = Session(argv, env)
     s.drain(quiet=0.5)
@@ -230,13 +249,19 @@ def peer_walk(argv, label, rows, extra, prefix):
     before = s.cpu_ns()
     time.sleep(10)
     extra[prefix + "_idle_cpu_ms_10s"] = (s.cpu_ns() - before) / 1e6
-    measure(s, label, ["Down", "Up"] * 20, rows)
+    s.key("Down")
+    measure(s, label + " 2/3", ["Down", "Up"] * 20, rows)
+    s.key("Down")
+    s.key("Down")
+    measure(s, label + " 4/5", ["Down", "Up"] * 20, rows)
     s.close()
 
 
-MENU_ITEMS = ["1", "SELECT AN EXISTING BUDGET.", "2", "SEE PROGRAM SPECIFICATIONS.",
-              "3", "RECONFIGURE THIS PROGRAM.", "4", "QUIT.", "5", "SAVE NEW INFORMATION.",
-              "6", "OPEN A NEW BUDGET."]
+MENU_TEXTS = ["SELECT AN EXISTING BUDGET.", "SEE PROGRAM SPECIFICATIONS.", "RECONFIGURE THIS PROGRAM.",
+              "QUIT.", "SAVE NEW INFORMATION.", "OPEN A NEW BUDGET."]
+MENU_ITEMS = [word for n, text in enumerate(MENU_TEXTS, 1) for word in (str(n), text)]
+# How each peer leaves the tags out, showing the texts alone as the program's menu does.
+NO_TAGS = {"dialog": "--no-tags", "whiptail": "--notags"}
 
 
 def main():
@@ -246,17 +271,26 @@ def main():
     for peer in ("dialog", "whiptail"):
         path = shutil.which(peer)
         if not path:
-            print(f"({peer} is not installed: no peer figures for it)")
+            print(f"({peer} is not installed: no peer figures for it; scripts/install-deps.sh --bench)")
             continue
-        argv = [path, "--menu", "MAIN MENU", "20", "40", "6"] + MENU_ITEMS
-        peer_walk(argv, peer + " menu", rows, extra, peer)
+        menu = ["--menu", "MAIN MENU", "20", "40", "6"] + MENU_ITEMS
+        peer_walk([path] + menu, peer + " tags", rows, extra, peer)
+        peer_walk([path, NO_TAGS[peer]] + menu, peer + " no tags", rows, extra, peer + "_no_tags")
 
-    print(f"{'screen':<16}{'key':<7}{'n':>4}{'bytes':>8}{'cpu us':>10}{'ms to quiet':>13}")
+    print(f"{'screen':<22}{'key':<7}{'n':>4}{'bytes':>8}{'cpu us':>10}{'ms to quiet':>13}")
     for label, name, n, nbytes, cpu, ms in rows:
-        print(f"{label:<16}{name:<7}{n:>4}{nbytes:>8}{cpu:>10.0f}{ms:>13.1f}")
+        print(f"{label:<22}{name:<7}{n:>4}{nbytes:>8}{cpu:>10.0f}{ms:>13.1f}")
     print()
     for key, value in extra.items():
         print(f"{key}: {value:.1f}" if isinstance(value, float) else f"{key}: {value}")
+    print()
+    ours = extra["rss_main_menu_kb"]
+    peers = {name: extra[name + "_rss_kb"] for name in ("dialog", "whiptail") if name + "_rss_kb" in extra}
+    print("RSS at the menu, this run: zbudget " + str(ours) + " kB" +
+          "".join(f", {name} {kb} kB" for name, kb in peers.items()))
+    if "whiptail" in peers:
+        verdict = "at or below" if ours <= peers["whiptail"] else "above"
+        print(f"zbudget is {verdict} whiptail ({ours - peers['whiptail']:+d} kB)")
 
 
 if __name__ == "__main__":

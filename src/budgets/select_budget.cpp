@@ -26,8 +26,6 @@ constexpr int kListRows = 16;
 constexpr int kListColumns = 7;
 constexpr int kPageNames = kListRows * kListColumns;  // 112
 
-bool IsSampleName(std::string_view name) { return name.find("AMPL") != std::string_view::npos; }
-
 std::string EightOf(const std::string& entry) {
     std::string name = entry.substr(0, 8);
     name.resize(8, ' ');

@@ -14,9 +14,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
+#include "util/colours.h"
 
 namespace zb {
 
@@ -104,5 +106,9 @@ ComputeProgress ProgressDisplay();
 // there is nothing to show for a budget without saved items, or recomputes when the
 // tables are not the open budget's.
 void ComputeBudget();
+// The opening the income and quarterly views share: the screen saved, the view's frame
+// from row 1, column 1 to (bottom, right) in colours 7 on 0, its title at row 2 in the
+// title's colours, then ComputeBudget.
+void OpenResultView(int bottom, int right, Role titleRole, int titleColumn, std::string_view title);
 
 }  // namespace zb

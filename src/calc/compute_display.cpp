@@ -169,4 +169,13 @@ void ComputeBudget() {
     budget.yearText = budget.weekLabelTable[14][1];
 }
 
+void OpenResultView(int bottom, int right, Role titleRole, int titleColumn, std::string_view title) {
+    ScreenStack(Stack::Put);
+    UseColours(Role::Text);
+    DrawFrame(1, 1, bottom, right);
+    UseColours(titleRole);
+    WriteAt(2, titleColumn, title);
+    ComputeBudget();
+}
+
 }  // namespace zb

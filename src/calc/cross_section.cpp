@@ -21,14 +21,6 @@ namespace {
 
 constexpr int kLinesPerPage = 20;
 
-double Num(double value) { return value; }
-
-void WriteFormattedAt(int row, int column, std::string_view pattern,
-                      const std::vector<FormatValue>& values) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, values, true);
-}
-
 void Blank(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
 
 void AddEntry(int slot, int kind) {
@@ -205,6 +197,13 @@ void ShowExpectedIncome(int64_t cents) {
     WriteAt(9, 67, text.substr(0, 14));
 }
 
+void WriteExpectedIncomeLabels() {
+    UseColours(Role::Text);
+    WriteAt(7, 67, "EXPECTED");
+    WriteAt(8, 67, "INCOME:-");
+    WriteAt(10, 67, "THIS WEEK.");
+}
+
 int FindItemsDueInWeek(int week, int weeks) {
     WriteAt(5, 23, "SEARCHING");
     DrawFrame(6, 19, 10, 34);
@@ -240,9 +239,7 @@ void CrossSectionView(int week) {
     const int64_t total = RoundedCents(record.expenses);
     const int64_t income =
         RoundedCents((static_cast<double>(record.endBalance) - record.beginBalance) + static_cast<double>(total));
-    WriteAt(7, 67, "EXPECTED");
-    WriteAt(8, 67, "INCOME:-");
-    WriteAt(10, 67, "THIS WEEK.");
+    WriteExpectedIncomeLabels();
     ShowExpectedIncome(income);
     WriteHeading(week, total);
     UseColours(Role::Text);

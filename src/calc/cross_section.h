@@ -35,5 +35,8 @@ std::string WideMoneyText(int64_t cents);
 // Writes "$" and the money text of the expected income at row 9 column 67 in colours 15
 // on 0, blanking what a longer earlier figure left to its right.
 void ShowExpectedIncome(int64_t cents);
+// The words around that figure, at column 67 in colours 7 on 0: "EXPECTED" and "INCOME:-"
+// above it, "THIS WEEK." below.
+void WriteExpectedIncomeLabels();
 
 }  // namespace zb

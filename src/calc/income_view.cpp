@@ -7,6 +7,7 @@
 
 #include "calc/compute.h"
 #include "dates/basis.h"
+#include "dates/calendar.h"
 #include "help/help.h"
 #include "model/model.h"
 #include "platform/platform.h"
@@ -23,15 +24,7 @@ namespace {
 constexpr int kTableTop = 10;
 constexpr int kTableLastRow = 22;
 
-double Num(double value) { return value; }
-
 std::string Trimmed(std::string_view text) { return TrimLeft(TrimRight(text)); }
-
-void WriteFormattedAt(int row, int column, std::string_view pattern,
-                      const std::vector<FormatValue>& values) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, values, true);
-}
 
 void BlankLegend(int row) {
     UseColours(Role::Text);
@@ -78,21 +71,16 @@ void BlankTableRow(int row) {
 }
 
 // The rows for a change at the start of the next year: its year line, then its week 1
-// with the date on which that week begins. The budget's own basis is put back after.
+// with the date on which that week begins.
 void WriteNextYearRows(int& row, const std::string& nextYearText) {
-    const std::string yearText = budget.yearText;
-    budget.yearText = nextYearText;
     UseColours(Role::IncomeYear);
     WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
     ++row;
-    BudgetBasis(Basis::GetBasis);
-    const int day = budget.week1Day;
+    const int day = BasisOfYear(budget.year + 1).week1Day;
     BlankTableRow(row);
     WriteAt(row, 10, "1");
     UseColours(Role::IncomeFigure);
     WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
-    budget.yearText = yearText;
-    BudgetBasis(Basis::GetBasis);
 }
 
 enum class PageEnd { Next, Leave };
@@ -121,12 +109,7 @@ PageEnd WaitAtPageBreak(bool endReached) {
 }  // namespace
 
 void IncomeRequirementsView() {
-    ScreenStack(Stack::Put);
-    UseColours(Role::Text);
-    DrawFrame(1, 1, 24, 54);
-    UseColours(Role::IncomeTitle);
-    WriteAt(2, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
-    ComputeBudget();
+    OpenResultView(24, 54, Role::IncomeTitle, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
     const WeekRecord* table = budget.weekTable.data();
     const float rate1 = static_cast<float>((static_cast<double>(table[1].rateChange) + budget.baseRate) / 100.0);
     const float monthly1 = static_cast<float>(budget.weeks * static_cast<double>(rate1) / 12.0);

@@ -23,14 +23,6 @@ constexpr int kFirstRow = 4;
 constexpr int kQuarterLastRow = 16;
 constexpr int kWeek53Row = 17;
 
-double Num(double value) { return value; }
-
-void WriteFormattedAt(int row, int column, std::string_view pattern,
-                      const std::vector<FormatValue>& values) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, values, true);
-}
-
 double Dollars(float cents) { return static_cast<double>(RoundedCents(cents)) / 100.0; }
 
 int WeekAt(int quarter, int row) { return 13 * quarter + row - 16; }
@@ -91,22 +83,14 @@ void RemoveHighlight(int week, int row) {
 }  // namespace
 
 void QuarterlyBudgetView() {
-    ScreenStack(Stack::Put);
-    UseColours(Role::Text);
-    DrawFrame(1, 1, 18, 51);
-    UseColours(Role::QuarterTitle);
-    WriteAt(2, 13, Cp437(" ∙∙ THE ZERO-BASE BUDGET ∙∙ "));
-    ComputeBudget();
+    OpenResultView(18, 51, Role::QuarterTitle, 13, Cp437(" ∙∙ THE ZERO-BASE BUDGET ∙∙ "));
     WriteMenuLegend();
     WriteAt(12, 67, " F1: HELP ");
     WriteKeyLegend();
     UseColours(Role::ViewBanner);
     WriteFormattedAt(2, 2, "      BUDGET for     QUARTER of YEAR &:       ", {TrimLeft(TrimRight(budget.yearText))});
     WriteOrdinal(1);
-    UseColours(Role::Text);
-    WriteAt(7, 67, "EXPECTED");
-    WriteAt(8, 67, "INCOME:-");
-    WriteAt(10, 67, "THIS WEEK.");
+    WriteExpectedIncomeLabels();
     WriteAt(3, 2, "WEEK  BEGINS      BegBal     Tot Exp     End Bal");
 
     const int last = budget.weeks == 53 ? kWeek53Row : kQuarterLastRow;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kCommand = "show";
 
-double Num(double value) { return value; }
 
 // Writes `text` into `line` from `offset` on, lengthening the line with blanks.
 void Place(std::string& line, size_t offset, std::string_view text) {

@@ -38,11 +38,6 @@ void LoadHelpLines() {
     }
 }
 
-void WriteFormattedAt(int row, int column, std::string_view pattern, double value) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, {value}, true);
-}
-
 // The axes, their marks, the file name and the scale labels both views stand on.
 void DrawScaleFrame(float topDollars) {
     ClearScreen();
@@ -54,9 +49,9 @@ void DrawScaleFrame(float topDollars) {
         DrawLine(right, y, right + 3, y);
     }
     WriteGraphicsText(11, 5 * budget.weeks - 202, "File " + budget.fileName);
-    WriteFormattedAt(12, 1, presentations.topLabel, topDollars);
+    WriteFormattedAt(12, 1, presentations.topLabel, {Num(topDollars)});
     for (int e = 9, row = 13; e >= 0; --e, ++row) {
-        WriteFormattedAt(row, 1, presentations.scaleLabel, e * static_cast<double>(topDollars) / 10.0);
+        WriteFormattedAt(row, 1, presentations.scaleLabel, {e * static_cast<double>(topDollars) / 10.0});
     }
 }
 

@@ -26,14 +26,6 @@ constexpr int kListTop = 4;
 constexpr int kListRows = 9;
 constexpr int kSelect = -1;  // browsing ended with Enter on an item
 
-double Num(double value) { return value; }
-
-void WriteFormattedAt(int row, int column, std::string_view pattern,
-                      const std::vector<FormatValue>& values) {
-    SetCursor(row, column);
-    WriteFormatted(pattern, values, true);
-}
-
 void BlankAt(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
 
 int Shift(int kind) { return 3 * kind; }

@@ -6,6 +6,7 @@
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/title.h"
+#include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
@@ -89,7 +90,7 @@ void RestoreLeftSample() {
     for (const std::string& name : names) {
         if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix)) continue;
         const std::string base = name.substr(0, name.size() - kTempSuffix.size());
-        if (base.size() > 8 || base.find("AMPL") == std::string::npos || !BudgetNameIsSafe(base)) continue;
+        if (base.size() > 8 || !IsSampleName(base) || !BudgetNameIsSafe(base)) continue;
         if (IsDirectory(name)) continue;
         if (CopyWithRetry(name, Path(run.budgetDirectory, base + ".BGT"))) DeleteFile(name);
     }

@@ -138,4 +138,6 @@ void MarkBudgetChanged() {
     budget.state = WithChangedMark(budget.state);
 }
 
+bool IsSampleName(std::string_view name) { return name.find("AMPL") != std::string_view::npos; }
+
 }  // namespace zb

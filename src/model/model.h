@@ -180,6 +180,10 @@ void BeginItemLoad();
 bool LoadItem(int kind, const ExpenseItem& item);
 void EndItemLoad();
 
+// A budget whose name holds "AMPL" is the sample: never changed by an import, never kept
+// as unsaved changes, restored after a run, and no budget of the user's.
+bool IsSampleName(std::string_view name);
+
 // After an item was accepted or deleted: computedFor emptied, itemsChanged set, state
 // gains 8 if it is below 8.
 void MarkBudgetChanged();

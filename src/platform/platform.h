@@ -139,15 +139,13 @@ void PutCell(int row, int column, uint8_t character, uint8_t attribute);
 uint8_t CurrentAttribute();
 void FlushScreen();  // present the page now (terminal mode); the key wait and delays do it too
 
-// Keyboard. Keys are PC key texts: one byte, or byte 0 and a scan code. PollKey returns
-// a waiting key without waiting; NextKey waits (blocking, no busy polling) for one. Keys
-// that arrive before the program asks are kept in order, each marked with whether the
-// program was visibly busy then: in a delay, or after more than a tenth of a second of
-// work since the last key. DiscardKeysPressedWhileBusy drops the marked ones, so the
+// Keyboard. Keys are PC key texts: one byte, or byte 0 and a scan code. NextKey waits
+// (blocking, no busy polling) for one. Keys that arrive before the program asks are kept
+// in order, each marked with whether the program was visibly busy then: in a delay, or
+// after more than a tenth of a second of work since the last key. DiscardKeysPressedWhileBusy drops the marked ones, so the
 // rest of a burst (a paste, a fast typist, a slow link) is never lost.
 // An ending signal noticed at the key wait runs platform.onEndingSignal and then ends
 // the process by that signal (headless: throws ProgramEnded).
-std::string PollKey();
 std::string NextKey();
 void DiscardKeysPressedWhileBusy();
 

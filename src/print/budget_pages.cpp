@@ -4,7 +4,7 @@
 
 #include "calc/compute.h"
 #include "model/model.h"
-#include "dates/basis.h"
+#include "dates/calendar.h"
 #include "dates/system_date.h"
 #include "print/layout.h"
 #include "print/print_job.h"
@@ -138,15 +138,9 @@ void SendChangesHeading() {
               Blanks(7) + job.emphasisOn + "WEEKLY" + job.emphasisOff + LineEnd());
 }
 
-// The date the following year's week 1 begins, found from that year's basis; the
-// budget's own basis is put back after.
+// The date the following year's week 1 begins, found from that year's basis.
 std::string NextYearWeek1Date() {
-    const std::string yearText = budget.yearText;
-    budget.yearText = " " + Digits(budget.year + 1);
-    BudgetBasis(Basis::GetBasis);
-    const int day = budget.week1Day;
-    budget.yearText = yearText;
-    BudgetBasis(Basis::GetBasis);
+    const int day = BasisOfYear(budget.year + 1).week1Day;
     return (day <= 4 ? "JAN " : "DEC ") + RightAligned(Digits(day), 2);
 }
 

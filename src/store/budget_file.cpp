@@ -139,25 +139,14 @@ std::string BudgetBackupPath(std::string_view fileName) {
 
 int KindOfRecord(const ItemRecord& record) { return record.kindLetter == 'R' ? RECUR : TERM; }
 
+// The two carry the same five numbers and texts; the item's sort key is derived when it
+// takes a slot, the record's kind letter is the kind's.
 ExpenseItem ItemOfRecord(const ItemRecord& record) {
-    ExpenseItem item;
-    item.purpose = record.purpose;
-    item.quantity = record.quantity;
-    item.firstWeek = record.firstWeek;
-    item.lastWeek = record.lastWeek;
-    item.amount = record.amount;
-    return item;
+    return {record.purpose, record.quantity, record.firstWeek, record.lastWeek, record.amount};
 }
 
 ItemRecord RecordOfItem(int kind, const ExpenseItem& item) {
-    ItemRecord record;
-    record.purpose = item.purpose;
-    record.quantity = item.quantity;
-    record.firstWeek = item.firstWeek;
-    record.lastWeek = item.lastWeek;
-    record.amount = item.amount;
-    record.kindLetter = kind == RECUR ? 'R' : 'T';
-    return record;
+    return {item.purpose, item.quantity, item.firstWeek, item.lastWeek, item.amount, kind == RECUR ? 'R' : 'T'};
 }
 
 BudgetFileHeader HeaderForRewrite(const std::string& path, std::string_view fileName) {

@@ -70,7 +70,7 @@ bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) 
 }
 
 std::string SaveQuestionLabel() {
-    if (budgetFile.loadedFileName.find("AMPL") != std::string::npos) return "EXAMPLE ";
+    if (IsSampleName(budgetFile.loadedFileName)) return "EXAMPLE ";
     if (StateFiledWithItems(budget.state)) return "ACTIVE ";
     return "";
 }

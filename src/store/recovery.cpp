@@ -98,7 +98,7 @@ bool HasUnsavedChanges() { return StateChangedSinceFiled(budget.state); }
 
 bool KeepUnsavedChanges() {
     const std::string fileName = OpenBudgetFileName();
-    if (!HasUnsavedChanges() || budget.isSample || fileName.find("AMPL") != std::string::npos) return false;
+    if (!HasUnsavedChanges() || budget.isSample || IsSampleName(fileName)) return false;
     if (!BudgetNameIsSafe(BudgetName(fileName))) return false;
     BudgetFileImage image = ImageOfOpenBudget(HeaderForRewrite(BudgetFilePath(fileName), fileName));
     image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;

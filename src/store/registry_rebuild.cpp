@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/model.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
@@ -43,7 +44,7 @@ std::vector<std::string> BudgetNamesOnDisk(const std::string& folder) {
 
 bool HoldsUsersBudget(const std::vector<std::string>& names) {
     return std::any_of(names.begin(), names.end(),
-                       [](const std::string& name) { return name.find("AMPL") == std::string::npos; });
+                       [](const std::string& name) { return !IsSampleName(name); });
 }
 
 int RebuildRegistry() {

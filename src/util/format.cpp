@@ -246,6 +246,11 @@ void WriteFormatted(std::string_view pattern, const std::vector<FormatValue>& va
     WriteText(FormatText(pattern, values), !stayOnLine);
 }
 
+void WriteFormattedAt(int row, int column, std::string_view pattern, const std::vector<FormatValue>& values) {
+    SetCursor(row, column);
+    WriteFormatted(pattern, values, true);
+}
+
 // Negative amounts get a leading "-" before the text of their magnitude.
 std::string MoneyText(int32_t cents) {
     int64_t magnitude = cents;

@@ -24,6 +24,11 @@ std::string FormatText(std::string_view pattern, const std::vector<FormatValue>&
 // Writes FormatText at the cursor in the current colours; ends the line unless stayOnLine.
 void WriteFormatted(std::string_view pattern, const std::vector<FormatValue>& values,
                     bool stayOnLine = false);
+// Writes FormatText at row and column, leaving the cursor on the line.
+void WriteFormattedAt(int row, int column, std::string_view pattern, const std::vector<FormatValue>& values);
+
+// A number for a "#" field: whole numbers and floats become the variant's double.
+inline double Num(double value) { return value; }
 
 std::string MoneyText(int32_t cents);
 std::string ZeroPaddedText(int width, int32_t number);

@@ -104,8 +104,6 @@ void RetryPrompt(std::string_view message, bool& ignored) {
     }
 }
 
-void PressAnyKey() { WaitKey(); }
-
 void EndProgramAtOnce(int exitStatus) {
     run.exitStatus = exitStatus;
     EndProcess(exitStatus);

@@ -15,7 +15,6 @@ void RecolourTitleLine();
 void DrawFrame(int top, int left, int bottom, int right);
 bool AskYesNo();  // true for Y, false for N; asks at the cursor
 void RetryPrompt(std::string_view message, bool& ignored);
-void PressAnyKey();  // waits for a key and discards it
 
 // Ends the program at once with the exit status (kept in run.exitStatus): the terminal
 // is restored and the process exits; in headless mode the test driver's run ends instead.

@@ -97,10 +97,6 @@ std::string KittyEscape(const std::string& keys, std::string_view payload, bool 
 
 }  // namespace
 
-bool ScaledPixelLit(const GraphicsFrame& frame, PixelSize size, int x, int y) {
-    return frame.Lit(x * kGraphicsWidth / size.width, y * kGraphicsHeight / size.height);
-}
-
 std::string EncodeSixel(const GraphicsFrame& frame, PixelSize size) {
     // P2 = 1: pixels left unpainted keep what is underneath; every pixel is painted anyway.
     std::string out = kEsc + "P0;1;0q\"1;1;" + std::to_string(size.width) + ";" +

@@ -44,10 +44,6 @@ struct PixelSize {
     int height = kGraphicsHeight;
 };
 
-// Whether the frame's pixel at (x, y) of a picture of that size is lit, scaling
-// nearest-neighbour (every picture pixel takes the frame pixel it falls on).
-bool ScaledPixelLit(const GraphicsFrame& frame, PixelSize size, int x, int y);
-
 // A sixel image of the frame (DCS ... ST) in two colours, black and white, painting
 // every pixel so nothing of the page underneath shows through.
 std::string EncodeSixel(const GraphicsFrame& frame, PixelSize size);

@@ -18,6 +18,7 @@
 
 #include "platform/printer/pdf_pages.h"
 #include "platform/printer/printer_interpreter.h"
+#include "platform/system/interrupted.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ int Fail(const std::string& problem) {
 
 bool WriteAll(const uint8_t* bytes, size_t length) {
     while (length > 0) {
-        const ssize_t done = write(1, bytes, length);
-        if (done < 0 && errno == EINTR) continue;
+        const ssize_t done = RetryInterrupted([&] { return write(1, bytes, length); });
         if (done <= 0) return false;
         bytes += done;
         length -= static_cast<size_t>(done);
@@ -51,8 +51,7 @@ int Render(PaperSize paper, CalendarDate date, const std::string& title) {
     ResetPrinter(printer);
     uint8_t buffer[1 << 16];
     for (;;) {
-        const ssize_t got = read(0, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return read(0, buffer, sizeof buffer); });
         if (got < 0) return Fail(std::string("PDF printing: the printer bytes could not be read"));
         if (got == 0) break;
         for (ssize_t i = 0; i < got; ++i) FeedPrinter(printer, buffer[i]);

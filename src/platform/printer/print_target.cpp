@@ -13,6 +13,7 @@
 
 #include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printer_port.h"
+#include "platform/system/interrupted.h"
 #include "platform/system/prints_folder.h"
 #include "platform/system/subprocess.h"
 
@@ -37,7 +38,6 @@ struct Target {
     PdfRendering rendering;   // the job's document, from its first byte
     std::string printerName;  // the system's default printer, once found in this job
     std::string problem;      // why the port refused, for the end of the job
-    std::string lastFile;
 };
 
 Target targets[2] = {Target(TargetKind::Pdf), Target(TargetKind::System)};
@@ -76,12 +76,9 @@ int PathStatus(Target& t) {
 
 int PathWrite(Target& t, uint8_t byte) {
     if (t.fd < 0) return kPortSelected | kPortIoError;
-    for (;;) {
-        const ssize_t done = write(t.fd, &byte, 1);
-        if (done == 1) return kPortSelected;
-        if (done < 0 && errno == EINTR) continue;
-        return StatusFromErrno(done < 0 ? errno : EIO);
-    }
+    const ssize_t done = RetryInterrupted([&] { return write(t.fd, &byte, 1); });
+    if (done == 1) return kPortSelected;
+    return StatusFromErrno(done < 0 ? errno : EIO);
 }
 
 // The system's default printer: "system default destination: NAME" from lpstat -d.
@@ -116,7 +113,6 @@ std::string WritePdf(Target& t) {
     }
     const PrintsFile saved = SaveInPrints(t.jobName, "pdf", document.bytes);
     t.problem = saved.problem;
-    if (!saved.file.empty()) t.lastFile = saved.file;
     return saved.file;
 }
 
@@ -206,7 +202,5 @@ std::string TargetJobEnd(int port) {
 }
 
 bool LastJobDelivered(int port) { return Of(port).delivered; }
-
-std::string LastPrintFile(int port) { return Of(port).lastFile; }
 
 }  // namespace zb

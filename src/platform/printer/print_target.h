@@ -39,7 +39,4 @@ std::string TargetJobEnd(int port);
 // the system's printer), or its bytes sent. False for a job that sent nothing.
 bool LastJobDelivered(int port);
 
-// Where the last job's PDF was written (for the tests); empty when none.
-std::string LastPrintFile(int port);
-
 }  // namespace zb

@@ -15,6 +15,8 @@
 #include <random>
 #include <set>
 
+#include "platform/system/interrupted.h"
+
 namespace zb {
 
 FileFaults fileFaults;
@@ -71,11 +73,8 @@ int WriteAll(int fd, const uint8_t* data, size_t size, const std::string& destin
             if (::write(fd, data + done, (chunk + 1) / 2) < 0) return ResultFromErrno(errno);
             return injected;
         }
-        ssize_t wrote = ::write(fd, data + done, chunk);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return ResultFromErrno(errno);
-        }
+        const ssize_t wrote = RetryInterrupted([&] { return ::write(fd, data + done, chunk); });
+        if (wrote < 0) return ResultFromErrno(errno);
         if (wrote == 0) return kDiskFull;
         done += static_cast<size_t>(wrote);
     }
@@ -277,24 +276,29 @@ bool IsRegularFile(const std::string& path) {
 
 namespace {
 
-// Reads the descriptor to its end; the descriptor stays open.
-int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
-    int code = kFileOk;
+// Reads the open file to its end in chunks, handing each to `take`, which returns a
+// result code of its own (anything but kFileOk stops the reading with that code).
+template <typename Take>
+int ReadChunks(int fd, Take take) {
     try {
         std::vector<uint8_t> chunk(kChunkBytes);
         for (;;) {
-            ssize_t got = ::read(fd, chunk.data(), chunk.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                code = ResultFromErrno(errno);
-                break;
-            }
-            if (got == 0) break;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+            const ssize_t got = RetryInterrupted([&] { return ::read(fd, chunk.data(), chunk.size()); });
+            if (got < 0) return ResultFromErrno(errno);
+            if (got == 0) return kFileOk;
+            if (int code = take(chunk.data(), static_cast<size_t>(got)); code != kFileOk) return code;
         }
     } catch (const std::bad_alloc&) {
-        code = kNotEnoughMemory;
+        return kNotEnoughMemory;
     }
+}
+
+// Reads the descriptor to its end; the descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
+    const int code = ReadChunks(fd, [&](const uint8_t* data, size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+        return kFileOk;
+    });
     if (code != kFileOk) bytes.clear();
     return code;
 }
@@ -387,22 +391,8 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
         ::close(sourceFd);
         return code;
     }
-    try {
-        std::vector<uint8_t> buffer(kChunkBytes);
-        for (;;) {
-            ssize_t got = ::read(sourceFd, buffer.data(), buffer.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                code = ResultFromErrno(errno);
-                break;
-            }
-            if (got == 0) break;
-            code = WriteAll(fd, buffer.data(), static_cast<size_t>(got), destination);
-            if (code != kFileOk) break;
-        }
-    } catch (const std::bad_alloc&) {
-        code = kNotEnoughMemory;
-    }
+    code = ReadChunks(sourceFd,
+                      [&](const uint8_t* data, size_t size) { return WriteAll(fd, data, size, destination); });
     ::close(sourceFd);
     if (code == kFileOk) {
         struct timespec times[2] = {info.st_atim, info.st_mtim};

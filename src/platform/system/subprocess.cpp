@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include "platform/system/interrupted.h"
+
 namespace zb {
 
 namespace {
@@ -40,10 +42,9 @@ bool CollectOutput(int input, double deadline, std::string& output) {
         if (left <= 0) return false;
         pollfd wait{input, POLLIN, 0};
         const int ready = poll(&wait, 1, static_cast<int>(left * 1000) + 1);
-        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 && errno == EINTR) continue;  // the time left is worked out again
         if (ready <= 0) return ready == 0 ? false : true;
-        const ssize_t got = read(input, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return read(input, buffer, sizeof buffer); });
         if (got <= 0) return true;
         if (output.size() < 4096) output.append(buffer, static_cast<size_t>(got));
     }
@@ -88,9 +89,7 @@ void CloseEnd(int& fd) {
 // Reads what one of the program's outputs has ready; closes it at its end.
 void ReadReady(int& fd, PipedProgram& program, bool errors) {
     char buffer[65536];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
-    }
+    const ssize_t got = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
     if (got <= 0) {
         if (got == 0 || errno != EAGAIN) CloseEnd(fd);
         return;
@@ -109,7 +108,7 @@ bool WaitAndCollect(PipedProgram& program, bool writing) {
                        {program.output, POLLIN, 0},
                        {program.errors, POLLIN, 0}};
     if (waits[0].fd < 0 && waits[1].fd < 0 && waits[2].fd < 0) return false;
-    if (poll(waits, 3, -1) < 0) return errno == EINTR;
+    if (RetryInterrupted([&] { return poll(waits, 3, -1); }) < 0) return false;
     if (waits[1].revents != 0) ReadReady(program.output, program, false);
     if (waits[2].revents != 0) ReadReady(program.errors, program, true);
     if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL)) CloseEnd(program.input);
@@ -118,9 +117,7 @@ bool WaitAndCollect(PipedProgram& program, bool writing) {
 
 int WaitForEnd(int pid) {
     int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const pid_t waited = RetryInterrupted([&] { return waitpid(pid, &status, 0); });
     return waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -179,13 +176,12 @@ bool SendToPiped(PipedProgram& program, const uint8_t* bytes, size_t length) {
     PipeSignalHeld held;
     while (length > 0) {
         if (program.input < 0) return false;
-        const ssize_t done = write(program.input, bytes, length);
+        const ssize_t done = RetryInterrupted([&] { return write(program.input, bytes, length); });
         if (done > 0) {
             bytes += done;
             length -= static_cast<size_t>(done);
             continue;
         }
-        if (done < 0 && errno == EINTR) continue;
         if (done < 0 && errno != EAGAIN) {
             CloseEnd(program.input);
             return false;
@@ -237,9 +233,7 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
     close(pipeEnds[0]);
     if (!finished) kill(child, SIGKILL);
     int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const pid_t waited = RetryInterrupted([&] { return waitpid(child, &status, 0); });
     if (finished && waited == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }

@@ -82,14 +82,6 @@ void BusyPeriodEnds() {
     platform.workSince = SteadySeconds();
 }
 
-std::string PollKey() {
-    GatherWaitingKeys(false);
-    if (platform.keyBuffer.empty()) return {};
-    std::string key = platform.keyBuffer.front().text;
-    platform.keyBuffer.pop_front();
-    return key;
-}
-
 std::string NextKey() {
     std::string key = IsHeadless() ? NextScriptedKey() : NextTerminalKey();
     // The rest of a burst is already there: it came while this key was being read.

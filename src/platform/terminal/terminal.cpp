@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_frame.h"
+#include "platform/system/interrupted.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/terminal_render.h"
 #include "platform/platform.h"
@@ -46,8 +47,8 @@ TerminalState terminal;
 void Send(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
+        const ssize_t wrote =
+            RetryInterrupted([&] { return ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done); });
         if (wrote <= 0) return;
         done += static_cast<size_t>(wrote);
     }
