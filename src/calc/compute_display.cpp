@@ -143,27 +143,25 @@ ComputeProgress ProgressDisplay() {
 }
 
 void ComputeBudget() {
+    // A budget asked to be saved is not computed; a bare new or filed empty one has
+    // nothing to show; one filed with items is computed, and a filed empty one only
+    // when its items changed since.
+    const int16_t state = budget.state;
+    const int16_t stage = StateStage(state);
+    const bool asked = StateSaveRequested(state);
     bool allowed = false;
-    switch (budget.state) {
-        case kStateNew:
-        case kStateSavedEmpty:
-            HideCursor();
-            UseColours(Role::Label);
-            WriteAt(25, 1, "  THERE ARE NO DATA TO BE SHOWN  ");
-            UseColours(Role::Text);
-            Chirp();
-            WriteAt(25, 55, "Press a key to continue.");
-            WaitKey();
-            break;
-        case kStateSavedWithItems:
-        case kStateSavedWithItems + kStateChanged:
-            allowed = true;
-            break;
-        case kStateSavedEmpty + kStateChanged:
-            allowed = budget.itemsChanged;
-            break;
-        default:
-            break;
+    if (!asked && !StateChanged(state) && (stage == kStateNew || stage == kStateSavedEmpty)) {
+        HideCursor();
+        UseColours(Role::Label);
+        WriteAt(25, 1, "  THERE ARE NO DATA TO BE SHOWN  ");
+        UseColours(Role::Text);
+        Chirp();
+        WriteAt(25, 55, "Press a key to continue.");
+        WaitKey();
+    } else if (!asked && stage == kStateSavedWithItems) {
+        allowed = true;
+    } else if (!asked && StateChanged(state) && stage == kStateSavedEmpty) {
+        allowed = budget.itemsChanged;
     }
     if (allowed && budget.computedFor != budget.fileName) RecomputeOpenBudget(ProgressDisplay());
     budget.yearText = budget.weekLabelTable[14][1];

@@ -65,7 +65,9 @@ const char* const kUsage =
     "file, means standard output.\n"
     "\n"
     "Environment: ZBUDGET_LPT1 and ZBUDGET_LPT2 give the targets, ZBUDGET_GRAPHICS the\n"
-    "way of showing graphs, when the options do not.\n";
+    "way of showing graphs, when the options do not. NO_COLOR, set and not empty,\n"
+    "starts the full screen in the monochrome look and sends the terminal no colours\n"
+    "(its own colours with reverse, bold and underline); the stored setting stays.\n";
 
 // "list, show, ...": the subcommands, for a message.
 std::string JoinedNames() {

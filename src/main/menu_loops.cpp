@@ -186,10 +186,11 @@ bool RunInputForm(Action action) {
     switch (action) {
         case Action::RecurrentExpenses: RecurrentExpenses(); break;
         case Action::TermExpenses: TermExpenses(); break;
-        default:
+        case Action::UserIdentification:
             fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
             IdentificationForm();
             break;
+        default: break;
     }
     const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
     ScreenStack(Stack::Get);
@@ -235,13 +236,16 @@ void InputMenu() {
                 ScreenStack(Stack::Get);
                 SetAction(Action::ResultsMenu);
                 return;
-            default:
+            case Action::RecurrentExpenses:
+            case Action::TermExpenses:
+            case Action::UserIdentification:
                 loop.ScreenChanged();
                 if (!RunInputForm(choice.action)) {
                     menu.stayInMainMenu = false;
                     return;
                 }
                 break;
+            default: break;
         }
     }
 }

@@ -83,6 +83,9 @@ struct PlatformState {
     int background = 0;  // 0-7
     int border = 0;
     bool monochrome = false;  // present attributes the way a monochrome display does
+    // NO_COLOR is set: the program starts in the monochrome look (the registry keeps its
+    // setting) and the terminal is sent no colour at all, only its own colours.
+    bool noColour = false;
 
     // Keys that arrived before the program asked for them, oldest first, and when the
     // work since the last key taken (or the last delay) began, in steady seconds.

@@ -114,7 +114,8 @@ void DecodeDisplayByte(uint8_t value) {
     for (int bit = 0; bit < 4; ++bit) {
         configuration.printerSelections[static_cast<size_t>(bit)] = ((value >> bit) & 1) + 1;
     }
-    configuration.fieldBackground = (value >> 4) & 7;
+    // A user who asked for no colour gets the monochrome look; the stored byte is kept.
+    configuration.fieldBackground = platform.noColour ? 0 : (value >> 4) & 7;
     ApplyDisplayMode();
 }
 

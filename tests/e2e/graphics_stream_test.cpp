@@ -146,7 +146,8 @@ TEST(GraphicsStream, InsideTmuxEveryEscapeIsWrapped) {
 TEST(GraphicsStream, KittyPictureIsDeletedOnLeaving) {
     PtyProgram program("kitty");
     ASSERT_TRUE(program.Started());
-    const std::string picture = EncodeKitty(DemoFrame(), {800, 500}, false);
+    // Cells of 10 x 20: the frame once across and twice down, each pixel a 1 x 2 block.
+    const std::string picture = EncodeKitty(DemoFrame(), {640, 400}, false);
     ASSERT_TRUE(program.ReadUntil(picture));
     const size_t end = program.output.find(picture) + picture.size();
     ExpectTextPageAfter(program, end, KittyDeleteImages(false));
@@ -155,24 +156,38 @@ TEST(GraphicsStream, KittyPictureIsDeletedOnLeaving) {
 TEST(GraphicsStream, ItermPicture) {
     PtyProgram program("iterm");
     ASSERT_TRUE(program.Started());
-    const std::string picture = EncodeIterm(DemoFrame(), {800, 500}, false);
+    const std::string picture = EncodeIterm(DemoFrame(), {640, 400}, false);
     ASSERT_TRUE(program.ReadUntil(picture));
     ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
 
-// Left to choose, the program asks the terminal before it takes the screen; the
-// answers choose kitty and none of them is taken for a key (a key would end the
-// graphics screen at once).
+// Left to choose, the program asks the terminal as it takes the screen and draws the
+// text page without waiting for the answers; the answers, coming after the page,
+// choose kitty at the first graph, and none of them is taken for a key (a key would
+// end the graphics screen at once).
 TEST(GraphicsStream, TerminalAnswersChooseAndNeverArriveAsKeys) {
     PtyProgram program("");
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.ReadUntil(TerminalQueries())) << program.output;
+    ASSERT_TRUE(program.ReadUntil("The text page, row 25.")) << "the page waits for the answers";
     program.Send("\033_Gi=31;OK\033\\\033P>|kitty(0.26.5)\033\\\033[6;20;10t\033[?62;c");
-    const std::string picture = EncodeKitty(DemoFrame(), {800, 500}, false);
+    const std::string picture = EncodeKitty(DemoFrame(), {640, 400}, false);
     ASSERT_TRUE(program.ReadUntil(picture));
     const size_t end = program.output.find(picture) + picture.size();
     EXPECT_FALSE(program.ReadUntil("The text page", end, 400)) << "a reply was read as a key";
     ExpectTextPageAfter(program, end, KittyDeleteImages(false));
+}
+
+// A terminal whose largest sixel picture is smaller than the cell area (xterm as a
+// VT340: 800 x 480 where the cells take 800 x 500) gets a picture it does not cut.
+TEST(GraphicsStream, SixelFitsTheTerminalsLargestPicture) {
+    PtyProgram program("");
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.ReadUntil(TerminalQueries())) << program.output;
+    program.Send("\033P>|XTerm(379)\033\\\033[6;20;10t\033[?2;0;800;480S\033[?63;1;2;4;6;9;15;22c");
+    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l";
+    ASSERT_TRUE(program.ReadUntil(picture)) << "no 800 x 480 sixel";
+    ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
 
 // Replies that come after the program stopped waiting for them (a slow link) are taken

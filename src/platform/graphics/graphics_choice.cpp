@@ -1,12 +1,7 @@
 // Which way the graphics screen is shown: the user's choice, the terminal's answers to
 // the start-up queries, the environment, or braille text.
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 
 #include "platform/graphics/graphics_present.h"
 
@@ -61,6 +56,13 @@ void TakeControlSequence(std::string_view sequence, TerminalReplies& replies, bo
         replies.sixel = std::find(attributes.begin() + (attributes.empty() ? 0 : 1), attributes.end(), 4) !=
                         attributes.end();
         complete = true;
+    } else if (final == 'S' && body.starts_with('?')) {
+        // XTSMGRAPHICS: ? 2 ; status ; width ; height, status 0 when it succeeded.
+        const std::vector<int> numbers = Parameters(body.substr(1));
+        if (numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0 && numbers[2] > 0 && numbers[3] > 0) {
+            replies.graphicsWidth = numbers[2];
+            replies.graphicsHeight = numbers[3];
+        }
     } else if (final == 't') {
         const std::vector<int> numbers = Parameters(body);
         if (numbers.size() == 3 && numbers[0] == 6 && numbers[1] > 0 && numbers[2] > 0) {
@@ -114,6 +116,7 @@ std::string TerminalQueries() {
     return "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, queried only
            "\033[>0q"                                   // XTVERSION
            "\033[16t"                                   // cell size in pixels
+           "\033[?2;1S"                                 // sixel graphics geometry (XTSMGRAPHICS)
            "\033[c";                                    // primary device attributes
 }
 
@@ -177,6 +180,7 @@ ReplyAtStart TerminalReplyAt(std::string_view bytes) {
         });
         return parametersOnly ? ReplyAtStart{Kind::Partial} : ReplyAtStart{};
     }
+    if (bytes[length - 1] == 'S' && bytes[2] == '?') return {Kind::Whole, length, false};  // geometry
     bool last = false;
     TerminalReplies replies;
     TakeControlSequence(bytes.substr(0, length), replies, last);
@@ -185,48 +189,34 @@ ReplyAtStart TerminalReplyAt(std::string_view bytes) {
     return {Kind::Whole, length, last};
 }
 
-TerminalReplies QueryTerminal(int inFd, int outFd, double seconds) {
-    const bool terminal = isatty(inFd) != 0;
-    termios saved{};
-    if (terminal && tcgetattr(inFd, &saved) == 0) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        quiet.c_cc[VMIN] = 0;
-        quiet.c_cc[VTIME] = 0;
-        tcsetattr(inFd, TCSANOW, &quiet);
+void MergeReplies(TerminalReplies& into, const TerminalReplies& more) {
+    into.answered = into.answered || more.answered;
+    into.kittyGraphics = into.kittyGraphics || more.kittyGraphics;
+    into.sixel = into.sixel || more.sixel;
+    if (!more.version.empty()) into.version = more.version;
+    if (more.cellWidth > 0) {
+        into.cellWidth = more.cellWidth;
+        into.cellHeight = more.cellHeight;
     }
-    const std::string queries = TerminalQueries();
-    for (size_t sent = 0; sent < queries.size();) {
-        const ssize_t n = write(outFd, queries.data() + sent, queries.size() - sent);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
+    if (more.graphicsWidth > 0) {
+        into.graphicsWidth = more.graphicsWidth;
+        into.graphicsHeight = more.graphicsHeight;
     }
-    std::string received;
-    bool complete = false;
-    TerminalReplies replies;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!complete) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd waiting{inFd, POLLIN, 0};
-        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[512];
-        const ssize_t n = read(inFd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        received.append(buffer, static_cast<size_t>(n));
-        replies = ParseTerminalReplies(received, complete);
+}
+
+namespace {
+
+// Whole multiples of the frame in one direction, or the room itself when it is smaller.
+int PixelForPixel(int room, int frame) { return room >= frame ? room / frame * frame : std::max(room, 1); }
+
+}  // namespace
+
+PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit) {
+    if (protocol == GraphicsProtocol::Sixel) {
+        return {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
+                limit.height > 0 ? std::min(area.height, limit.height) : area.height};
     }
-    // Whatever is still waiting (a late or cut-off reply, keys pressed meanwhile) must
-    // never reach the program as keys.
-    for (pollfd waiting{inFd, POLLIN, 0}; poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN);) {
-        char buffer[512];
-        if (read(inFd, buffer, sizeof buffer) <= 0) break;
-    }
-    if (terminal) {
-        tcflush(inFd, TCIFLUSH);
-        tcsetattr(inFd, TCSANOW, &saved);
-    }
-    return replies;
+    return {PixelForPixel(area.width, kGraphicsWidth), PixelForPixel(area.height, kGraphicsHeight)};
 }
 
 }  // namespace zb

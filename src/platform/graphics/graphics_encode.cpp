@@ -161,7 +161,8 @@ std::string EncodeKitty(const GraphicsFrame& frame, PixelSize size, bool tmuxPas
     std::string out;
     for (size_t start = 0; start < payload.size(); start += kKittyChunk) {
         const bool more = start + kKittyChunk < payload.size();
-        std::string keys = start == 0 ? "a=T,f=100,i=1,q=2,C=1,c=80,r=25," : "";
+        // No cell count: the terminal would scale the picture to it.
+        std::string keys = start == 0 ? "a=T,f=100,i=1,q=2,C=1," : "";
         keys += more ? "m=1" : "m=0";
         out += KittyEscape(keys, std::string_view(payload).substr(start, kKittyChunk), tmuxPassthrough);
     }
@@ -174,7 +175,8 @@ std::string EncodeIterm(const GraphicsFrame& frame, PixelSize size, bool tmuxPas
     const std::vector<uint8_t> png = EncodePng(frame, size);
     if (png.empty()) return {};
     std::string sequence = kEsc + "]1337;File=inline=1;size=" + std::to_string(png.size()) +
-                           ";width=80;height=25;preserveAspectRatio=0;doNotMoveCursor=1:" +
+                           ";width=" + std::to_string(size.width) + "px;height=" + std::to_string(size.height) +
+                           "px;preserveAspectRatio=0;doNotMoveCursor=1:" +
                            Base64(png.data(), png.size()) + "\a";
     return tmuxPassthrough ? WrapForTmux(sequence) : sequence;
 }

@@ -52,12 +52,12 @@ std::string EncodeSixel(const GraphicsFrame& frame, PixelSize size);
 std::vector<uint8_t> EncodePng(const GraphicsFrame& frame, PixelSize size);
 
 // The kitty graphics protocol: the PNG sent in chunks of at most 4096 base64
-// characters, placed over 80 x 25 cells without moving the cursor, image id 1, no
-// replies. With tmuxPassthrough each escape sequence is wrapped for tmux.
+// characters, shown at its own pixel size from the cursor without moving it, image id
+// 1, no replies. With tmuxPassthrough each escape sequence is wrapped for tmux.
 std::string EncodeKitty(const GraphicsFrame& frame, PixelSize size, bool tmuxPassthrough);
 std::string KittyDeleteImages(bool tmuxPassthrough);
 
-// An iTerm2 inline image (OSC 1337 File=...) of 80 x 25 cells that leaves the cursor where it is.
+// An iTerm2 inline image (OSC 1337 File=...) at its own pixel size that leaves the cursor where it is.
 std::string EncodeIterm(const GraphicsFrame& frame, PixelSize size, bool tmuxPassthrough);
 
 // The braille-dot rendering of the 80 x 25 cells: each 8 x 8 cell becomes the 2 x 4
@@ -96,7 +96,19 @@ struct TerminalReplies {
     std::string version;         // XTVERSION's text, e.g. "iTerm2 3.5.0"
     int cellWidth = 0;           // cell size in pixels (CSI 16 t), 0 when not told
     int cellHeight = 0;
+    int graphicsWidth = 0;       // the largest sixel picture (XTSMGRAPHICS), 0 when not told
+    int graphicsHeight = 0;
 };
+
+// Adds what later replies told to what was known.
+void MergeReplies(TerminalReplies& into, const TerminalReplies& more);
+
+// The size a picture is sent at, for a cell area of `area` pixels. Sixel: the whole
+// area, but never more than the terminal's largest graphics (`limit`, 0 where not told),
+// so that the terminal cuts nothing. Kitty and iTerm2 show the picture pixel for pixel:
+// in each direction the largest whole multiple of the frame that fits the area, or the
+// area itself where the frame does not fit it once.
+PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit);
 
 struct GraphicsChoice {
     GraphicsProtocol protocol = GraphicsProtocol::None;
@@ -111,9 +123,9 @@ GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings,
 // Whether the terminal's answers could change the choice (so the queries are worth sending).
 bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings);
 
-// The queries sent before the screen is taken over: kitty graphics, XTVERSION, the cell
-// size, and last the primary device attributes, which every terminal answers, so its
-// reply ends the wait.
+// The queries sent as the screen is taken over: kitty graphics, XTVERSION, the cell
+// size, the sixel graphics geometry, and last the primary device attributes, which
+// every terminal answers, so its reply is the last.
 std::string TerminalQueries();
 
 // Reads the replies out of what came back; `complete` tells whether the device
@@ -129,11 +141,5 @@ struct ReplyAtStart {
     bool last = false;
 };
 ReplyAtStart TerminalReplyAt(std::string_view bytes);
-
-// Sends the queries on outFd and collects the replies from inFd (a terminal in
-// non-canonical mode without echo) until the last reply or the time limit; whatever
-// else is waiting on a terminal input afterwards is discarded, so no reply is ever
-// read as keys.
-TerminalReplies QueryTerminal(int inFd, int outFd, double seconds);
 
 }  // namespace zb

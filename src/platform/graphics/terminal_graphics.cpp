@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -16,7 +17,7 @@ namespace zb {
 
 namespace {
 
-constexpr double kQuerySeconds = 0.2;
+constexpr auto kRepliesAwaited = std::chrono::milliseconds(200);  // at the first graph, from the queries
 constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
 constexpr int kDefaultCellHeight = 16;
 constexpr int kLateReplyGapMs = 60;  // longest pause inside one reply
@@ -24,13 +25,16 @@ constexpr auto kLateRepliesFor = std::chrono::seconds(5);
 
 struct GraphicsPresentation {
     std::optional<GraphicsProtocol> option;  // --graphics
+    bool utf8 = true;
+    bool settled = false;  // the choice below is made
     GraphicsChoice choice{GraphicsProtocol::Text, false};
-    int queriedCellWidth = 0;
-    int queriedCellHeight = 0;
+    TerminalReplies replies;  // what the terminal has answered so far
     bool shown = false;  // the picture is on the terminal now
     bool stale = true;   // the terminal's picture must be sent again whole
-    // The queries timed out: their replies may still come, until this time.
-    bool lateRepliesPossible = false;
+    // The queries went out and their last reply has not come: replies may still come,
+    // until this time.
+    bool repliesPossible = false;
+    std::chrono::steady_clock::time_point queriesSent;
     std::chrono::steady_clock::time_point lateRepliesUntil;
 };
 GraphicsPresentation presentation;
@@ -61,13 +65,19 @@ bool WindowCellSize(int& width, int& height) {
 }
 
 // The 80 x 25 cell area in the terminal's pixels.
-PixelSize PictureSize() {
+PixelSize CellAreaSize() {
     int width = 0, height = 0;
     if (!WindowCellSize(width, height)) {
-        width = presentation.queriedCellWidth > 0 ? presentation.queriedCellWidth : kDefaultCellWidth;
-        height = presentation.queriedCellHeight > 0 ? presentation.queriedCellHeight : kDefaultCellHeight;
+        width = presentation.replies.cellWidth > 0 ? presentation.replies.cellWidth : kDefaultCellWidth;
+        height = presentation.replies.cellHeight > 0 ? presentation.replies.cellHeight : kDefaultCellHeight;
     }
     return {width * kScreenColumns, height * kScreenRows};
+}
+
+PixelSize PictureSize() {
+    const TerminalReplies& replies = presentation.replies;
+    return PictureSizeFor(presentation.choice.protocol, CellAreaSize(),
+                          {replies.graphicsWidth, replies.graphicsHeight});
 }
 
 void WriteAll(const std::string& bytes) {
@@ -119,27 +129,93 @@ void PresentBraille() {
 
 void SetGraphicsChoice(GraphicsProtocol protocol) { presentation.option = protocol; }
 
-void PrepareGraphics(bool utf8) {
+void AskAboutGraphics(bool utf8) {
+    presentation.utf8 = utf8;
     const GraphicsSurroundings surroundings = Surroundings(utf8);
-    TerminalReplies replies;
     int width = 0, height = 0;
     const bool pixelsNeedCellSize = surroundings.chosen && ShowsPixels(*surroundings.chosen) &&
                                     !WindowCellSize(width, height);
-    if (TerminalRepliesMatter(surroundings) || pixelsNeedCellSize) {
-        replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, kQuerySeconds);
-        presentation.lateRepliesPossible = !replies.answered;
-        presentation.lateRepliesUntil = std::chrono::steady_clock::now() + kLateRepliesFor;
-    }
-    presentation.choice = ChooseGraphicsProtocol(surroundings, replies);
-    presentation.queriedCellWidth = replies.cellWidth;
-    presentation.queriedCellHeight = replies.cellHeight;
+    if (!TerminalRepliesMatter(surroundings) && !pixelsNeedCellSize) return;
+    WriteAll(TerminalQueries());
+    presentation.repliesPossible = true;
+    presentation.queriesSent = std::chrono::steady_clock::now();
+    presentation.lateRepliesUntil = presentation.queriesSent + kLateRepliesFor;
 }
 
+namespace {
+
+// What curses gave while the choice waited for replies, to give back afterwards.
+using TakenInput = std::vector<std::pair<int, wint_t>>;
+
+// After an Esc from curses: reads on while the bytes can still be a reply. True when a
+// whole reply was read and taken in; otherwise what was read is left in `taken`.
+bool ReadReplyAfterEsc(TakenInput& taken) {
+    std::string bytes = "\033";
+    ReplyAtStart reply = TerminalReplyAt(bytes);
+    timeout(kLateReplyGapMs);
+    while (reply.kind == ReplyAtStart::Partial && bytes.size() < 512) {
+        wint_t c = 0;
+        const int kind = get_wch(&c);
+        if (kind == ERR) break;
+        taken.emplace_back(kind, c);
+        if (kind == KEY_CODE_YES || c > 0x7F) return false;
+        bytes += static_cast<char>(c);
+        reply = TerminalReplyAt(bytes);
+    }
+    if (reply.kind != ReplyAtStart::Whole) return false;
+    bool last = false;
+    MergeReplies(presentation.replies, ParseTerminalReplies(bytes, last));
+    if (reply.last) presentation.repliesPossible = false;
+    return true;
+}
+
+void GiveBack(const TakenInput& taken) {
+    // Curses gives back last what was pushed back first.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        if (it->first == KEY_CODE_YES) {
+            ungetch(static_cast<int>(it->second));
+        } else {
+            unget_wch(static_cast<wchar_t>(it->second));
+        }
+    }
+}
+
+// The first graph needs the choice: the replies still missing are awaited until a short
+// time after the queries went out (normally long past by now), keys meanwhile kept.
+void SettleChoice() {
+    if (presentation.settled) return;
+    TakenInput kept;
+    const auto deadline = presentation.queriesSent + kRepliesAwaited;
+    while (presentation.repliesPossible) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        timeout(std::max(0, static_cast<int>(left.count())));
+        wint_t c = 0;
+        const int kind = get_wch(&c);
+        if (kind == ERR) break;
+        if (kind != KEY_CODE_YES && c == 0x1B) {
+            TakenInput taken;
+            if (ReadReplyAfterEsc(taken)) continue;
+            kept.emplace_back(kind, c);
+            kept.insert(kept.end(), taken.begin(), taken.end());
+        } else {
+            kept.emplace_back(kind, c);
+        }
+    }
+    GiveBack(kept);
+    presentation.choice = ChooseGraphicsProtocol(Surroundings(presentation.utf8), presentation.replies);
+    presentation.settled = true;
+}
+
+}  // namespace
+
 bool GraphicsAvailable() {
-    return IsHeadless() || presentation.choice.protocol != GraphicsProtocol::None;
+    if (IsHeadless()) return true;
+    SettleChoice();
+    return presentation.choice.protocol != GraphicsProtocol::None;
 }
 
 void PresentGraphics() {
+    SettleChoice();
     if (!ShowsPixels(presentation.choice.protocol)) {
         PresentBraille();
     } else if (presentation.stale || !presentation.shown || graphicsFrame.changed) {
@@ -170,39 +246,14 @@ void HideGraphics() {
 void GraphicsResized() { presentation.stale = true; }
 
 bool TakeLateReply() {
-    if (!presentation.lateRepliesPossible) return false;
+    if (!presentation.repliesPossible) return false;
     if (std::chrono::steady_clock::now() > presentation.lateRepliesUntil) {
-        presentation.lateRepliesPossible = false;
+        presentation.repliesPossible = false;
         return false;
     }
-    std::string bytes = "\033";
-    std::vector<std::pair<int, wint_t>> taken;  // what curses gave, to give back
-    ReplyAtStart reply = TerminalReplyAt(bytes);
-    timeout(kLateReplyGapMs);
-    while (reply.kind == ReplyAtStart::Partial && bytes.size() < 512) {
-        wint_t c = 0;
-        const int kind = get_wch(&c);
-        if (kind == ERR) break;
-        taken.emplace_back(kind, c);
-        if (kind == KEY_CODE_YES || c > 0x7F) {
-            reply = {};
-            break;
-        }
-        bytes += static_cast<char>(c);
-        reply = TerminalReplyAt(bytes);
-    }
-    if (reply.kind == ReplyAtStart::Whole) {
-        if (reply.last) presentation.lateRepliesPossible = false;
-        return true;
-    }
-    // Curses gives back last what was pushed back first.
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-        if (it->first == KEY_CODE_YES) {
-            ungetch(static_cast<int>(it->second));
-        } else {
-            unget_wch(static_cast<wchar_t>(it->second));
-        }
-    }
+    TakenInput taken;
+    if (ReadReplyAfterEsc(taken)) return true;
+    GiveBack(taken);
     return false;
 }
 

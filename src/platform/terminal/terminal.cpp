@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_frame.h"
@@ -39,7 +40,9 @@ struct TerminalState {
     bool cursesDrawing = false;   // curses drew the graphics screen last, and knows what it shows
     TerminalCaps caps;
     std::string clearScreen, cursorInvisible, cursorNormal;
+    std::string cursorStyleTemplate, cursorStyleReset;  // Ss and Se, where the description has them
     RenderState render;
+    bool enlargeNoticeShown = false;  // since the last resize
 };
 TerminalState terminal;
 
@@ -59,7 +62,7 @@ void RestoreTerminal() {
     terminal.active = false;
     HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
-    if (terminal.cursorStyle >= 0) out += "\033[0 q";  // the terminal's own cursor style again
+    if (terminal.cursorStyle >= 0) out += terminal.cursorStyleReset;  // the terminal's own cursor style again
     Send(out);
     curs_set(1);
     endwin();
@@ -134,35 +137,16 @@ void ChooseLocale() {
     terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-std::string StringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
 // Reads what the renderer needs from the terminal's description.
 void ReadCapabilities() {
-    TerminalCaps& caps = terminal.caps;
-    caps.cursorAddress = StringCapability("cup");
-    caps.exitAttributes = StringCapability("sgr0");
-    caps.foreground = StringCapability("setaf");
-    caps.background = StringCapability("setab");
-    caps.bold = StringCapability("bold");
-    caps.blink = StringCapability("blink");
-    caps.reverse = StringCapability("rev");
-    caps.underline = StringCapability("smul");
-    caps.invisible = StringCapability("invis");
-    caps.eraseCharacters = StringCapability("ech");
-    caps.backColourErase = tigetflag("bce") > 0;
-    caps.autoMargins = tigetflag("am") > 0;
-    caps.eatNewlineGlitch = tigetflag("xenl") > 0;
-    caps.utf8 = terminal.utf8;
-    const int colours = tigetnum("colors");
-    const bool settable = !caps.foreground.empty() && !caps.background.empty();
-    caps.colours = !settable || colours < 8 ? 0 : (colours >= 16 ? 16 : 8);
-    terminal.clearScreen = ExpandCapability(StringCapability("clear"));
-    terminal.cursorInvisible = ExpandCapability(StringCapability("civis"));
-    terminal.cursorNormal = ExpandCapability(StringCapability("cnorm"));
+    terminal.caps = CapabilitiesOfDescription(terminal.utf8, !platform.noColour);
+    terminal.caps.padding = DescriptionPadding(baudrate());
+    const Padding& padding = terminal.caps.padding;
+    terminal.clearScreen = DescriptionString("clear", padding);
+    terminal.cursorInvisible = DescriptionString("civis", padding);
+    terminal.cursorNormal = DescriptionString("cnorm", padding);
+    terminal.cursorStyleTemplate = DescriptionString("Ss", {});
+    terminal.cursorStyleReset = DescriptionString("Se", padding);
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
@@ -177,19 +161,40 @@ void ForgetShownPage() {
 }
 
 void ShowEnlargeNotice() {
+    if (terminal.enlargeNoticeShown) return;
     ForgetShownPage();
-    Send(terminal.caps.exitAttributes + terminal.clearScreen +
-         "zbudget needs a terminal of at least 80 x 25.\r\n"
-         "Please enlarge this window; the program goes on when it fits.");
+    terminal.enlargeNoticeShown = true;
+    Send(terminal.caps.exitAttributes + terminal.clearScreen + EnlargeNotice(COLS, LINES));
+}
+
+// The user asked for the terminal to grow: rows and columns each at least the page's,
+// never fewer than it has (xterm-like terminals honour this where window operations
+// are allowed; the resize then arrives as any other).
+void AskToGrow() {
+    Send("\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
+         std::to_string(std::max(COLS, kScreenColumns)) + "t");
+}
+
+// A terminal description without cursor addressing (dumb, a printing terminal) cannot
+// show the page: the plain message, before curses takes the terminal.
+void RefuseTerminalThatCannotShowThePage() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || !UseDescriptionNamed(term)) return;  // initscr tells what is wrong
+    const bool usable = CanShowPage(CapabilitiesOfDescription(terminal.utf8, false));
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    if (usable) return;
+    std::fputs(UnusableTerminalMessage(term).c_str(), stderr);
+    std::exit(1);
 }
 
 void AddCursorStyle(std::string& out) {
     // A PC cursor is one scan line of the cell; the nearest modern shapes are a
     // blinking block for the upper lines and a blinking underline for the lower ones.
     int style = platform.cursorStartLine <= 7 ? 1 : 3;
-    if (style == terminal.cursorStyle) return;
+    if (style == terminal.cursorStyle || terminal.cursorStyleTemplate.empty()) return;
     terminal.cursorStyle = style;
-    out += "\033[" + std::to_string(style) + " q";
+    out += ExpandCapability(terminal.cursorStyleTemplate, style, 0, terminal.caps.padding);
 }
 
 void AddCursorVisibility(bool visible, std::string& out) {
@@ -241,6 +246,7 @@ std::string ReadReadyKey(bool& gotSomething) {
         if (key == KEY_RESIZE) {
             untouchwin(stdscr);  // ncurses' own (blank) screen must not be drawn over the page
             ForgetShownPage();
+            terminal.enlargeNoticeShown = false;
             GraphicsResized();
             TerminalPresent();
             return {};
@@ -285,7 +291,9 @@ void StartTerminal() {
         std::fputs("zbudget must be run in a terminal.\n", stderr);
         std::exit(1);
     }
-    PrepareGraphics(terminal.utf8);  // its queries need the terminal before curses has it
+    const char* noColour = std::getenv("NO_COLOR");
+    platform.noColour = noColour != nullptr && noColour[0] != '\0';
+    RefuseTerminalThatCannotShowThePage();
     set_escdelay(25);  // Esc is a key of its own everywhere in the program
     if (!initscr()) {
         std::fputs("zbudget cannot use this terminal.\n", stderr);
@@ -301,8 +309,11 @@ void StartTerminal() {
     DefineOtherKeySequences();
     intrflush(stdscr, FALSE);
     leaveok(stdscr, TRUE);
-    if (has_colors()) start_color();
+    if (has_colors() && !platform.noColour) start_color();
     ReadCapabilities();
+    // Echo is off: the replies come in as input while the program starts, and the way of
+    // showing graphics is settled from them when the first graph needs it.
+    AskAboutGraphics(terminal.utf8);
     refresh();  // ncurses clears the screen once; from here on the renderer draws
     ForgetShownPage();
     platform.mode = PlatformMode::Terminal;
@@ -361,7 +372,9 @@ std::string TerminalPollKey() {
         bool got = false;
         std::string key = ReadReadyKey(got);
         if (!got) return {};
-        if (!key.empty() && LargeEnough()) return key;
+        if (key.empty()) continue;
+        if (LargeEnough()) return key;
+        if (key == "r" || key == "R") AskToGrow();
     }
 }
 

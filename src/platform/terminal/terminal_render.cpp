@@ -1,8 +1,11 @@
 #include "platform/terminal/terminal_render.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -117,10 +120,10 @@ struct Renderer {
             if (look.invisible) attributes.Add(caps.invisible);
         }
         if (look.foreground >= 0 && (reset || look.foreground != current.foreground)) {
-            attributes.Add(ExpandCapability(caps.foreground, look.foreground));
+            attributes.Add(ExpandCapability(caps.foreground, look.foreground, 0, caps.padding));
         }
         if (look.background >= 0 && (reset || look.background != current.background)) {
-            attributes.Add(ExpandCapability(caps.background, look.background));
+            attributes.Add(ExpandCapability(caps.background, look.background, 0, caps.padding));
         }
         current = look;
         currentKnown = true;
@@ -165,8 +168,8 @@ int ErasableRun(const TerminalCaps& caps, const RenderState& state, const uint8_
     }
     const bool moreInRow = column + run < kRenderColumns &&
                            (all || !NothingChangesAfter(state, page, row, column + run));
-    size_t cost = ExpandCapability(caps.eraseCharacters, run).size();
-    if (moreInRow) cost += ExpandCapability(caps.cursorAddress, row, column + run).size();
+    size_t cost = ExpandCapability(caps.eraseCharacters, run, 0, caps.padding).size();
+    if (moreInRow) cost += ExpandCapability(caps.cursorAddress, row, column + run, caps.padding).size();
     return cost < static_cast<size_t>(run) ? run : 0;
 }
 
@@ -185,28 +188,150 @@ bool CheaperToWrite(const Renderer& r, const uint8_t* page, int row, int column,
 
 }  // namespace
 
-std::string ExpandCapability(const std::string& capability, int p1, int p2) {
+namespace {
+
+// A delay at `at` ("$<" milliseconds ["." tenth] ["*"] ["/"] ">"): its length and
+// tenths of milliseconds and whether it is mandatory, or length 0 when malformed.
+struct Delay {
+    size_t length = 0;
+    long tenths = 0;
+    bool mandatory = false;
+};
+
+Delay DelayAt(const std::string& text, size_t at) {
+    Delay delay;
+    if (text.compare(at, 2, "$<") != 0) return delay;
+    size_t i = at + 2;
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        delay.tenths = std::min(delay.tenths * 10 + (text[i] - '0'), 100000L);
+        digits = true;
+        ++i;
+    }
+    delay.tenths *= 10;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            delay.tenths += text[i] - '0';
+            digits = true;
+            ++i;
+        }
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    }
+    for (; i < text.size() && (text[i] == '*' || text[i] == '/'); ++i) {
+        if (text[i] == '/') delay.mandatory = true;
+    }
+    if (!digits || i >= text.size() || text[i] != '>') return {};
+    delay.length = i + 1 - at;
+    return delay;
+}
+
+}  // namespace
+
+std::string ApplyPadding(const std::string& expanded, const Padding& padding) {
+    const bool lineWantsPadding = padding.baudRate > 0 && padding.baudRate >= padding.paddingBaudRate;
+    std::string result;
+    for (size_t i = 0; i < expanded.size();) {
+        const Delay delay = DelayAt(expanded, i);
+        if (delay.length == 0) {
+            result += expanded[i++];
+            continue;
+        }
+        if (lineWantsPadding && (!padding.flowControl || delay.mandatory)) {
+            // A character takes ten bit times: the delay in characters, rounded up.
+            const long characters = (delay.tenths * padding.baudRate + 99999) / 100000;
+            result.append(static_cast<size_t>(characters), padding.padCharacter);
+        }
+        i += delay.length;
+    }
+    return result;
+}
+
+std::string ExpandCapability(const std::string& capability, int p1, int p2, const Padding& padding) {
     if (capability.empty()) return {};
     std::vector<char> text(capability.begin(), capability.end());
     text.push_back('\0');
     const char* expanded = tiparm(text.data(), p1, p2);
     if (expanded == nullptr) return {};
-    // Delays ("$<5>") are for terminals of another age; the bytes alone are kept.
-    std::string result;
-    for (const char* s = expanded; *s != '\0'; ++s) {
-        if (s[0] == '$' && s[1] == '<') {
-            while (*s != '\0' && *s != '>') ++s;
-            if (*s == '\0') break;
-            continue;
-        }
-        result += *s;
-    }
-    return result;
+    return ApplyPadding(expanded, padding);
+}
+
+Padding DescriptionPadding(int baudRate) {
+    Padding padding;
+    padding.flowControl = tigetflag("xon") > 0;
+    padding.baudRate = baudRate;
+    const int pb = tigetnum("pb");
+    padding.paddingBaudRate = pb >= 0 ? pb : -1;
+    const char* pad = tigetstr("pad");
+    if (pad != nullptr && pad != reinterpret_cast<const char*>(-1) && pad[0] != '\0') padding.padCharacter = pad[0];
+    return padding;
+}
+
+namespace {
+
+std::string RawString(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+}  // namespace
+
+std::string DescriptionString(const char* name, const Padding& padding) {
+    return ApplyPadding(RawString(name), padding);
+}
+
+bool UseDescriptionNamed(const std::string& name) {
+    static const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (cur_term != nullptr) del_curterm(cur_term);
+    cur_term = nullptr;
+    int status = 0;
+    return setupterm(name.c_str(), nowhere, &status) == OK && status == 1;
+}
+
+TerminalCaps CapabilitiesOfDescription(bool utf8, bool withColour) {
+    TerminalCaps caps;
+    caps.padding = DescriptionPadding(0);
+    caps.cursorAddress = RawString("cup");
+    caps.exitAttributes = DescriptionString("sgr0", caps.padding);
+    caps.foreground = RawString("setaf");
+    caps.background = RawString("setab");
+    caps.bold = DescriptionString("bold", caps.padding);
+    caps.blink = DescriptionString("blink", caps.padding);
+    caps.reverse = DescriptionString("rev", caps.padding);
+    caps.underline = DescriptionString("smul", caps.padding);
+    caps.invisible = DescriptionString("invis", caps.padding);
+    caps.eraseCharacters = RawString("ech");
+    caps.backColourErase = tigetflag("bce") > 0;
+    caps.autoMargins = tigetflag("am") > 0;
+    caps.eatNewlineGlitch = tigetflag("xenl") > 0;
+    caps.utf8 = utf8;
+    const int colours = tigetnum("colors");
+    const bool settable = !caps.foreground.empty() && !caps.background.empty();
+    caps.colours = !withColour || !settable || colours < 8 ? 0 : (colours >= 16 ? 16 : 8);
+    return caps;
+}
+
+bool CanShowPage(const TerminalCaps& caps) { return !caps.cursorAddress.empty(); }
+
+std::string UnusableTerminalMessage(const std::string& term) {
+    return "zbudget cannot show its screens on a terminal of type \"" + term +
+           "\": it needs a terminal that can place the cursor.\n"
+           "Run it in a terminal emulator, or set TERM to the type of the terminal in use.\n";
+}
+
+std::string EnlargeNotice(int width, int height) {
+    return "zbudget needs a terminal of at least 80 x 25; this one is " + std::to_string(width) + " x " +
+           std::to_string(height) +
+           ".\r\n"
+           "Press R to ask the terminal to grow to 80 x 25 (where it allows that),\r\n"
+           "or enlarge the window by hand; inside tmux: tmux resize-window -x 80 -y 25.\r\n"
+           "The program goes on when it fits.";
 }
 
 void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out) {
     if (state.row == row && state.column == column) return;
-    out += ExpandCapability(caps.cursorAddress, row, column);
+    out += ExpandCapability(caps.cursorAddress, row, column, caps.padding);
     state.row = row;
     state.column = column;
 }
@@ -240,7 +365,7 @@ void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrom
             lastAttribute = attribute;
             const int run = canErase ? ErasableRun(caps, state, page, row, column, all) : 0;
             if (run > 0) {
-                out += ExpandCapability(caps.eraseCharacters, run);
+                out += ExpandCapability(caps.eraseCharacters, run, 0, caps.padding);
                 for (int i = 0; i < run; ++i) {
                     state.shown[at + static_cast<size_t>(i) * 2] = character;
                     state.shown[at + static_cast<size_t>(i) * 2 + 1] = attribute;

@@ -12,8 +12,20 @@
 
 namespace zb {
 
+// How the delays a description writes into its strings ("$<5>", "$<2*>", "$<20/>") are
+// honoured, as tputs does: with pad characters where the terminal has no flow control
+// (or the delay is mandatory) and the line runs at least at the padding baud rate;
+// dropped otherwise. Never sent as text.
+struct Padding {
+    bool flowControl = true;   // xon: the terminal holds the line itself
+    int baudRate = 0;          // the line's output speed in bits per second (0: unknown)
+    int paddingBaudRate = -1;  // pb: below this speed no padding is needed; -1: always
+    char padCharacter = '\0';  // pad
+};
+
 // The capabilities the renderer uses, as the terminal description spells them (empty
-// when the terminal lacks one). Parameterised ones hold the unexpanded template.
+// when the terminal lacks one). Parameterised ones hold the unexpanded template; the
+// others are ready to send (their delays honoured by the padding rule).
 struct TerminalCaps {
     std::string cursorAddress;   // cup: row %p1, column %p2 (0-based)
     std::string exitAttributes;  // sgr0
@@ -26,7 +38,27 @@ struct TerminalCaps {
     bool eatNewlineGlitch = false; // xenl: the wrap waits for the next character
     bool utf8 = true;              // glyphs as UTF-8, else the ASCII stand-ins
     int colours = 0;               // 0 (none), 8 or 16 and more
+    Padding padding;
 };
+
+// Makes the named description of the terminfo database the one in force (the
+// terminal's own is read when curses starts); false when it is not installed.
+bool UseDescriptionNamed(const std::string& name);
+// The capabilities of the terminal description in force.
+// Without colour the monochrome look is drawn in the terminal's own colours.
+TerminalCaps CapabilitiesOfDescription(bool utf8, bool withColour);
+// A string capability of the description in force ready to send, or empty when absent.
+std::string DescriptionString(const char* name, const Padding& padding);
+// The padding rule of the description in force, on a line of the given speed.
+Padding DescriptionPadding(int baudRate);
+// Whether the renderer can draw the page on this terminal: it needs cursor addressing.
+bool CanShowPage(const TerminalCaps& caps);
+// The plain message for a terminal that cannot show the page (TERM names it).
+std::string UnusableTerminalMessage(const std::string& term);
+// What a terminal smaller than the page shows instead (lines ended by CR LF): the size
+// needed and the size it has, the key that asks the terminal to grow, and how to
+// resize by hand.
+std::string EnlargeNotice(int width, int height);
 
 constexpr int kRenderRows = 25;
 constexpr int kRenderColumns = 80;
@@ -51,7 +83,11 @@ void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrom
 // Appends the cursor movement to a cell (0-based), when the cursor is not there.
 void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out);
 
-// A capability template with up to two integer parameters filled in, padding removed.
-std::string ExpandCapability(const std::string& capability, int p1 = 0, int p2 = 0);
+// A capability template with up to two integer parameters filled in, its delays turned
+// into pad characters or dropped by the padding rule.
+std::string ExpandCapability(const std::string& capability, int p1 = 0, int p2 = 0, const Padding& padding = {});
+// The delays of an expanded string honoured by the padding rule. A "$<" that is no
+// well-formed delay stays as it is.
+std::string ApplyPadding(const std::string& expanded, const Padding& padding);
 
 }  // namespace zb

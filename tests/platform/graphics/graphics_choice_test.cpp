@@ -140,6 +140,8 @@ TEST(TerminalReplies, ReplyAtTheStartOfWhatArrives) {
         {kitty + "x", K::Whole, kitty.size(), false},
         {version, K::Whole, version.size(), false},
         {"\033P>", K::Partial, 0, false},
+        {"\033[?2;0;800;480S", K::Whole, 15, false},
+        {"\033[?2;3;0S", K::Whole, 9, false},
         // Keys: Esc alone then a letter, cursor and page keys, Alt-letters.
         {"\033x", K::None, 0, false},
         {"\033[A", K::None, 0, false},
@@ -164,94 +166,24 @@ TEST(TerminalReplies, QueriesEndWithTheAttributesEveryTerminalAnswers) {
     EXPECT_NE(queries.find("\033_G"), std::string::npos);
     EXPECT_NE(queries.find("\033[>0q"), std::string::npos);
     EXPECT_NE(queries.find("\033[16t"), std::string::npos);
+    EXPECT_NE(queries.find("\033[?2;1S"), std::string::npos);
     EXPECT_TRUE(queries.ends_with("\033[c"));
 }
 
-// A pseudo-terminal: the program's side (as a terminal) and the terminal's side.
-struct Pty {
-    int terminal = -1;  // what the terminal emulator holds
-    int program = -1;   // what the program reads keys from
-    Pty() {
-        terminal = posix_openpt(O_RDWR | O_NOCTTY);
-        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return;
-        program = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    }
-    ~Pty() {
-        if (program >= 0) close(program);
-        if (terminal >= 0) close(terminal);
-    }
-    // What the terminal has received so far.
-    std::string Received(int waitMs) const {
-        std::string bytes;
-        pollfd ready{terminal, POLLIN, 0};
-        while (poll(&ready, 1, waitMs) > 0) {
-            char buffer[256];
-            const ssize_t n = read(terminal, buffer, sizeof buffer);
-            if (n <= 0) break;
-            bytes.append(buffer, static_cast<size_t>(n));
-            waitMs = 20;
-        }
-        return bytes;
-    }
-    void Send(std::string_view bytes) const { ASSERT_EQ(write(terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    bool ProgramHasInput() const {
-        pollfd ready{program, POLLIN, 0};
-        return poll(&ready, 1, 50) > 0;
-    }
-};
-
-// A terminal that answers the queries, the last reply in two pieces, and a paste arriving
-// with it: the replies are read, and nothing is left waiting to be read as keys.
-TEST(TerminalQuery, AnswersAreReadAndNothingIsLeftAsKeys) {
-    Pty pty;
-    ASSERT_GE(pty.program, 0);
-    termios before{};
-    tcgetattr(pty.program, &before);
-    std::string queries;
-    std::thread emulator([&] {
-        queries = pty.Received(2000);
-        pty.Send("\033_Gi=31;OK\033\\\033P>|kitty(0.31)\033\\\033[6;20;10t\033[?62;");
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        pty.Send("4c" + std::string(1500, 'x'));  // the end of the attributes, and a paste meanwhile
-    });
-    const TerminalReplies replies = QueryTerminal(pty.program, pty.program, 1.0);
-    emulator.join();
-    EXPECT_EQ(queries, TerminalQueries()) << "the queries go out unechoed";
-    EXPECT_TRUE(replies.answered);
-    EXPECT_TRUE(replies.kittyGraphics);
-    EXPECT_TRUE(replies.sixel);
-    EXPECT_EQ(replies.version, "kitty(0.31)");
-    EXPECT_EQ(replies.cellWidth, 10);
-    EXPECT_FALSE(pty.ProgramHasInput());
-    termios after{};
-    tcgetattr(pty.program, &after);
-    EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's modes are put back";
-    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
-}
-
-// A terminal that answers only part before the time runs out: the query gives up with
-// what it knows and discards the part, so it never reaches the program as keys.
-TEST(TerminalQuery, TimeOutDiscardsAPartialReply) {
-    Pty pty;
-    ASSERT_GE(pty.program, 0);
-    std::thread emulator([&] {
-        pty.Received(2000);
-        pty.Send("\033P>|XTerm(390)\033\\\033[?64;1;");  // the attributes never end
-    });
-    const TerminalReplies replies = QueryTerminal(pty.program, pty.program, 0.2);
-    emulator.join();
-    EXPECT_FALSE(replies.answered);
-    EXPECT_EQ(replies.version, "XTerm(390)");
-    EXPECT_FALSE(pty.ProgramHasInput());
-}
-
-TEST(TerminalQuery, SilentTerminalTimesOut) {
-    Pty pty;
-    ASSERT_GE(pty.program, 0);
-    const TerminalReplies replies = QueryTerminal(pty.program, pty.program, 0.1);
-    EXPECT_FALSE(replies.answered);
-    EXPECT_FALSE(replies.kittyGraphics || replies.sixel);
-    EXPECT_EQ(pty.Received(100), TerminalQueries());
+// The sixel geometry is kept only from a reply that says it succeeded; later replies add
+// to what earlier ones told.
+TEST(TerminalReplies, GraphicsGeometryAndMerging) {
+    bool complete = false;
+    TerminalReplies known = ParseTerminalReplies("\033[?2;0;800;480S", complete);
+    EXPECT_EQ(known.graphicsWidth, 800);
+    EXPECT_EQ(known.graphicsHeight, 480);
+    EXPECT_EQ(ParseTerminalReplies("\033[?2;3;0S", complete).graphicsWidth, 0) << "a refusal tells no size";
+    EXPECT_EQ(ParseTerminalReplies("\033[?1;0;256S", complete).graphicsWidth, 0) << "colour registers are no size";
+    MergeReplies(known, ParseTerminalReplies("\033[6;20;10t", complete));
+    MergeReplies(known, ParseTerminalReplies("\033[?64;4c", complete));
+    EXPECT_EQ(known.graphicsWidth, 800);
+    EXPECT_EQ(known.cellWidth, 10);
+    EXPECT_TRUE(known.answered && known.sixel);
 }
 
 }  // namespace

@@ -287,9 +287,11 @@ TEST(Kitty, ChunksOfAtMost4096CarryThePng) {
         const bool last = i + 1 == escapes.size();
         EXPECT_TRUE(keys.ends_with(last ? "m=0" : "m=1")) << keys;
         if (i == 0) {
-            for (const char* key : {"a=T", "f=100", "q=2", "C=1", "c=80", "r=25", "i=1"}) {
+            for (const char* key : {"a=T", "f=100", "q=2", "C=1", "i=1"}) {
                 EXPECT_NE(keys.find(key), std::string::npos) << key;
             }
+            EXPECT_EQ(keys.find("c="), std::string::npos) << "a cell count would have the terminal scale it";
+            EXPECT_EQ(keys.find("r="), std::string::npos);
         } else {
             EXPECT_EQ(keys.find("a="), std::string::npos) << "only the first chunk carries the controls";
         }
@@ -328,10 +330,34 @@ TEST(Iterm, InlineImageFramingCarriesThePng) {
     ASSERT_TRUE(sequence.ends_with("\a"));
     const size_t colon = sequence.find(':');
     const std::string arguments = sequence.substr(head.size(), colon - head.size());
-    for (const char* argument : {"width=80", "height=25", "preserveAspectRatio=0", "doNotMoveCursor=1"}) {
+    for (const char* argument : {"width=800px", "height=500px", "preserveAspectRatio=0", "doNotMoveCursor=1"}) {
         EXPECT_NE(arguments.find(argument), std::string::npos) << argument;
     }
     EXPECT_EQ(FromBase64(std::string_view(sequence).substr(colon + 1, sequence.size() - colon - 2)), png);
+}
+
+// Kitty and iTerm2 get the frame in whole multiples where it fits, so every frame pixel
+// is a block of one size; sixel gets the cell area, cut to the terminal's largest picture.
+TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
+    struct Case {
+        GraphicsProtocol protocol;
+        PixelSize area, limit, expected;
+    };
+    const PixelSize untold{0, 0};
+    const Case cases[] = {
+        {GraphicsProtocol::Kitty, {720, 500}, untold, {640, 400}},    // 9 x 20 cells: 1 x 2
+        {GraphicsProtocol::Kitty, {1600, 1000}, untold, {1280, 1000}},  // 20 x 40 cells: 2 x 5
+        {GraphicsProtocol::Kitty, {560, 325}, untold, {560, 200}},    // 7 x 13 cells: narrower than the frame
+        {GraphicsProtocol::Iterm, {800, 500}, untold, {640, 400}},
+        {GraphicsProtocol::Sixel, {800, 500}, untold, {800, 500}},
+        {GraphicsProtocol::Sixel, {800, 500}, {800, 480}, {800, 480}},  // xterm as a VT340
+        {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 325}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize size = PictureSizeFor(c.protocol, c.area, c.limit);
+        EXPECT_EQ(size.width, c.expected.width) << c.area.width << " x " << c.area.height;
+        EXPECT_EQ(size.height, c.expected.height) << c.area.width << " x " << c.area.height;
+    }
 }
 
 TEST(Base64, PaddingOfEveryLength) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "support/small_terminal.h"
 
 namespace zb {
 namespace {
@@ -48,125 +49,15 @@ void Put(RenderPage& page, int row, int column, const std::string& text, uint8_t
     }
 }
 
-// A small terminal: cursor addressing, SGR, erase characters (painting the current
-// background), UTF-8 glyphs and the pending wrap at the right margin. Enough to check
-// that the bytes draw the page.
-struct Cell {
-    char32_t glyph = ' ';
-    int foreground = -1, background = -1;
-    bool bold = false, underline = false, reverse = false, blink = false, invisible = false;
-};
-
-struct Screen {
-    std::vector<Cell> cells = std::vector<Cell>(kRenderRows * kRenderColumns);
-    int row = 0, column = 0;
-    bool pendingWrap = false;
-    Cell pen;
-
-    void Sgr(const std::vector<int>& params) {
-        for (int p : params.empty() ? std::vector<int>{0} : params) {
-            if (p == 0) {
-                pen = Cell{};
-            } else if (p == 1) {
-                pen.bold = true;
-            } else if (p == 4) {
-                pen.underline = true;
-            } else if (p == 5) {
-                pen.blink = true;
-            } else if (p == 7) {
-                pen.reverse = true;
-            } else if (p == 8) {
-                pen.invisible = true;
-            } else if (p >= 30 && p <= 37) {
-                pen.foreground = p - 30;
-            } else if (p >= 90 && p <= 97) {
-                pen.foreground = p - 90 + 8;
-            } else if (p >= 40 && p <= 47) {
-                pen.background = p - 40;
-            } else if (p >= 100 && p <= 107) {
-                pen.background = p - 100 + 8;
-            }
-        }
-    }
-    void Glyph(char32_t c) {
-        if (pendingWrap) {
-            column = 0;
-            if (row < kRenderRows - 1) ++row;
-            pendingWrap = false;
-        }
-        Cell cell = pen;
-        cell.glyph = c;
-        cells[static_cast<size_t>(row * kRenderColumns + column)] = cell;
-        if (column == kRenderColumns - 1) {
-            pendingWrap = true;
-        } else {
-            ++column;
-        }
-    }
-    void Feed(const std::string& bytes) {
-        for (size_t i = 0; i < bytes.size();) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '(') {
-                i += 3;
-            } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                std::vector<int> params;
-                int value = -1;
-                size_t j = i + 2;
-                for (; j < bytes.size(); ++j) {
-                    const char c = bytes[j];
-                    if (c >= '0' && c <= '9') {
-                        value = (value < 0 ? 0 : value * 10) + (c - '0');
-                    } else if (c == ';') {
-                        params.push_back(value < 0 ? 0 : value);
-                        value = -1;
-                    } else {
-                        break;
-                    }
-                }
-                if (value >= 0) params.push_back(value);
-                const char final = bytes[j];
-                if (final == 'H') {
-                    row = (params.size() > 0 ? params[0] : 1) - 1;
-                    column = (params.size() > 1 ? params[1] : 1) - 1;
-                    pendingWrap = false;
-                } else if (final == 'm') {
-                    Sgr(params);
-                } else if (final == 'X') {
-                    Cell blank;
-                    blank.background = pen.background;
-                    const int n = params.empty() ? 1 : params[0];
-                    for (int k = 0; k < n && column + k < kRenderColumns; ++k) {
-                        cells[static_cast<size_t>(row * kRenderColumns + column + k)] = blank;
-                    }
-                } else {
-                    ADD_FAILURE() << "unexpected sequence ending in " << final;
-                }
-                i = j + 1;
-            } else {
-                char32_t c = b;
-                size_t length = 1;
-                if (b >= 0xE0) {
-                    c = ((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
-                    length = 3;
-                } else if (b >= 0xC0) {
-                    c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
-                    length = 2;
-                }
-                Glyph(c);
-                i += length;
-            }
-        }
-    }
-};
-
 // The colour look of a PC attribute on a sixteen-colour terminal.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void ExpectScreenShows(const Screen& screen, const RenderPage& page, const std::string& where) {
+void ExpectScreenShows(const test::SmallTerminal& screen, const RenderPage& page, const std::string& where) {
+    ASSERT_TRUE(screen.problems.empty()) << where << ": " << screen.problems.front();
     for (int i = 0; i < kRenderRows * kRenderColumns; ++i) {
         const uint8_t character = page[static_cast<size_t>(i) * 2];
         const uint8_t attribute = page[static_cast<size_t>(i) * 2 + 1];
-        const Cell& cell = screen.cells[static_cast<size_t>(i)];
+        const test::TerminalCell& cell = screen.At(i / kRenderColumns, i % kRenderColumns);
         const int fg = attribute & 15;
         SCOPED_TRACE(where + " cell " + std::to_string(i / kRenderColumns + 1) + "," +
                      std::to_string(i % kRenderColumns + 1));
@@ -187,7 +78,7 @@ TEST(TerminalRender, OnlyChangedCellsAreSentAndNothingIsResetAtTheEnd) {
     Put(page, 10, 22, "MENU", 0x1B);
     std::string out;
     RenderChanges(caps, page.data(), false, state, out);
-    Screen screen;
+    test::SmallTerminal screen;
     screen.Feed(out);
     ExpectScreenShows(screen, page, "first present");
 
@@ -233,7 +124,7 @@ TEST(TerminalRender, VideoAttributesAndTheMonochromeLook) {
     Put(page, 0, 2, "B", 0x0F);   // bright white: bold
     std::string out;
     RenderChanges(caps, page.data(), true, state, out);
-    Screen screen;
+    test::SmallTerminal screen;
     screen.Feed(out);
     EXPECT_NE(out.find("\x1b(B\x1b[0;4;37;40mu"), std::string::npos);
     EXPECT_NE(out.find("\x1b(B\x1b[0;7;37;40mR"), std::string::npos);
@@ -288,6 +179,52 @@ TEST(TerminalRender, TheLastCellIsLeftAloneWhereWritingItWouldScroll) {
     EXPECT_EQ(out.find('z'), std::string::npos);
 }
 
+// Delays in a description are honoured the way tputs does, and never sent as text.
+TEST(TerminalRender, DelaysArePaddedOrDroppedNeverPrinted) {
+    Padding xon;  // flow control: delays need no pad characters
+    xon.baudRate = 9600;
+    Padding noFlowControl = xon;
+    noFlowControl.flowControl = false;
+    Padding slowLine = noFlowControl;
+    slowLine.paddingBaudRate = 19200;
+    Padding padCharacter = noFlowControl;
+    padCharacter.padCharacter = '*';
+    struct Case {
+        std::string text;
+        Padding padding;
+        std::string expected;
+    } cases[] = {
+        {"\x1b[m\x0f$<2>", xon, "\x1b[m\x0f"},
+        {"\x1b[H\x1b[J$<50>", xon, "\x1b[H\x1b[J"},
+        {"\x1b[1m$<2>", noFlowControl, "\x1b[1m" + std::string(2, '\0')},  // 2 ms at 960 characters a second
+        {"a$<10/>b", xon, "a" + std::string(10, '\0') + "b"},         // mandatory: even with flow control
+        {"a$<1.5*>b", noFlowControl, "a" + std::string(2, '\0') + "b"},
+        {"a$<5>b", slowLine, "ab"},                                   // below the padding baud rate
+        {"a$<1>b", padCharacter, "a*b"},
+        {"a$<>b$<x>c$<3", noFlowControl, "a$<>b$<x>c$<3"},            // no delays: text
+        {"a$<5>b", Padding{}, "ab"},                                  // an unknown line speed: dropped
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplyPadding(c.text, c.padding), c.expected) << c.text;
+    EXPECT_EQ(ExpandCapability("\x1b[%i%p1%d;%p2%dH$<5>", 2, 3), "\x1b[3;4H");
+}
+
+// The notice of a small terminal fits 80 columns, tells the sizes, the key that asks the
+// terminal to grow and how to resize by hand.
+TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
+    const std::string notice = EnlargeNotice(80, 24);
+    for (const char* part : {"80 x 25", "80 x 24", "Press R", "tmux resize-window -x 80 -y 25"}) {
+        EXPECT_NE(notice.find(part), std::string::npos) << part;
+    }
+    size_t start = 0;
+    for (size_t end = notice.find("\r\n"); start < notice.size(); end = notice.find("\r\n", start)) {
+        const size_t line = (end == std::string::npos ? notice.size() : end) - start;
+        EXPECT_LT(line, 80u) << notice.substr(start, line);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    EXPECT_EQ(notice.find('\033'), std::string::npos);
+}
+
 // Random edits, presented one after another, leave the terminal showing every page.
 TEST(TerminalRender, IncrementalPresentsDrawEveryPage) {
     const TerminalCaps caps = Xterm();
@@ -295,7 +232,7 @@ TEST(TerminalRender, IncrementalPresentsDrawEveryPage) {
     const std::vector<uint8_t> attributes{0x07, 0x1B, 0x1E, 0x5E, 0x70, 0x0F, 0x8E, 0x21};
     const std::string characters = std::string("  abcXYZ.:") + "\xBA\xCD\xC9\xBB";
     RenderState state;
-    Screen screen;
+    test::SmallTerminal screen;
     RenderPage page = BlankPage();
     for (int step = 0; step < 300; ++step) {
         const int edits = 1 + static_cast<int>(random() % 6);
