@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "calc/compute.h"
+#include "cli/json.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
 #include "model/model.h"
@@ -244,6 +245,20 @@ std::string PlainDollars(int64_t cents) {
     const uint64_t size = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
     std::string text = std::to_string(size / 100) + "." + Digits(static_cast<int>(size % 100), 2);
     return negative ? "-" + text : text;
+}
+
+std::string JsonMoney(int64_t cents) {
+    return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
+}
+
+std::string JsonWeek(int week) { return week > 0 ? std::to_string(week) : "null"; }
+
+std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, int firstWeek, int lastWeek,
+                     int64_t cents) {
+    return std::string("{\"kind\": ") + (term ? "\"TERM\"" : "\"RECUR\"") + ", \"purpose\": " +
+           JsonString(purposeUtf8) + ", \"quantity\": " + std::to_string(quantity) +
+           ", \"first_week\": " + JsonWeek(firstWeek) + ", \"last_week\": " + JsonWeek(term ? lastWeek : 0) +
+           ", \"amount\": " + JsonMoney(cents) + "}";
 }
 
 float RateInForce(int week) {

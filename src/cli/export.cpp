@@ -15,6 +15,7 @@
 #include "cli/json.h"
 #include "cli/subcommands.h"
 #include "model/model.h"
+#include "util/format.h"
 #include "util/text.h"
 
 namespace zb {
@@ -26,10 +27,6 @@ constexpr std::string_view kCommand = "export";
 std::string KindWord(char letter) { return letter == 'R' ? "RECUR" : "TERM"; }
 std::string PurposeText(const ItemRecord& item) { return Utf8FromCp437(TrimRight(item.purpose)); }
 int64_t ItemCents(const ItemRecord& item) { return RoundedCents(item.amount); }
-
-std::string JsonMoney(int64_t cents) {
-    return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
-}
 
 std::string ItemsCsv(const StoredBudget& stored) {
     std::string out = CsvRecord({"kind", "purpose", "quantity", "first_week", "last_week", "amount"});
@@ -44,15 +41,25 @@ std::string ItemsCsv(const StoredBudget& stored) {
 
 std::string Text(const std::string& field) { return JsonString(Utf8FromCp437(TrimRight(field))); }
 
+// A number of the identification as the form shows it: zero-padded to its field
+// ("02134"), a telephone number with its dash ("555-0142"); empty when never given.
+std::string ShownNumber(int32_t value, int width) {
+    if (value <= 0) return "";
+    std::string text = ZeroPaddedText(width, value);
+    if (width == 7) text.insert(3, "-");
+    return text;
+}
+
 std::string OwnerJson(const Identification& owner) {
-    return "{\n    \"lastName\": " + Text(owner.lastName) + ",\n    \"firstName\": " + Text(owner.firstName) +
-           ",\n    \"middleInitial\": " + Text(owner.middleInitial) + ",\n    \"streetAddress\": " +
+    return "{\n    \"last_name\": " + Text(owner.lastName) + ",\n    \"first_name\": " + Text(owner.firstName) +
+           ",\n    \"middle_initial\": " + Text(owner.middleInitial) + ",\n    \"street_address\": " +
            Text(owner.streetAddress) + ",\n    \"city\": " + Text(owner.city) + ",\n    \"state\": " +
-           Text(owner.stateCode) + ",\n    \"zip\": " + std::to_string(owner.zipBase) + ",\n    \"zipDash\": " +
-           std::to_string(owner.zipDash) + ",\n    \"dayAreaCode\": " + std::to_string(owner.dayAreaCode) +
-           ",\n    \"dayPhone\": " + std::to_string(owner.dayPhone) + ",\n    \"otherAreaCode\": " +
-           std::to_string(owner.otherAreaCode) + ",\n    \"otherPhone\": " + std::to_string(owner.otherPhone) +
-           "\n  }";
+           Text(owner.stateCode) + ",\n    \"zip\": " + JsonString(ShownNumber(owner.zipBase, 5)) +
+           ",\n    \"zip_dash\": " + JsonString(ShownNumber(owner.zipDash, 4)) +
+           ",\n    \"day_area_code\": " + JsonString(ShownNumber(owner.dayAreaCode, 3)) +
+           ",\n    \"day_phone\": " + JsonString(ShownNumber(owner.dayPhone, 7)) +
+           ",\n    \"other_area_code\": " + JsonString(ShownNumber(owner.otherAreaCode, 3)) +
+           ",\n    \"other_phone\": " + JsonString(ShownNumber(owner.otherPhone, 7)) + "\n  }";
 }
 
 std::string ItemsJson(const StoredBudget& stored) {
@@ -63,11 +70,8 @@ std::string ItemsJson(const StoredBudget& stored) {
     for (size_t i = 0; i < image.items.size(); ++i) {
         const ItemRecord& item = image.items[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"kind\": " + JsonString(KindWord(item.kindLetter)) + ", \"purpose\": " +
-               JsonString(PurposeText(item)) + ", \"quantity\": " + std::to_string(item.quantity) +
-               ", \"firstWeek\": " + std::to_string(item.firstWeek) +
-               ", \"lastWeek\": " + std::to_string(item.kindLetter == 'T' ? item.lastWeek : 0) +
-               ", \"amount\": " + JsonMoney(ItemCents(item)) + "}";
+        out += "    " + JsonItem(item.kindLetter == 'T', PurposeText(item), item.quantity, item.firstWeek,
+                                 item.lastWeek, ItemCents(item));
     }
     return out + (image.items.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

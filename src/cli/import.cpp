@@ -296,8 +296,24 @@ void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
 
 // A JSON member as the text the CSV reader would see: strings as they stand, numbers
 // as written, null or absent as empty.
+// The member of that name, else of the name the exports of earlier versions gave it
+// ("firstWeek" before "first_week"), so that their files import as they did.
+const JsonValue* MemberNamed(const JsonValue& object, const char* name) {
+    if (const JsonValue* value = object.Member(name)) return value;
+    std::string earlier;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c == '_' && c[1] != '\0') {
+            ++c;
+            earlier += static_cast<char>(*c - 'a' + 'A');
+        } else {
+            earlier += *c;
+        }
+    }
+    return earlier == name ? nullptr : object.Member(earlier);
+}
+
 bool JsonField(const JsonValue& object, const char* name, std::string& text, std::string& problem) {
-    const JsonValue* value = object.Member(name);
+    const JsonValue* value = MemberNamed(object, name);
     text.clear();
     if (!value || value->type == JsonValue::Type::Null) return true;
     if (value->type == JsonValue::Type::String || value->type == JsonValue::Type::Number) {
@@ -332,8 +348,8 @@ bool JsonAmount(const JsonValue& object, long& cents, std::string& problem) {
 bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem) {
     std::string* texts[] = {&id.lastName, &id.firstName, &id.middleInitial, &id.streetAddress, &id.city,
                             &id.stateCode};
-    const char* names[] = {"lastName", "firstName", "middleInitial", "streetAddress", "city", "state",
-                           "zip", "zipDash", "dayAreaCode", "dayPhone", "otherAreaCode", "otherPhone"};
+    const char* names[] = {"last_name", "first_name", "middle_initial", "street_address", "city", "state",
+                           "zip", "zip_dash", "day_area_code", "day_phone", "other_area_code", "other_phone"};
     for (int n = 1; n <= kIdentificationFields; ++n) {
         const IdentificationFieldSpec& field = identificationFields[static_cast<size_t>(n)];
         std::string text;
@@ -348,6 +364,8 @@ bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem)
         long value = 0;
         long largest = 1;
         for (int k = 0; k < field.width; ++k) largest *= 10;
+        // A telephone number as it is shown, "555-0142", is its seven digits.
+        if (n == 10 || n == 12) text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
         if (!text.empty() && !WholeNumberIn(text, 0, largest - 1, value)) {
             problem = std::string("the owner's ") + field.label + " \"" + text + "\" is not a number of up to " +
                       std::to_string(field.width) + " digits";
@@ -414,9 +432,9 @@ void ReadJsonItems(const JsonValue& document, int weeks, ImportFile& file) {
             !FieldText(purpose, kPurposeLength, "the purpose", item.values.purpose, problem) ||
             !JsonField(object, "quantity", quantity, problem) ||
             !WeekNumber(quantity, "the quantity", weeks, item.values.quantity, problem) ||
-            !JsonField(object, "firstWeek", first, problem) ||
+            !JsonField(object, "first_week", first, problem) ||
             !WeekNumber(first, "the first week", weeks, item.values.firstWeek, problem) ||
-            !JsonField(object, "lastWeek", last, problem) ||
+            !JsonField(object, "last_week", last, problem) ||
             !WeekNumber(last, "the last week", weeks, item.values.lastWeek, problem) ||
             !JsonAmount(object, cents, problem)) {
             file.refusals.push_back({object.line, problem});

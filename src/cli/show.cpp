@@ -29,10 +29,6 @@ void Place(std::string& line, size_t offset, std::string_view text) {
 
 std::string Line(std::string text) { return Utf8FromCp437(TrimRight(text)) + "\n"; }
 
-std::string JsonMoney(int64_t cents) {
-    return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
-}
-
 int64_t Cents(float value) { return RoundedCents(value); }
 
 // One change of the weekly rate of income after week 1, as the income view lists it.
@@ -152,26 +148,26 @@ std::string WeeksJson(int fromWeek, int toWeek) {
         out += week == fromWeek ? "\n" : ",\n";
         out += "    {\"week\": " + std::to_string(week) + ", \"begins\": " +
                JsonString(IsoDate(WeekBeginDate(budget.year, week))) +
-               ", \"beginBalance\": " + JsonMoney(Cents(record.beginBalance)) +
+               ", \"begin_balance\": " + JsonMoney(Cents(record.beginBalance)) +
                ", \"expenses\": " + JsonMoney(Cents(record.expenses)) +
-               ", \"weeklyRate\": " + JsonMoney(Cents(RateInForce(week))) +
-               ", \"endBalance\": " + JsonMoney(Cents(record.endBalance)) + "}";
+               ", \"weekly_rate\": " + JsonMoney(Cents(RateInForce(week))) +
+               ", \"end_balance\": " + JsonMoney(Cents(record.endBalance)) + "}";
     }
     return out + "\n  ]";
 }
 
 std::string JsonHead(const std::string& name) {
     return "{\n  \"budget\": " + JsonString(Utf8FromCp437(name)) + ",\n  \"year\": " + YearText() +
-           ",\n  \"weeks\": " + std::to_string(budget.weeks) + ",\n";
+           ",\n  \"week_count\": " + std::to_string(budget.weeks) + ",\n";
 }
 
 std::string ResultsJson(const std::string& name) {
     std::string out = JsonHead(name);
-    out += "  \"bringForward\": " + JsonMoney(Cents(budget.bringForward)) + ",\n";
-    out += "  \"weeklyRate\": " + JsonMoney(DollarsToCents(AssumedWeeklyDollars())) + ",\n";
-    out += "  \"monthlyRate\": " + JsonMoney(DollarsToCents(AssumedMonthlyDollars())) + ",\n";
-    out += "  \"carryForward\": " + JsonMoney(Cents(budget.carryForward)) + ",\n";
-    out += "  \"rateChanges\": [";
+    out += "  \"bring_forward\": " + JsonMoney(Cents(budget.bringForward)) + ",\n";
+    out += "  \"weekly_rate\": " + JsonMoney(DollarsToCents(AssumedWeeklyDollars())) + ",\n";
+    out += "  \"monthly_rate\": " + JsonMoney(DollarsToCents(AssumedMonthlyDollars())) + ",\n";
+    out += "  \"carry_forward\": " + JsonMoney(Cents(budget.carryForward)) + ",\n";
+    out += "  \"rate_changes\": [";
     const std::vector<RateChange> changes = RateChanges();
     for (size_t i = 0; i < changes.size(); ++i) {
         const RateChange& change = changes[i];
@@ -180,11 +176,11 @@ std::string ResultsJson(const std::string& name) {
         out += "    {\"year\": " + std::to_string(budget.year + (nextYear ? 1 : 0)) +
                ", \"week\": " + std::to_string(nextYear ? 1 : change.week) + ", \"begins\": " +
                JsonString(IsoDate(WeekBeginDate(budget.year, change.week))) +
-               ", \"weeklyRate\": " + JsonMoney(DollarsToCents(change.weeklyDollars)) +
-               ", \"monthlyRate\": " + JsonMoney(DollarsToCents(change.monthlyDollars)) + "}";
+               ", \"weekly_rate\": " + JsonMoney(DollarsToCents(change.weeklyDollars)) +
+               ", \"monthly_rate\": " + JsonMoney(DollarsToCents(change.monthlyDollars)) + "}";
     }
     out += changes.empty() ? "],\n" : "\n  ],\n";
-    out += "  \"weekTable\": " + WeeksJson(1, budget.weeks) + "\n}\n";
+    out += "  \"week_table\": " + WeeksJson(1, budget.weeks) + "\n}\n";
     return out;
 }
 
@@ -250,18 +246,14 @@ std::string CrossSectionJson(const std::string& name, int week) {
     out += "  \"week\": " + std::to_string(week) + ",\n  \"begins\": " +
            JsonString(IsoDate(WeekBeginDate(budget.year, week))) + ",\n";
     out += "  \"expenses\": " + JsonMoney(Cents(record.expenses)) + ",\n";
-    out += "  \"expectedIncome\": " + JsonMoney(ExpectedIncome(week)) + ",\n";
+    out += "  \"expected_income\": " + JsonMoney(ExpectedIncome(week)) + ",\n";
     out += "  \"items\": [";
     const std::vector<CrossSectionEntry> entries = DueInWeek(week);
     for (size_t i = 0; i < entries.size(); ++i) {
         const ExpenseItem& item = EntryItem(entries[i]);
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"kind\": " + JsonString(entries[i].kind == RECUR ? "RECUR" : "TERM") +
-               ", \"purpose\": " + JsonString(Utf8FromCp437(TrimRight(item.purpose))) +
-               ", \"quantity\": " + std::to_string(item.quantity) +
-               ", \"firstWeek\": " + std::to_string(item.firstWeek) +
-               ", \"lastWeek\": " + std::to_string(entries[i].kind == TERM ? item.lastWeek : 0) +
-               ", \"amount\": " + JsonMoney(Cents(item.amount)) + "}";
+        out += "    " + JsonItem(entries[i].kind == TERM, Utf8FromCp437(TrimRight(item.purpose)), item.quantity,
+                                 item.firstWeek, item.lastWeek, Cents(item.amount));
     }
     return out + (entries.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
@@ -302,7 +294,7 @@ int ShowCommand(const SubcommandArguments& arguments) {
         out = WeeksCsv(week1, weekN);
     } else if (format == "json") {
         out = quarter > 0 ? JsonHead(stored.name) + "  \"quarter\": " + std::to_string(quarter) +
-                                ",\n  \"weekTable\": " + WeeksJson(week1, weekN) + "\n}\n"
+                                ",\n  \"week_table\": " + WeeksJson(week1, weekN) + "\n}\n"
                           : ResultsJson(stored.name);
     } else if (quarter > 0) {
         out = QuarterText(static_cast<int>(quarter));

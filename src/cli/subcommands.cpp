@@ -41,7 +41,8 @@ const SubcommandText kSubcommands[] = {
      "        week: begin balance, expenses, end balance and the rate of income in force\n"
      "  csv   one row a week: week,begins,begin_balance,expenses,weekly_rate,end_balance\n"
      "        (RFC 4180: CR LF line ends, no byte order mark; amounts in dollars, 2 places)\n"
-     "  json  all of it; every amount as {\"cents\": integer, \"dollars\": \"text\"}\n"
+     "  json  all of it, members in snake_case; every amount as {\"cents\": integer,\n"
+     "        \"dollars\": \"text\"}, a week that is not there null\n"
      "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
      "                the income expected in it\n"
@@ -287,7 +288,7 @@ int ListCommand(const SubcommandArguments& arguments) {
                    ", \"year\": " + (listed.year.empty() ? "null" : listed.year) +
                    ", \"owner\": " + JsonString(listed.owner) +
                    ", \"items\": " + (listed.items.empty() ? "null" : listed.items) +
-                   ", \"lastChange\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
+                   ", \"last_change\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
         } else if (!listed.note.empty()) {
             out += Padded(listed.name, 10) + listed.note + "\n";
         } else {

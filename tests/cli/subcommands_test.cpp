@@ -151,19 +151,19 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     const JsonValue json = Json(f.Run({"show", "EXAMPLE", "--format", "json"}).out);
     const std::vector<CsvRow> rows = Rows(f.Run({"show", "EXAMPLE", "--format", "csv"}).out);
     ASSERT_EQ(json.Member("year")->text, "2027");
-    const JsonValue* table = json.Member("weekTable");
+    const JsonValue* table = json.Member("week_table");
     ASSERT_TRUE(table && table->elements.size() == 52u);
     for (size_t w = 0; w < 52; ++w) {
         const JsonValue& week = table->elements[w];
-        EXPECT_EQ(Cents(week.Member("endBalance")), CentsOf(rows[w + 1].fields[5]));
-        EXPECT_EQ(week.Member("endBalance")->Member("dollars")->text, rows[w + 1].fields[5]);
-        EXPECT_EQ(Cents(week.Member("weeklyRate")), CentsOf(rows[w + 1].fields[4]));
+        EXPECT_EQ(Cents(week.Member("end_balance")), CentsOf(rows[w + 1].fields[5]));
+        EXPECT_EQ(week.Member("end_balance")->Member("dollars")->text, rows[w + 1].fields[5]);
+        EXPECT_EQ(Cents(week.Member("weekly_rate")), CentsOf(rows[w + 1].fields[4]));
     }
-    EXPECT_EQ(Cents(json.Member("bringForward")), CentsOf(rows[1].fields[2]));
-    EXPECT_EQ(Cents(json.Member("carryForward")), CentsOf(rows[52].fields[5]));
-    EXPECT_EQ(Cents(json.Member("weeklyRate")), CentsOf(rows[1].fields[4]));
+    EXPECT_EQ(Cents(json.Member("bring_forward")), CentsOf(rows[1].fields[2]));
+    EXPECT_EQ(Cents(json.Member("carry_forward")), CentsOf(rows[52].fields[5]));
+    EXPECT_EQ(Cents(json.Member("weekly_rate")), CentsOf(rows[1].fields[4]));
     // The last change of the sample's rate is at the start of the next year.
-    const JsonValue* changes = json.Member("rateChanges");
+    const JsonValue* changes = json.Member("rate_changes");
     ASSERT_TRUE(changes && !changes->elements.empty());
     const JsonValue& last = changes->elements.back();
     EXPECT_EQ(last.Member("year")->text, "2028");
@@ -221,7 +221,7 @@ TEST(Subcommands, AFiftyThreeWeekYear) {
     const std::string text = f.Run({"show", "abc1992a", "--quarter", "4"}).out;
     EXPECT_NE(text.find("\n 53   DEC 27 "), std::string::npos) << text;
     const JsonValue json = Json(f.Run({"show", "abc1992a", "--format", "json"}).out);
-    const JsonValue& last = json.Member("rateChanges")->elements.back();
+    const JsonValue& last = json.Member("rate_changes")->elements.back();
     EXPECT_EQ(last.Member("year")->text, "1993");
     EXPECT_EQ(last.Member("begins")->text, "1993-01-03");
     EXPECT_NE(f.Run({"show", "abc1992a"}).out.find("  YEAR 1993:\n  1   JAN  3 "), std::string::npos);
@@ -286,6 +286,50 @@ TEST(Subcommands, ExportCsvIsGoldenAndImportsBackByteForByte) {
               std::string::npos) << piped.err;
     EXPECT_NE(piped.err.find("standard input line 3: note: named \"RENT\" like the item of line 2"), std::string::npos);
     EXPECT_NE(piped.out.find("2 recurring and 0 term items"), std::string::npos);
+}
+
+// One naming style: snake_case members, a count that cannot be taken for the rows, ZIP
+// codes and telephone numbers as the text the form shows, and null for an absent week.
+// Files of the earlier form (camelCase, numbers) still import.
+TEST(Subcommands, JsonNamesAndTheEarlierForm) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const JsonValue results = Json(f.Run({"show", "example", "--format", "json"}).out);
+    EXPECT_EQ(results.Member("week_count")->text, "52");
+    EXPECT_EQ(results.Member("week_table")->elements.size(), 52u);
+    EXPECT_EQ(results.Member("weeks"), nullptr);
+    for (const std::string& member : results.memberNames) {
+        EXPECT_EQ(std::count_if(member.begin(), member.end(), [](char c) { return c >= 'A' && c <= 'Z'; }), 0) << member;
+    }
+    f.Write("old.json", "{\"year\": 2027, \"owner\": {\"lastName\": \"Lee\", \"firstName\": \"Ann\", \"zip\": 2134,\n"
+                        "\"zipDash\": 42, \"dayAreaCode\": 617, \"dayPhone\": 5550142},\n"
+                        "\"items\": [{\"kind\": \"TERM\", \"purpose\": \"Loan\", \"quantity\": 4, \"firstWeek\": 10,\n"
+                        "\"lastWeek\": 40, \"amount\": {\"cents\": 30050}},\n"
+                        "{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12, \"firstWeek\": 1, \"lastWeek\": 0,\n"
+                        "\"amount\": {\"cents\": 90000}}]}\n");
+    const Outcome old = f.Run({"import", "lee2027", "old.json"});
+    ASSERT_EQ(old.status, 0) << old.err;
+    const std::string exported = f.Run({"export", "lee2027", "--format", "json"}).out;
+    for (const char* text : {"\"zip\": \"02134\"", "\"zip_dash\": \"0042\"", "\"day_area_code\": \"617\"",
+                             "\"day_phone\": \"555-0142\"", "\"other_phone\": \"\"",
+                             "{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12, \"first_week\": 1, \"last_week\": null",
+                             "\"first_week\": 10, \"last_week\": 40"}) {
+        EXPECT_NE(exported.find(text), std::string::npos) << text << "\n" << exported;
+    }
+    // The new form imports back to the same file, the ZIP code's leading zero kept.
+    f.Write("new.json", exported);
+    ASSERT_EQ(f.Run({"import", "lee2027b", "new.json"}).status, 0);
+    std::vector<uint8_t> first = f.Bytes("data/BUDGETS/LEE2027.BGT"), second = f.Bytes("data/BUDGETS/LEE2027B.BGT");
+    first.erase(first.begin(), first.begin() + 12);
+    second.erase(second.begin(), second.begin() + 12);
+    EXPECT_EQ(first, second);
+    // A week of a term item left open is null, and reads back as open.
+    f.Write("open.csv", "kind,purpose,quantity,first_week,last_week,amount\nTERM,Lease,12,14,,700\n");
+    ASSERT_EQ(f.Run({"import", "open2027", "open.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    EXPECT_NE(f.Run({"export", "open2027", "--format", "json"}).out.find("\"first_week\": 14, \"last_week\": null"),
+              std::string::npos);
+    EXPECT_NE(f.Run({"show", "open2027", "--week", "14", "--format", "json"}).out.find("\"last_week\": null"),
+              std::string::npos);
 }
 
 // Purposes a spreadsheet would run as formulas are exported marked as text and read

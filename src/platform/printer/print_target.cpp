@@ -6,15 +6,18 @@
 #include "platform/printer/print_target.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/printer/pdf_renderer.h"
 #include "platform/printer/printer_port.h"
 #include "platform/system/interrupted.h"
 #include "platform/system/prints_folder.h"
+#include "platform/system/signals.h"
 #include "platform/system/subprocess.h"
 
 namespace zb {
@@ -33,6 +36,7 @@ struct Target {
     int fd = -1;
     bool written = false;  // a byte reached the target in this job
     bool delivered = false;  // the job that ended last reached its target whole
+    bool refusing = false;   // the last byte offered was refused (the job was withdrawn there)
 
     std::string jobName;  // the job's name as file names and titles can carry it
     PdfRendering rendering;   // the job's document, from its first byte
@@ -66,19 +70,44 @@ void CloseDevice(Target& t) {
     t.fd = -1;
 }
 
+// A printer that takes nothing for this long is busy and timed out, as a parallel
+// port reports it, and the user is asked to retry or withdraw.
+double portTimeOutSeconds = 10;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Opened without waiting: a device that does not answer, or a pipe nobody reads (whose
+// open would wait for a reader), is a port that is not ready.
 int PathStatus(Target& t) {
     if (t.fd < 0) {
-        t.fd = open(t.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-        if (t.fd < 0) return StatusFromErrno(errno);
+        t.fd = open(t.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (t.fd < 0) {
+            const int error = errno;
+            t.problem = error == ENXIO ? "Nothing takes the printer bytes at " + t.path + " (no printer or reader there)"
+                                       : "Unable to send to " + t.path + ": " + Reason(error);
+            return StatusFromErrno(error);
+        }
     }
     return kPortSelected;
 }
 
+// A byte at a time, so that a retry resends from the refused one. A device that is not
+// ready for it is waited for up to the time-out, and never past an ending signal.
 int PathWrite(Target& t, uint8_t byte) {
     if (t.fd < 0) return kPortSelected | kPortIoError;
-    const ssize_t done = RetryInterrupted([&] { return write(t.fd, &byte, 1); });
-    if (done == 1) return kPortSelected;
-    return StatusFromErrno(done < 0 ? errno : EIO);
+    for (;;) {
+        const ssize_t done = RetryInterrupted([&] { return write(t.fd, &byte, 1); });
+        if (done == 1) return kPortSelected;
+        const int error = done < 0 ? errno : EIO;
+        if (error != EAGAIN && error != EWOULDBLOCK) {
+            t.problem = "Unable to send to " + t.path + ": " + Reason(error);
+            return StatusFromErrno(error);
+        }
+        const WaitResult waited = WaitForDescriptor(t.fd, POLLOUT, portTimeOutSeconds);
+        if (waited == WaitResult::Ready) continue;
+        t.problem = "The printer at " + t.path + " is not taking the printer bytes";
+        return StatusFromErrno(EAGAIN);
+    }
 }
 
 // The system's default printer: "system default destination: NAME" from lpstat -d.
@@ -134,6 +163,7 @@ void StartJob(Target& t, std::string_view jobName) {
     t.printerName.clear();
     t.problem.clear();
     t.written = false;
+    t.refusing = false;
 }
 
 }  // namespace
@@ -153,11 +183,16 @@ void BindPrintTarget(int port, std::string_view target) {
 }
 
 void SetPrintPaper(PaperSize paper) { paperSize = paper; }
+void SetPortTimeOut(double seconds) { portTimeOutSeconds = seconds; }
 PaperSize PrintPaper() { return paperSize; }
 
 int TargetStatus(int port) {
     Target& t = Of(port);
-    if (t.kind == TargetKind::Path) return PathStatus(t);
+    if (t.kind == TargetKind::Path) {
+        const int status = PathStatus(t);
+        t.refusing = (status & kPortFailure) != 0;
+        return status;
+    }
     if (!PdfRendererReady(t.problem)) return kPortSelected | kPortIoError;
     if (t.kind == TargetKind::System && t.printerName.empty() && !FindSystemPrinter(t)) return kPortTimeOut;
     return kPortSelected;
@@ -167,7 +202,8 @@ int TargetWrite(int port, uint8_t byte) {
     Target& t = Of(port);
     if (t.kind == TargetKind::Path) {
         const int status = PathWrite(t, byte);
-        if ((status & kPortFailure) == 0) t.written = true;
+        t.refusing = (status & kPortFailure) != 0;
+        if (!t.refusing) t.written = true;
         return status;
     }
     if (!t.rendering.Started() && !t.rendering.Start(paperSize, SystemDate(), t.jobName, t.problem)) {
@@ -190,8 +226,9 @@ std::string TargetJobEnd(int port) {
     t.delivered = false;
     if (t.kind == TargetKind::Path) {
         CloseDevice(t);
-        t.delivered = written;
-        return written ? Clipped("Printer bytes sent to " + t.path) : std::string();
+        t.delivered = written && !t.refusing;
+        t.refusing = false;
+        return Clipped(t.delivered ? "Printer bytes sent to " + t.path : t.problem);
     }
     if (!written) return Clipped(t.problem);
     const std::string file = WritePdf(t);

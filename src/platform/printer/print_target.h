@@ -16,6 +16,9 @@ namespace zb {
 // target: "pdf", "system" or a path (anything else that is not empty).
 void BindPrintTarget(int port, std::string_view target);
 void SetPrintPaper(PaperSize paper);
+// How long a path target may take nothing before the port reports it busy and timed out
+// (10 seconds unless set).
+void SetPortTimeOut(double seconds);
 PaperSize PrintPaper();
 
 // The status flags of printer_port.h: the status before a write, and after writing one
@@ -26,6 +29,9 @@ PaperSize PrintPaper();
 //   path:   the device's errors, from errno: ENOSPC out of paper; EAGAIN, EBUSY busy and
 //           timed out; ETIMEDOUT timed out; ENXIO, ENODEV, ENOENT, ENOTDIR timed out and
 //           not selected (no printer there); EIO and every other error an I/O error.
+//           Opened and written without blocking: a pipe with no reader is not selected,
+//           a device or pipe that takes nothing for the port's time-out is busy and
+//           timed out, and an ending signal ends the wait at once.
 int TargetStatus(int port);
 int TargetWrite(int port, uint8_t byte);
 

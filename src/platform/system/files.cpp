@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <set>
 
 #include "platform/system/interrupted.h"
+#include "platform/system/signals.h"
 
 namespace zb {
 
@@ -235,7 +237,8 @@ int MapErrno(int errorNumber) {
         case EROFS: return kWriteProtected;
         case ENXIO:
         case ENODEV: return kDriveNotReady;
-        case EIO: return kGeneralFailure;
+        case EIO:
+        case EINTR: return kGeneralFailure;
         case EWOULDBLOCK: return kSharingViolation;
         default: return 256 + (errorNumber > 0 && errorNumber < 256 ? errorNumber : 31);
     }
@@ -276,6 +279,23 @@ bool IsRegularFile(const std::string& path) {
 
 namespace {
 
+// The next bytes the descriptor has: their count, 0 at its end, or -1 with the code. A
+// pipe or a device may have nothing yet: it is waited for, and the wait ends on an
+// ending signal.
+ssize_t ReadChunk(int fd, uint8_t* buffer, size_t size, int& code) {
+    for (;;) {
+        const ssize_t got = RetryInterrupted([&] { return ::read(fd, buffer, size); });
+        if (got >= 0) return got;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+        const WaitResult waited = WaitForDescriptor(fd, POLLIN, -1);
+        if (waited == WaitResult::Ready) continue;
+        if (waited == WaitResult::Signalled) errno = EINTR;
+        break;
+    }
+    code = ResultFromErrno(errno);
+    return -1;
+}
+
 // Reads the open file to its end in chunks, handing each to `take`, which returns a
 // result code of its own (anything but kFileOk stops the reading with that code).
 template <typename Take>
@@ -283,10 +303,11 @@ int ReadChunks(int fd, Take take) {
     try {
         std::vector<uint8_t> chunk(kChunkBytes);
         for (;;) {
-            const ssize_t got = RetryInterrupted([&] { return ::read(fd, chunk.data(), chunk.size()); });
-            if (got < 0) return ResultFromErrno(errno);
+            int code = kFileOk;
+            const ssize_t got = ReadChunk(fd, chunk.data(), chunk.size(), code);
+            if (got < 0) return code;
             if (got == 0) return kFileOk;
-            if (int code = take(chunk.data(), static_cast<size_t>(got)); code != kFileOk) return code;
+            if (code = take(chunk.data(), static_cast<size_t>(got)); code != kFileOk) return code;
         }
     } catch (const std::bad_alloc&) {
         return kNotEnoughMemory;
@@ -303,12 +324,31 @@ int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
     return code;
 }
 
+// Opens a file to read it whole without waiting in the open itself: a pipe with no
+// writer yet would hold the open until one came. A pipe is read only once it has
+// something (or its writer has been and gone), so its reads do not end early.
+int OpenToRead(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ResultForPath(errno, path);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        const WaitResult waited = WaitForDescriptor(fd, POLLIN, -1);
+        if (waited != WaitResult::Ready) {
+            const int code = ResultFromErrno(waited == WaitResult::Signalled ? EINTR : errno);
+            ::close(fd);
+            fd = -1;
+            return code;
+        }
+    }
+    return kFileOk;
+}
+
 }  // namespace
 
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ResultForPath(errno, path);
+    int fd = -1;
+    if (const int code = OpenToRead(path, fd); code != kFileOk) return code;
     const int code = ReadToEnd(fd, bytes);
     ::close(fd);
     return code;
@@ -371,8 +411,8 @@ int RenameEntry(const std::string& from, const std::string& to) {
 }
 
 int CopyFileKeepingTime(const std::string& source, const std::string& destination) {
-    int sourceFd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (sourceFd < 0) return ResultForPath(errno, source);
+    int sourceFd = -1;
+    if (const int code = OpenToRead(source, sourceFd); code != kFileOk) return code;
     struct stat info {};
     if (::fstat(sourceFd, &info) != 0 || S_ISDIR(info.st_mode)) {
         int code = S_ISDIR(info.st_mode) ? kAccessDenied : ResultFromErrno(errno);

@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "platform/system/interrupted.h"
+#include "platform/system/signals.h"
 
 namespace zb {
 
@@ -34,16 +35,13 @@ double Now() {
     _exit(127);
 }
 
-// Reads the child's output until it closes it or the time runs out.
+// Reads the child's output until it closes it, the time runs out or an ending signal
+// comes (false for both: the child is then ended).
 bool CollectOutput(int input, double deadline, std::string& output) {
     char buffer[512];
     for (;;) {
         const double left = deadline - Now();
-        if (left <= 0) return false;
-        pollfd wait{input, POLLIN, 0};
-        const int ready = poll(&wait, 1, static_cast<int>(left * 1000) + 1);
-        if (ready < 0 && errno == EINTR) continue;  // the time left is worked out again
-        if (ready <= 0) return ready == 0 ? false : true;
+        if (left <= 0 || WaitForDescriptor(input, POLLIN, left) != WaitResult::Ready) return false;
         const ssize_t got = RetryInterrupted([&] { return read(input, buffer, sizeof buffer); });
         if (got <= 0) return true;
         if (output.size() < 4096) output.append(buffer, static_cast<size_t>(got));
@@ -102,13 +100,16 @@ void ReadReady(int& fd, PipedProgram& program, bool errors) {
 }
 
 // Waits until the input can take bytes (when `writing`) or an output has some, and
-// collects the outputs; false when there is nothing left to wait for.
+// collects the outputs; false when there is nothing left to wait for, or an ending
+// signal came.
 bool WaitAndCollect(PipedProgram& program, bool writing) {
-    pollfd waits[3] = {{writing ? program.input : -1, POLLOUT, 0},
+    pollfd waits[4] = {{writing ? program.input : -1, POLLOUT, 0},
                        {program.output, POLLIN, 0},
-                       {program.errors, POLLIN, 0}};
+                       {program.errors, POLLIN, 0},
+                       {EndingSignalDescriptor(), POLLIN, 0}};
     if (waits[0].fd < 0 && waits[1].fd < 0 && waits[2].fd < 0) return false;
-    if (RetryInterrupted([&] { return poll(waits, 3, -1); }) < 0) return false;
+    if (PendingEndingSignal() != 0) return false;
+    if (poll(waits, 4, -1) < 0) return errno == EINTR;
     if (waits[1].revents != 0) ReadReady(program.output, program, false);
     if (waits[2].revents != 0) ReadReady(program.errors, program, true);
     if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL)) CloseEnd(program.input);
@@ -196,6 +197,10 @@ int FinishPiped(PipedProgram& program) {
     CloseEnd(program.input);
     while (WaitAndCollect(program, false)) {
     }
+    if (PendingEndingSignal() != 0) {  // the program is ending: the job with it
+        StopPiped(program);
+        return -1;
+    }
     const int status = WaitForEnd(program.pid);
     program.pid = -1;
     return status;
@@ -232,9 +237,8 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
     const bool finished = CollectOutput(pipeEnds[0], Now() + timeoutSeconds, result.output);
     close(pipeEnds[0]);
     if (!finished) kill(child, SIGKILL);
-    int status = 0;
-    const pid_t waited = RetryInterrupted([&] { return waitpid(child, &status, 0); });
-    if (finished && waited == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    const int exitCode = WaitForEnd(child);
+    if (finished) result.exitCode = exitCode;
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/terminal/terminal_render.h"
 #include "platform/platform.h"
 #include "platform/graphics/terminal_graphics.h"
+#include "platform/system/signals.h"
 
 namespace zb {
 
@@ -74,56 +75,17 @@ extern "C" void OnFatalSignal(int signalNumber) {
     std::raise(signalNumber);
 }
 
-// Signals that end the program in order: the key wait notices them and the program keeps
-// its unsaved changes before it ends. The handler only notes the signal and wakes the
-// key wait through a pipe (both safe in a handler).
-volatile std::sig_atomic_t pendingSignal = 0;
-int signalPipe[2] = {-1, -1};
-timespec firstSignalTime{};
-
-// A closing terminal may bring more than one hang-up at once; the same signal again a
-// second later means the program is not reaching its key wait, and it ends at once.
-constexpr long kInsistSeconds = 1;
-
-extern "C" void OnEndingSignal(int signalNumber) {
-    const int savedErrno = errno;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (pendingSignal != 0) {
-        if (now.tv_sec - firstSignalTime.tv_sec > kInsistSeconds) OnFatalSignal(signalNumber);
-        errno = savedErrno;
-        return;
-    }
-    pendingSignal = signalNumber;
-    firstSignalTime = now;
-    if (signalPipe[1] >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
-    }
-    errno = savedErrno;
-}
-
+// The ending signals are noted (signals.h) and acted on at the key wait; the others end
+// the program at once with the terminal restored.
 void InstallSignalHandlers() {
-    if (signalPipe[0] < 0 && pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) signalPipe[0] = signalPipe[1] = -1;
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;  // file work in progress goes on; the key wait polls
-        sigaction(s, &action, nullptr);
-    }
+    InstallEndingSignalHandlers();
+    SetInsistingSignalAction(OnFatalSignal);
     for (int s : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         sigaction(s, &action, nullptr);
-    }
-}
-
-void DrainSignalPipe() {
-    char bytes[16];
-    while (signalPipe[0] >= 0 && read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 
@@ -384,14 +346,15 @@ std::string TerminalWaitKey(int& endingSignal) {
     constexpr int kEmptyReadsOfAGoneTerminal = 1000;
     int emptyReads = 0;
     for (;;) {
-        endingSignal = pendingSignal;
+        endingSignal = PendingEndingSignal();
         if (endingSignal != 0) return {};
         TerminalPresent();
         // Keys ncurses has read already do not make the descriptor ready again.
         if (std::string key = TerminalPollKey(); !key.empty()) return key;
-        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-        if (poll(waits, signalPipe[0] >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
-        if (waits[1].revents != 0) DrainSignalPipe();
+        const int signalled = EndingSignalDescriptor();
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalled, POLLIN, 0}};
+        if (poll(waits, signalled >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
+        if (waits[1].revents != 0) DrainEndingSignalDescriptor();
         const bool gone = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
                           ((waits[0].revents & POLLIN) != 0 && ++emptyReads > kEmptyReadsOfAGoneTerminal);
         if (gone) {
@@ -401,7 +364,7 @@ std::string TerminalWaitKey(int& endingSignal) {
     }
 }
 
-int TerminalPendingSignal() { return pendingSignal; }
+int TerminalPendingSignal() { return PendingEndingSignal(); }
 
 void TerminalBell() {
     if (terminal.active) beep();

@@ -1,15 +1,21 @@
 #include "platform/printer/print_target.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/system/files.h"
+#include "platform/system/signals.h"
 #include "platform/platform.h"
 #include "platform/printer/printer_port.h"
 #include "support/headless.h"
@@ -185,13 +191,17 @@ TEST(PathTarget, AppendsTheRawBytesExactly) {
 TEST(PathTarget, WriteErrorsBecomePortStatusAndRetrySendsTheRest) {
     Headless h;
     TerminalPorts ports;
+    ASSERT_EQ(mkfifo(h.File("unread").c_str(), 0600), 0);
     struct Case {
         std::string path;
         int status;
+        std::string said;  // why, at the job's end
     } cases[] = {
-        {"/dev/full", kPortSelected | kPortOutOfPaper},
-        {h.dir.string(), kPortSelected | kPortIoError},            // a directory
-        {(h.dir / "no/such/printer").string(), kPortTimeOut},      // nothing there: not selected
+        {"/dev/full", kPortSelected | kPortOutOfPaper, "Unable to send to /dev/full: No space left on device"},
+        {h.dir.string(), kPortSelected | kPortIoError, ": Is a directory"},
+        {(h.dir / "no/such/printer").string(), kPortTimeOut, ": No such file or directory"},  // not selected
+        // A pipe nobody reads: not selected at once, where an open would wait for a reader.
+        {h.File("unread").string(), kPortTimeOut, "Nothing takes the printer bytes at "},
     };
     for (const Case& c : cases) {
         BindPrintTarget(2, c.path);
@@ -199,7 +209,8 @@ TEST(PathTarget, WriteErrorsBecomePortStatusAndRetrySendsTheRest) {
         const PortResult result = PortWrite(2, "ABC");
         EXPECT_EQ(result.sent, 0) << c.path;
         EXPECT_EQ(result.status, c.status) << c.path;
-        EXPECT_EQ(PortJobEnd(2), "") << c.path;
+        EXPECT_NE(PortJobEnd(2).find(c.said), std::string::npos) << c.path;
+        EXPECT_FALSE(LastJobDelivered(2)) << c.path;
     }
 
     // A file that may not grow past 5 bytes fails at the sixth; once it may, the retry
@@ -221,6 +232,54 @@ TEST(PathTarget, WriteErrorsBecomePortStatusAndRetrySendsTheRest) {
     EXPECT_EQ(PortWrite(2, text.substr(static_cast<size_t>(first.sent))).status, 0);
     PortJobEnd(2);
     EXPECT_EQ(ReadText(h.File("limited.prn")), text);
+}
+
+// A pipe that is read, but not as fast as the bytes come, fills: the port waits for it
+// up to its time-out, reports busy and timed out, and a retry sends the rest once the
+// reader has taken some; and an ending signal ends the wait at once.
+TEST(PathTarget, APrinterThatTakesNothingTimesOutAndASignalEndsTheWait) {
+    Headless h;
+    TerminalPorts ports;
+    ASSERT_EQ(mkfifo(h.File("slow").c_str(), 0600), 0);
+    const int reader = open(h.File("slow").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    BindPrintTarget(2, h.File("slow").string());
+    SetPortTimeOut(0.2);
+    const std::string text(fcntl(reader, F_GETPIPE_SZ) + 100, 'x');
+    PortJobBegin(2, "ABC");
+    const auto start = std::chrono::steady_clock::now();
+    const PortResult first = PortWrite(2, text);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(first.status, kPortSelected | kPortBusy | kPortTimeOut);
+    EXPECT_GT(first.sent, 0);
+    EXPECT_LT(first.sent, static_cast<int>(text.size()));
+
+    std::string received(text.size(), '\0');
+    size_t got = 0;
+    for (ssize_t n; (n = read(reader, received.data() + got, received.size() - got)) > 0;) got += static_cast<size_t>(n);
+    EXPECT_EQ(PortWrite(2, std::string_view(text).substr(static_cast<size_t>(first.sent))).status, 0);
+    for (ssize_t n; (n = read(reader, received.data() + got, received.size() - got)) > 0;) got += static_cast<size_t>(n);
+    EXPECT_EQ(got, text.size());
+    EXPECT_EQ(received, text);
+
+    // The pipe full again, a long time-out, and a termination signal a moment later.
+    InstallEndingSignalHandlers();
+    SetPortTimeOut(60);
+    std::thread terminator([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(getpid(), SIGTERM);
+    });
+    const auto waited = std::chrono::steady_clock::now();
+    const PortResult interrupted = PortWrite(2, text);
+    terminator.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, std::chrono::seconds(20));
+    EXPECT_NE(interrupted.status & kPortFailure, 0);
+    EXPECT_EQ(PendingEndingSignal(), SIGTERM);
+    PortJobEnd(2);
+    ForgetEndingSignal();
+    std::signal(SIGTERM, SIG_DFL);
+    SetPortTimeOut(10);
+    close(reader);
 }
 
 // The system target through stand-ins for the spooler's commands on PATH.

@@ -1,13 +1,18 @@
 #include "platform/system/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "platform/system/signals.h"
 #include "support/headless.h"
 
 namespace zb {
@@ -254,6 +259,35 @@ TEST_F(FilesTest, ResultsInTheSystemsWords) {
     EXPECT_EQ(ResultText(code), "No such file or directory");
     EXPECT_EQ(ResultText(kDiskFull), "No space left on device");
     EXPECT_EQ(ResultText(kAccessDenied), "Permission denied");
+}
+
+// A pipe in a file's place: its open never waits for a writer, it is read whole once a
+// writer has been, and with no writer an ending signal ends the wait.
+TEST_F(FilesTest, APipeIsReadWholeAndItsWaitEndsOnASignal) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    std::thread writer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::ofstream("pipe", std::ios::binary) << std::string(100000, 'p');
+    });
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile("pipe", bytes), kFileOk);
+    writer.join();
+    EXPECT_EQ(bytes.size(), 100000u);
+
+    InstallEndingSignalHandlers();
+    std::thread interrupter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(getpid(), SIGHUP);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(ReadWholeFile("pipe", bytes), kFileOk);
+    EXPECT_NE(CopyFileKeepingTime("pipe", "copy"), kFileOk);  // the signal is still pending
+    interrupter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(PendingEndingSignal(), SIGHUP);
+    EXPECT_FALSE(fs::exists("copy"));
+    ForgetEndingSignal();
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

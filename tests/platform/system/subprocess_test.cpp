@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/system/signals.h"
 #include <filesystem>
 #include <string>
 
@@ -62,6 +68,24 @@ TEST(PipedProgram, HelpersAreFoundBesideTheExecutable) {
     EXPECT_EQ(std::filesystem::path(renderer).parent_path(),
               std::filesystem::read_symlink("/proc/self/exe").parent_path());
     EXPECT_EQ(HelperProgramPath("sh"), "");
+}
+
+// A helper that does not finish is given up when an ending signal comes, long before
+// its time limit: the program must reach its key wait and keep the changes.
+TEST(RunCommand, AnEndingSignalEndsTheWait) {
+    InstallEndingSignalHandlers();
+    std::thread terminator([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(getpid(), SIGINT);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const CommandResult said = RunCommand({"sleep", "60"}, 60);
+    terminator.join();
+    EXPECT_EQ(said.exitCode, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(PendingEndingSignal(), SIGINT);
+    ForgetEndingSignal();
+    std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace
