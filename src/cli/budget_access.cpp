@@ -153,7 +153,7 @@ bool BudgetNameFits(const std::string& name) {
     return true;
 }
 
-bool IsSampleName(const std::string& name) { return UpperCase(name).find("AMPL") != std::string::npos; }
+bool IsSampleNameInAnyCase(const std::string& name) { return IsSampleName(UpperCase(name)); }
 
 bool WithoutPrompts(const std::function<bool()>& change) {
     try {

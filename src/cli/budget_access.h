@@ -67,8 +67,9 @@ bool LockedForChanges(std::string& problem);
 
 // A budget name as the registry keeps it: one to eight letters and digits, upper case.
 bool BudgetNameFits(const std::string& name);
-// The sample budget's names (EXAMPLE and its kin): never changed by a subcommand.
-bool IsSampleName(const std::string& name);
+// The sample budget's names (EXAMPLE and its kin) as typed on a command line, in any
+// case: never changed by a subcommand.
+bool IsSampleNameInAnyCase(const std::string& name);
 
 // Runs a change by the program's own code, whose retry prompts cannot be answered here:
 // a change that would ask comes back as false.
