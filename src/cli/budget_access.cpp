@@ -153,6 +153,11 @@ bool BudgetNameFits(const std::string& name) {
     return true;
 }
 
+std::string ReservedNameProblem(const std::string& name) {
+    if (!BudgetNameIsReserved(name)) return "";
+    return name + " is the name of the program's own files (REGISTRY.BGT, REGISTRY.BAK); choose another name";
+}
+
 bool IsSampleNameInAnyCase(const std::string& name) { return IsSampleName(UpperCase(name)); }
 
 bool WithoutPrompts(const std::function<bool()>& change) {
