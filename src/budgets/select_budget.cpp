@@ -161,6 +161,16 @@ void OfferToUnlistMissingBudget(const std::string& name, const std::string& path
     if (unlist && RemoveRegistryEntry(name)) --registry.fileCount;
 }
 
+// After the load has said what it left out of a damaged file.
+void ShowKeptBackupNotice(const std::string& backupPath) {
+    ClearBottomLine();
+    UseColours(Role::Prompt);
+    Beep();
+    WriteAt(25, 1, (backupPath + " holds the last sound copy: it is kept. Press any key.").substr(0, 79));
+    WaitKey();
+    ClearBottomLine();
+}
+
 }  // namespace
 
 void SortNames(std::vector<std::string>& names, int n) {
@@ -289,10 +299,16 @@ bool SelectExistingBudget() {
     UseColours(Role::Message);
     WriteText("Backing up file " + budget.fileName + ".", false);
     const std::string path = BudgetFilePath(budget.fileName);
+    const std::string backupPath = BudgetBackupPath(budget.fileName);
     bool opened = true;
-    if (!IsSampleName(name)) {
+    // A damaged budget file is not copied over a sound backup, which then holds the last
+    // sound copy of the budget.
+    const bool backupKept = !IsSampleName(name) && BackupIsLastSoundCopy(path, backupPath);
+    if (backupKept) {
         budget.isSample = false;
-        opened = CopyWithRetry(path, BudgetBackupPath(budget.fileName));
+    } else if (!IsSampleName(name)) {
+        budget.isSample = false;
+        opened = CopyWithRetry(path, backupPath);
     } else {
         budget.isSample = true;
         if (!selection.sampleCopied) {
@@ -315,8 +331,9 @@ bool SelectExistingBudget() {
     }
 
     UseColours(Role::Message);
-    WriteAt(1, 1, "File " + budget.fileName + " is backed up.");
+    WriteAt(1, 1, "File " + budget.fileName + (backupKept ? " is damaged." : " is backed up."));
     LoadBudget(budget.fileName);
+    if (backupKept) ShowKeptBackupNotice(backupPath);
     budget.yearText = (budget.year < 0 ? "" : " ") + std::to_string(budget.year);
     if (!BudgetBasis(Basis::Show) || !BudgetBasis(Basis::GetBasis)) {
         // A damaged file whose year has no calendar: the refusal has been shown, and a

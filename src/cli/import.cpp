@@ -660,8 +660,11 @@ int ImportCommand(const SubcommandArguments& arguments) {
     const BudgetFileImage image = ImageWithItems(header, identificationBytes, file.items);
     const std::vector<uint8_t> bytes = BudgetFileBytes(image);
     if (replace) {
-        // The backup holds the budget as it was before the change, as a selection leaves it.
-        if (int code = CopyFileKeepingTime(budgetPath, backupPath); code != kFileOk) {
+        // The backup holds the budget as it was before the change, as a selection leaves it,
+        // unless the budget file is damaged and the backup is its last sound copy.
+        if (BackupIsLastSoundCopy(budgetPath, backupPath)) {
+            Warning(kCommand, budgetPath + " is damaged; " + backupPath + ", the last sound copy, is kept as it was");
+        } else if (int code = CopyFileKeepingTime(budgetPath, backupPath); code != kFileOk) {
             return Failure(kCommand, FileFailureText("cannot back up", budgetPath, code) + "; nothing was written");
         }
         if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {

@@ -124,6 +124,22 @@ ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes) {
     return parsed;
 }
 
+bool ReadsDamaged(const ParsedBudgetFile& parsed) { return parsed.truncated || parsed.skipped > 0; }
+
+bool ReadsWholeAsSaved(const std::vector<uint8_t>& bytes) {
+    const ParsedBudgetFile parsed = ParseBudgetFile(bytes);
+    const int16_t state = parsed.image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    // Packing what was read again gives the bytes back only when nothing was passed over.
+    return !ReadsDamaged(parsed) && parsed.image.header.state == state && BudgetFileBytes(parsed.image) == bytes;
+}
+
+bool BackupIsLastSoundCopy(const std::string& budgetPath, const std::string& backupPath) {
+    std::vector<uint8_t> budgetBytes, backupBytes;
+    if (ReadWholeFile(budgetPath, budgetBytes) != kFileOk || !ReadsDamaged(ParseBudgetFile(budgetBytes))) return false;
+    return IsRegularFile(backupPath) && ReadWholeFile(backupPath, backupBytes) == kFileOk &&
+           !ReadsDamaged(ParseBudgetFile(backupBytes));
+}
+
 BudgetFileState budgetFile;
 
 std::string BudgetFilePath(std::string_view fileName) {

@@ -70,6 +70,16 @@ struct ParsedBudgetFile {
     int skipped = 0;
 };
 ParsedBudgetFile ParseBudgetFile(const std::vector<uint8_t>& bytes);
+// A read that left something out: too short for the header and identification, or a
+// record skipped. (The program tells the user when it loads such a file.)
+bool ReadsDamaged(const ParsedBudgetFile& parsed);
+// True when the bytes are a budget file exactly as a save writes it: header,
+// identification and whole records, every one of them read, behind the state (3 or 7)
+// that the records call for.
+bool ReadsWholeAsSaved(const std::vector<uint8_t>& bytes);
+// True when the budget file at the path reads damaged while its backup reads sound:
+// copying the budget over the backup would lose the last sound copy.
+bool BackupIsLastSoundCopy(const std::string& budgetPath, const std::string& backupPath);
 
 // The largest amount of one payment the item form takes, in cents ($99,999.99).
 constexpr float kLargestItemAmount = 9999999.0f;

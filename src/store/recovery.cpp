@@ -1,5 +1,6 @@
 #include "store/recovery.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/model.h"
@@ -47,7 +48,7 @@ void RemoveDeclinedFiles(const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) {
         const std::string name = KeptBudgetName(entry, kDeclinedSuffix);
         const std::string path = Path(run.budgetDirectory, entry);
-        if (!name.empty() && !IsDirectory(path)) RemoveFile(path);
+        if (!name.empty() && (!IsDirectory(path) || IsSymbolicLink(path))) RemoveFile(path);
     }
 }
 
@@ -73,15 +74,44 @@ bool AskToRestore(const std::string& name, const std::string& path) {
     return restore;
 }
 
-void Restore(const std::string& name, const std::string& path) {
-    const std::string budgetPath = BudgetFilePath(name + ".BGT");
+// Puts the bytes that were checked in place of the budget file (never the entry itself,
+// which could have been changed since), then removes the kept file.
+void Restore(const std::string& path, const std::string& budgetPath, const std::vector<uint8_t>& bytes) {
     for (;;) {
-        if (RenameEntry(path, budgetPath) == kFileOk) return;
+        if (ReplaceFile(budgetPath, bytes) == kFileOk) {
+            RemoveFile(path);
+            return;
+        }
         bool ignored = false;
         // Ignore leaves the kept changes where they are, to be offered at the next start.
         RetryPrompt("Unable to restore " + budgetPath + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
         if (ignored) return;
     }
+}
+
+// Why a kept file cannot be offered: empty when it can. Only a plain file that reads
+// whole as a save writes it, of a budget the registry lists, is put over a budget file.
+std::string WhyNotOffered(const std::string& name, const std::string& path, const std::vector<std::string>& listed,
+                          std::vector<uint8_t>& bytes) {
+    if (IsSymbolicLink(path)) return path + " is a link";
+    if (!IsRegularFile(path)) return path + " is not a plain file";
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) return name + " is not in the registry";
+    if (ReadWholeFile(path, bytes) != kFileOk) return path + " cannot be read";
+    if (!ReadsWholeAsSaved(bytes)) return path + " is damaged";
+    return "";
+}
+
+void TellSetAside(const std::string& name, const std::string& why) {
+    const std::string told = "Kept changes of " + name + " not offered: " + why + ".";
+    const std::string next = "They are set aside as " + DeclinedRecoveryPath(name) + ". Press any key.";
+    ClearQuestion();
+    UseColours(Role::Warning);
+    Beep();
+    WriteAt(kQuestionRow, std::max(1, static_cast<int>(kScreenColumns - told.size()) / 2 + 1), told.substr(0, 80));
+    UseColours(Role::Prompt);
+    WriteAt(kQuestionRow + 1, std::max(1, static_cast<int>(kScreenColumns - next.size()) / 2 + 1), next.substr(0, 80));
+    WaitKey();
+    ClearQuestion();
 }
 
 }  // namespace
@@ -118,12 +148,19 @@ void OfferKeptChanges() {
     const std::string directory = TrimRight(run.budgetDirectory);
     if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return;
     RemoveDeclinedFiles(entries);
+    std::vector<std::string> listed;
+    // Without a registry nothing can be checked: the kept files wait for a start that has one.
+    if (!ListedNames(listed)) return;
     for (const std::string& entry : entries) {
         const std::string name = KeptBudgetName(entry, kRecoverySuffix);
         const std::string path = Path(run.budgetDirectory, entry);
-        if (name.empty() || IsDirectory(path)) continue;
-        if (AskToRestore(name, path)) {
-            Restore(name, path);
+        if (name.empty() || (IsDirectory(path) && !IsSymbolicLink(path))) continue;
+        std::vector<uint8_t> bytes;
+        if (const std::string why = WhyNotOffered(name, path, listed, bytes); !why.empty()) {
+            RenameEntry(path, DeclinedRecoveryPath(name));
+            TellSetAside(name, why);
+        } else if (AskToRestore(name, path)) {
+            Restore(path, BudgetFilePath(name + ".BGT"), bytes);
         } else {
             RenameEntry(path, DeclinedRecoveryPath(name));
         }

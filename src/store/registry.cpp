@@ -165,6 +165,17 @@ std::vector<std::string> ReadRegistryEntries() {
     return names;
 }
 
+bool ListedNames(std::vector<std::string>& names) {
+    names.clear();
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return false;
+    for (int i = 0; i < NamesListed(bytes); ++i) {
+        const auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+        names.push_back(TrimRight(std::string(start, start + kRegistryNameBytes)));
+    }
+    return true;
+}
+
 bool AppendRegistryEntry(std::string_view name) {
     std::vector<uint8_t> bytes;
     if (!ReadWithRetry(bytes)) return false;

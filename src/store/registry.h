@@ -53,6 +53,9 @@ bool ReadRegistryHeader();
 // The names listed, at most fileCount and at most as many as the file holds;
 // fileCount is lowered to the number actually read.
 std::vector<std::string> ReadRegistryEntries();
+// The names the registry file lists (trailing blanks removed), read without changing the
+// configuration or the counts in memory. False when the file cannot be read.
+bool ListedNames(std::vector<std::string>& names);
 // Appends an eight-character name (cut or blank-padded), updates the count and
 // backs the registry up. False when the registry could not be changed.
 bool AppendRegistryEntry(std::string_view name);

@@ -141,6 +141,46 @@ TEST_F(SelectTest, AnOrdinaryBudgetIsBackedUpAndOpened) {
     EXPECT_EQ(TrimRight(h.Text(1, 64, 17)), "File ZED1990A.BGT");
 }
 
+// A budget file that reads damaged (cut short, or with a record the year cannot hold) is
+// opened as far as it is sound, but never copied over a backup that reads sound; a backup
+// that is damaged too, or missing, is made as always.
+TEST_F(SelectTest, ADamagedBudgetNeverReplacesASoundBackup) {
+    const Bytes sound = BudgetBytes("ABC1990B.BGT", 1990);
+    Bytes badRecord = sound;
+    badRecord[120 + 13] = 99;  // a quantity above the weeks of the year
+    struct Case {
+        const char* what;
+        Bytes budget;
+        bool backupThere;
+        bool kept;
+    } cases[] = {
+        {"cut short", Bytes(sound.begin(), sound.begin() + 60), true, true},
+        {"a damaged record", badRecord, true, true},
+        {"sound", sound, true, false},
+        {"cut short, no backup", Bytes(sound.begin(), sound.begin() + 60), false, false},
+    };
+    for (const Case& c : cases) {
+        Install({"ABC1990B"});
+        h.WriteBytes("BUDGETS/ABC1990B.BGT", c.budget);
+        const Bytes oldBackup = BudgetBytes("ABC1990B.BGT", 1991);
+        std::filesystem::remove(h.File("BACKUP/ABC1990B.BAK"));
+        if (c.backupThere) h.WriteBytes("BACKUP/ABC1990B.BAK", oldBackup);
+        snaps.clear();
+        h.Press(c.kept || c.budget.size() < 120 ? "Enter x x" : "Enter");
+        Select();
+        EXPECT_EQ(h.ReadBytes("BACKUP/ABC1990B.BAK"), c.kept ? oldBackup : c.budget) << c.what;
+        EXPECT_EQ(h.ReadBytes("BUDGETS/ABC1990B.BGT"), c.budget) << c.what << ": opening changes no file";
+        bool told = false;
+        for (size_t wait = 0; wait < snaps.size(); ++wait) {
+            told = told || At(wait, 25).starts_with("BACKUP/ABC1990B.BAK holds the last sound copy: it is kept.");
+        }
+        EXPECT_EQ(told, c.kept) << c.what;
+        test::ResetModuleStates();
+        run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
+        run.backupDirectory = "BACKUP/" + std::string(14, ' ');
+    }
+}
+
 TEST_F(SelectTest, AStoredYearWithoutACalendarIsRefusedOnceAndNothingOpens) {
     Install({"ABC1990B"});
     h.WriteBytes("BUDGETS/ABC1990B.BGT", BudgetBytes("ABC1990B.BGT", 1200));

@@ -861,5 +861,24 @@ TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-longer1")) << "not a name the program makes";
 }
 
+// Replacing the items of a budget whose file is damaged keeps its sound backup.
+TEST(Subcommands, ImportKeepsTheLastSoundBackup) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
+    const std::vector<uint8_t> backup = f.Bytes("data/BACKUP/ABC2027A.BAK");
+    std::vector<uint8_t> damaged = f.Bytes("data/BUDGETS/ABC2027A.BGT");
+    damaged.push_back('x');  // a partial record at the end
+    f.h.WriteBytes("data/BUDGETS/ABC2027A.BGT", damaged);
+    const Outcome replaced = f.Run({"import", "abc2027a", "items.csv", "--replace"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(replaced.err.find("BUDGETS/ABC2027A.BGT is damaged; BACKUP/ABC2027A.BAK, the last sound copy, is kept"),
+              std::string::npos)
+        << replaced.err;
+    EXPECT_EQ(f.Bytes("data/BACKUP/ABC2027A.BAK"), backup);
+    EXPECT_EQ(f.Bytes("data/BUDGETS/ABC2027A.BGT"), backup) << "the same items, filed whole again";
+}
+
 }  // namespace
 }  // namespace zb

@@ -341,6 +341,9 @@ TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
     image.identification.fill(' ');
     image.items.push_back({"Rent", 12, 1, 0, 100000.0f, 'R'});
     p.h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetFileBytes(image));
+    auto registryBytes = NewRegistryBytes({"EXAMPLE", "ABC2027D"}, 0x90);
+    registryBytes[kSettingsByteOffset] = 128 + 64 + 16 + 5;
+    p.h.WriteBytes("REGISTRY.BGT", registryBytes);
     bool changed = false;
     p.h.atKeyWait = [&] {  // at the main menu: the budget opened and changed, as by its forms
         if (changed) return;

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
 #include "store/budget_file.h"
+#include "store/registry.h"
 #include "support/headless.h"
 #include "util/run_state.h"
 
@@ -38,6 +40,7 @@ struct RecoveryTest : ::testing::Test {
     RecoveryTest() {
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetWithRent("ABC2027D.BGT", 100000.0f));
+        h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"EXAMPLE", "ABC2027D"}));
     }
     // Opens the budget and changes the rent, as the item form would.
     void OpenAndChange(const std::string& fileName = "ABC2027D.BGT") {
@@ -116,6 +119,69 @@ TEST_F(RecoveryTest, StartUpOffersTheKeptChangesBack) {
     EXPECT_TRUE(h.pagesAtWaits.empty());
     EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.DECLINED")));
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept);
+}
+
+// A kept file is offered only when it is a plain file of a listed budget that reads as
+// a save writes it; any other is set aside with a notice and the budget file stays.
+TEST_F(RecoveryTest, KeptFilesThatCannotBeTrustedAreSetAsideUntouched) {
+    const Bytes budgetFile = h.ReadBytes("BUDGETS/ABC2027D.BGT");
+    const Bytes kept = BudgetWithRent("ABC2027D.BGT", 150000.0f);
+    Bytes partial = kept;
+    partial.push_back('x');
+    Bytes wrongState = kept;
+    wrongState[12] = 3;  // no items, says the header
+    h.WriteBytes("elsewhere.bgt", kept);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void(const std::string&)> make;
+        std::string why;
+    } cases[] = {
+        {"a link", "ABC2027D",
+         [&](const std::string& path) { std::filesystem::create_symlink(h.File("elsewhere.bgt"), h.File(path)); },
+         "BUDGETS/ABC2027D.REC is a link."},
+        {"an unlisted budget", "XYZ2027A", [&](const std::string& path) { h.WriteBytes(path, kept); },
+         "XYZ2027A is not in the registry."},
+        {"cut short", "ABC2027D",
+         [&](const std::string& path) { h.WriteBytes(path, Bytes(kept.begin(), kept.begin() + 60)); },
+         "BUDGETS/ABC2027D.REC is damaged."},
+        {"a partial record", "ABC2027D", [&](const std::string& path) { h.WriteBytes(path, partial); },
+         "BUDGETS/ABC2027D.REC is damaged."},
+        {"a state its items deny", "ABC2027D", [&](const std::string& path) { h.WriteBytes(path, wrongState); },
+         "BUDGETS/ABC2027D.REC is damaged."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "BUDGETS/" + c.name + ".REC";
+        c.make(path);
+        h.Press("y");
+        std::string told, next;
+        h.atKeyWait = [&] {
+            told = h.Row(11);
+            next = h.Row(12);
+        };
+        ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned) << c.what;
+        EXPECT_NE(told.find("Kept changes of " + c.name + " not offered: " + c.why), std::string::npos)
+            << c.what << ": " << told;
+        EXPECT_NE(next.find("They are set aside as BUDGETS/" + c.name + ".DECLINED. Press any key."), std::string::npos)
+            << next;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(h.File(path)))) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))))
+            << c.what;
+        EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), budgetFile) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/XYZ2027A.BGT"))) << c.what;
+        EXPECT_EQ(h.ReadBytes("elsewhere.bgt"), kept) << c.what;
+        // The next start removes the set-aside file (a link itself, never what it points to).
+        h.atKeyWait = nullptr;
+        ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))));
+    }
+    // Without a registry nothing can be checked: the kept file waits for a start with one.
+    std::filesystem::remove(h.File("REGISTRY.BGT"));
+    h.WriteBytes("BUDGETS/ABC2027D.REC", kept);
+    h.pagesAtWaits.clear();
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_TRUE(h.pagesAtWaits.empty());
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), kept);
 }
 
 TEST_F(RecoveryTest, OnlyRecoveryFilesOfSafeNamesAreOffered) {
