@@ -77,7 +77,9 @@ set(CPACK_PACKAGE_CONTACT ${ZB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZB_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# libpng is loaded when the program first makes a PNG (kitty and iTerm2 pictures, saved
+# graphs), so the shared-library scan cannot see it: named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libpng16-16")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -33,7 +33,7 @@ PLATFORM_TOP = {"platform.h", "cp437.h", "cp437.cpp"}
 PLATFORM_ONLY = re.compile(
     r"<(n?curses\w*\.h|term\.h|unistd\.h|fcntl\.h|termios\.h|poll\.h|dirent\.h|"
     r"signal\.h|csignal|getopt\.h|langinfo\.h|pthread\.h|spawn\.h|pwd\.h|sys/[\w/]+\.h|"
-    r"cairo[\w/-]*\.h|png\.h|cups/[\w/]+\.h|ft2build\.h|fontconfig/\w+\.h)>")
+    r"cairo[\w/-]*\.h|png\.h|dlfcn\.h|cups/[\w/]+\.h|ft2build\.h|fontconfig/\w+\.h)>")
 INCLUDE = re.compile(r'^\s*#\s*include\s+(["<][^">]+[">])', re.M)
 
 

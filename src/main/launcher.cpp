@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -173,8 +172,7 @@ std::string LauncherProblem(const std::string& problem) {
 }
 
 void BindPrinterPorts(const LaunchPlan& plan) {
-    std::error_code ignored;
-    const std::string start = std::filesystem::current_path(ignored).string();
+    const std::string start = CurrentDirectory();
     const std::string lpt1 = PrintTargetFor(plan.lpt1, std::getenv("ZBUDGET_LPT1"), start);
     const std::string lpt2 = PrintTargetFor(plan.lpt2, std::getenv("ZBUDGET_LPT2"), start);
     if (!lpt1.empty()) BindPrintTarget(1, lpt1);
@@ -350,8 +348,7 @@ int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates)
             return 1;
         }
     }
-    std::error_code ignored;
-    const std::string callerDirectory = std::filesystem::current_path(ignored).string();
+    const std::string callerDirectory = CurrentDirectory();
     if (!directory.empty()) {
         if (int code = ChangeDirectory(directory); code != kFileOk) {
             std::fprintf(stderr, "zbudget: cannot change into %s: %s\n", directory.c_str(),

@@ -1,8 +1,11 @@
 // The encoders of the graphics screen: sixel, PNG (through libpng), the kitty and
-// iTerm2 framings of a PNG, and braille text.
+// iTerm2 framings of a PNG, and braille text. libpng (and zlib behind it) is loaded at
+// the first PNG, so a run that never makes one never maps them.
+#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_present.h"
@@ -62,29 +65,74 @@ bool AppendBandColour(std::string& out, const std::vector<std::vector<uint8_t>>&
     return true;
 }
 
+// The libpng functions the encoder calls, from the library loaded on first use.
+struct PngLibrary {
+    bool tried = false;
+    bool ready = false;
+    decltype(&png_create_write_struct) createWriteStruct = nullptr;
+    decltype(&png_create_info_struct) createInfoStruct = nullptr;
+    decltype(&png_destroy_write_struct) destroyWriteStruct = nullptr;
+    decltype(&png_set_longjmp_fn) setLongjmpFn = nullptr;
+    decltype(&png_set_write_fn) setWriteFn = nullptr;
+    decltype(&png_get_io_ptr) getIoPtr = nullptr;
+    decltype(&png_set_IHDR) setIhdr = nullptr;
+    decltype(&png_set_compression_level) setCompressionLevel = nullptr;
+    decltype(&png_write_info) writeInfo = nullptr;
+    decltype(&png_write_image) writeImage = nullptr;
+    decltype(&png_write_end) writeEnd = nullptr;
+};
+PngLibrary pngLibrary;
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library this program was built against (its soname), once a run.
+const PngLibrary* LoadedPng() {
+    PngLibrary& p = pngLibrary;
+    if (p.tried) return p.ready ? &p : nullptr;
+    p.tried = true;
+    const std::string soname =
+        "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." + std::to_string(PNG_LIBPNG_VER_SONUM);
+    void* library = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    p.ready = Find(library, "png_create_write_struct", p.createWriteStruct) &&
+              Find(library, "png_create_info_struct", p.createInfoStruct) &&
+              Find(library, "png_destroy_write_struct", p.destroyWriteStruct) &&
+              Find(library, "png_set_longjmp_fn", p.setLongjmpFn) && Find(library, "png_set_write_fn", p.setWriteFn) &&
+              Find(library, "png_get_io_ptr", p.getIoPtr) && Find(library, "png_set_IHDR", p.setIhdr) &&
+              Find(library, "png_set_compression_level", p.setCompressionLevel) &&
+              Find(library, "png_write_info", p.writeInfo) && Find(library, "png_write_image", p.writeImage) &&
+              Find(library, "png_write_end", p.writeEnd);
+    return p.ready ? &p : nullptr;
+}
+
 void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    auto* out = static_cast<std::vector<uint8_t>*>(pngLibrary.getIoPtr(png));
     out->insert(out->end(), data, data + length);
 }
 
-// Writes one-bit grey rows as a PNG; false when libpng fails.
+// Writes one-bit grey rows as a PNG; false when libpng is missing or fails.
 bool WritePng(PixelSize size, png_bytep* rows, std::vector<uint8_t>& out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    const PngLibrary* lib = LoadedPng();
+    if (lib == nullptr) return false;
+    png_structp png = lib->createWriteStruct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
+    png_infop info = lib->createInfoStruct(png);
+    if (!info || setjmp(*lib->setLongjmpFn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+        lib->destroyWriteStruct(&png, info ? &info : nullptr);
         return false;
     }
-    png_set_write_fn(png, &out, WritePngBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    lib->setWriteFn(png, &out, WritePngBytes, nullptr);
+    lib->setIhdr(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    lib->setCompressionLevel(png, 9);
+    lib->writeInfo(png, info);
+    lib->writeImage(png, rows);
+    lib->writeEnd(png, nullptr);
+    lib->destroyWriteStruct(&png, &info);
     return true;
 }
 

@@ -491,6 +491,15 @@ int ChangeDirectory(const std::string& path) {
     return ResultForPath(errno, path);
 }
 
+std::string CurrentDirectory() {
+    std::vector<char> path(256);
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        path.resize(path.size() * 2);
+    }
+    return path.data();
+}
+
 int ListDirectory(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     DIR* directory = ::opendir(path.empty() ? "." : path.c_str());

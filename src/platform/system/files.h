@@ -101,6 +101,7 @@ int ReplaceFileIn(const FolderHandle& folder, const std::string& name, const std
 bool IsSymbolicLink(const std::string& path);
 int RemoveEmptyDirectory(const std::string& path);
 int ChangeDirectory(const std::string& path);  // the current directory for the rest of the run
+std::string CurrentDirectory();               // empty when the system cannot say
 // The names in a directory, without "." and "..", sorted.
 int ListDirectory(const std::string& path, std::vector<std::string>& names);
 
