@@ -4,7 +4,7 @@
 
 _zbudget_subcommands="list show export import print graph copy delete rename help"
 
-# The options of a subcommand ("" for the launcher's own), and those that take a value.
+# The options of a subcommand ("" for the launcher's own).
 _zbudget_options() {
     case $1 in
         "") echo "--data --lpt1 --lpt2 --paper --graphics --help --version" ;;
@@ -19,6 +19,7 @@ _zbudget_options() {
         rename) echo "--help" ;;
     esac
 }
+# The options that take a value (the next word, or the rest of the word after "=").
 _zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks "
 
 # The budget names of the data directory the command line names, else the default one.
@@ -34,10 +35,11 @@ _zbudget_budgets() {
     "$program" --data "$data" list --names 2>/dev/null
 }
 
-# Files and folders, shown and quoted as file names.
+# Files and folders, shown and quoted as file names; one a line, so that a name with a
+# blank or a wildcard stays one name.
 _zbudget_files() {
     compopt -o filenames 2>/dev/null
-    COMPREPLY+=($(compgen "$1" -- "$cur"))
+    mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen "$1" -- "$cur")
 }
 
 _zbudget() {

@@ -13,7 +13,9 @@ std::string Label(std::string_view utf8) {
     return text;
 }
 
-PrinterTable FixedTable() {
+}  // namespace
+
+PrinterTable FixedPrinterTable() {
     // Choice 1 of every row, then choice 2. U+00A0 is character 255: it looks like a
     // blank but survives the trimming of labels, so "An &printer." reads "An Epson printer."
     static const char* const kLabels[2][4] = {
@@ -30,10 +32,8 @@ PrinterTable FixedTable() {
     return table;
 }
 
-}  // namespace
-
 // Filled from the start, so that the labels are there even before the first load.
-PrinterTable printerTable = FixedTable();
+PrinterTable printerTable = FixedPrinterTable();
 
 PrinterParameter& PrinterRow(int row) {
     if (row < kPrinterFirstRow || row > kPrinterLastRow) row = kPrinterFirstRow;
@@ -51,7 +51,7 @@ std::string SelectedPrinterLabel(int row) {
 }
 
 void LoadPrinterTable(uint8_t displayAndPrinterByte) {
-    printerTable = FixedTable();
+    printerTable = FixedPrinterTable();
     for (size_t row = 0; row < 4; ++row) {
         configuration.printerSelections[row] = ((displayAndPrinterByte >> row) & 1) + 1;
     }

@@ -30,6 +30,10 @@ struct PrinterTable {
 
 extern PrinterTable printerTable;
 
+// The table as the program has it from the start: both makes, both ports, both
+// qualities and both pitches with their labels and codes.
+PrinterTable FixedPrinterTable();
+
 // The parameter of a table row (8 to 11), and its current selection (1 or 2).
 PrinterParameter& PrinterRow(int row);
 int PrinterSelection(int row);

@@ -59,8 +59,14 @@ expect "csv json" "$program" import NEW items.csv --format ""
 expect "--compact" "$program" print EXAMPLE --co
 expect "1 2 3 4" "$program" graph EXAMPLE --quarter ""
 expect "" "$program" show EXAMPLE --week ""
-mkdir "$scratch/folder"
+mkdir "$scratch/folder" "$scratch/two words*"
 expect "$scratch/folder" "$program" --data "$scratch/fol"
+COMP_WORDS=("$program" graph EXAMPLE -o "$scratch/tw")
+COMP_CWORD=4
+COMPREPLY=()
+_zbudget zbudget 2> /dev/null
+[ "${#COMPREPLY[@]}" = 1 ] && [ "${COMPREPLY[0]}" = "$scratch/two words*" ] ||
+    fail "a file name with a blank and a star: offered ${#COMPREPLY[@]} words: ${COMPREPLY[*]}"
 expect "$scratch/folder" "$program" graph EXAMPLE -o "$scratch/fol"
 expect "EXAMPLE" "$program" --data "$data" show ""
 expect "EXAMPLE" "$program" --data="$data" export ""

@@ -10,6 +10,7 @@
 
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
+#include "cli/subcommands.h"
 #include "config/config_menu.h"
 #include "dates/basis.h"
 #include "dates/system_date.h"
@@ -25,6 +26,7 @@
 #include "platform/platform.h"
 #include "print/print_job.h"
 #include "print/printer_config.h"
+#include "print/printer_table.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
@@ -44,9 +46,13 @@ const std::string kEnter = kEnterKey, kEsc = kEscKey, kBackspace = kBackspaceKey
                   kPgUp = Key(scan::kPgUp), kPgDn = Key(scan::kPgDn), kIns = Key(scan::kIns),
                   kDel = Key(scan::kDel), kShiftTab = Key(scan::kShiftTab);
 
-// Every module's process-wide state as it is when the program starts, so no test
-// sees what an earlier one left.
+// Every module record of the program above the platform (each record a header of src
+// declares `extern`) as it is when the program starts, so no test sees what an earlier
+// one left. The platform's records are its own: StartHeadless starts them afresh. The
+// test ModuleRecordsAreReset fails when a record of src is missing from this list.
 void ResetModuleStates() {
+    configuration = Configuration{};
+    screen = ScreenServices{};
     run = RunState{};
     program = ProgramState{};
     registry = Registry{};
@@ -64,15 +70,15 @@ void ResetModuleStates() {
     help = HelpState{};
     printJob = PrintJob{};
     printerConfig = PrinterConfigState{};
+    printerTable = FixedPrinterTable();
     presentations = GraphicsState{};
     configurationMenu = ConfigurationMenuState{};
+    subcommand = SubcommandState{};
+    ApplyDisplayMode();  // the page's colour mode follows the configuration
 }
 
 Headless::Headless() {
     StartHeadless();
-    configuration = Configuration{};
-    ApplyDisplayMode();
-    screen = ScreenServices{};
     ResetModuleStates();
     // $TMPDIR lets a run that writes many files keep them in memory (/dev/shm).
     const char* base = std::getenv("TMPDIR");
