@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -25,6 +26,10 @@ constexpr double kGlyphHeightPoints = 10.5;  // the printer's letters fill most 
 constexpr double kBaselinePoints = 9;        // from the top of a line
 constexpr double kUnderlineDrop = 1.6;
 constexpr double kUnderlineThickness = 0.7;
+// The font's ascent (0.93 em) reaches this far above the top of the first line.
+constexpr double kOverhangPoints = 1;
+// What an office printer can print: all but a quarter of an inch at every edge.
+constexpr double kPrinterMarginPoints = kPointsPerInch / 4;
 
 const char* const kFamily = "DejaVu Sans Mono";
 const char* const kStandardFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
@@ -103,9 +108,10 @@ cairo_status_t SendBytes(void* closure, const unsigned char* data, unsigned int 
     return output(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// Where the page is drawn in the form's own points (the drawing is scaled to the paper).
 struct Placement {
-    double left;  // points from the paper's left edge to the print head's home
-    double top;   // points from the paper's top edge to the first line
+    double left;  // points from the form's left edge to the print head's home
+    double top;   // points from the form's top edge to the first line
 };
 
 // The glyphs of a page in one face and width, drawn with one call: cairo's PDF surface
@@ -216,8 +222,14 @@ PdfWriter::PdfWriter(PaperSize paper, CalendarDate date, const std::string& titl
     };
     const double width = paper == PaperSize::A4 ? 595.276 : 612;
     const double height = paper == PaperSize::A4 ? 841.89 : 792;
-    // The print line (8 inches) and the 66 lines (11 inches) sit in the middle of the sheet.
-    d.at = {(width - kPrinterLineWidth * kPointsPerInch) / 2, (height - kPrinterLinesPerPage * kLinePoints) / 2};
+    // The form, the print line (8 inches) by the 66 lines (11 inches) with the glyph tops
+    // above the first line, is scaled alike in both directions to fit the printable area
+    // and sits in its middle: so no line is clipped, and the columns keep their shape.
+    const double formWidth = kPrinterLineWidth * kPointsPerInch;
+    const double formHeight = kOverhangPoints + kPrinterLinesPerPage * kLinePoints;
+    const double scale = std::min((width - 2 * kPrinterMarginPoints) / formWidth,
+                                  (height - 2 * kPrinterMarginPoints) / formHeight);
+    d.at = {0, kOverhangPoints};
 
     d.surface = cairo_pdf_surface_create_for_stream(SendBytes, &d.output, width, height);
     const std::string when = IsoDate(date);
@@ -226,6 +238,8 @@ PdfWriter::PdfWriter(PaperSize paper, CalendarDate date, const std::string& titl
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATE_DATE, when.c_str());
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_MOD_DATE, when.c_str());
     d.cr = cairo_create(d.surface);
+    cairo_translate(d.cr, (width - scale * formWidth) / 2, (height - scale * formHeight) / 2);
+    cairo_scale(d.cr, scale, scale);
     cairo_set_source_rgb(d.cr, 0, 0, 0);
 }
 
