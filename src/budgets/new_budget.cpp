@@ -137,7 +137,9 @@ NewBudgetResult NewBudget() {
             continue;
         }
 
-        bool duplicate = FileOnDisk(name);
+        // A name of the program's own files is refused as a duplicate (the dialogue's
+        // names hold the year's digits, so none of today's can be one).
+        bool duplicate = FileOnDisk(name) || BudgetNameIsReserved(name.substr(0, 8));
         if (!duplicate && registry.fileCount != 0) {
             UseColours(Role::Prompt);
             WriteAt(10, 24, "Checking for duplicate filename.");

@@ -153,6 +153,11 @@ bool BudgetNameFits(const std::string& name) {
     return true;
 }
 
+std::string ReservedNameProblem(const std::string& name) {
+    if (!BudgetNameIsReserved(name)) return "";
+    return name + " is the name of the program's own files (REGISTRY.BGT, REGISTRY.BAK); choose another name";
+}
+
 bool IsSampleName(const std::string& name) { return UpperCase(name).find("AMPL") != std::string::npos; }
 
 bool WithoutPrompts(const std::function<bool()>& change) {

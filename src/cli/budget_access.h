@@ -67,6 +67,9 @@ bool LockedForChanges(std::string& problem);
 
 // A budget name as the registry keeps it: one to eight letters and digits, upper case.
 bool BudgetNameFits(const std::string& name);
+// Why a name cannot be a new budget's although it fits: it names the program's own
+// files (REGISTRY). Empty when it can.
+std::string ReservedNameProblem(const std::string& name);
 // The sample budget's names (EXAMPLE and its kin): never changed by a subcommand.
 bool IsSampleName(const std::string& name);
 

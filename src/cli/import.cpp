@@ -544,6 +544,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     if (IsSampleName(wanted)) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
     }
+    if (const std::string reserved = ReservedNameProblem(wanted); !reserved.empty()) return Failure(kCommand, reserved);
 
     // The items are read before the lock is taken, so that a slow pipe holds up no one.
     std::vector<uint8_t> sourceBytes;

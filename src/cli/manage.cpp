@@ -77,6 +77,7 @@ bool NameIsFree(std::string_view command, const std::string& name) {
 int NewNameProblem(std::string_view command, const std::string& name) {
     if (!BudgetNameFits(name)) return UsageError(command, "a budget name is one to eight letters and digits");
     if (IsSampleName(name)) return Failure(command, "a name holding AMPL is the sample's; choose another name");
+    if (const std::string reserved = ReservedNameProblem(name); !reserved.empty()) return Failure(command, reserved);
     return kExitDone;
 }
 

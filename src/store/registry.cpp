@@ -388,8 +388,16 @@ int WriteRegistryByte(int offset, uint8_t value) {
     return code;
 }
 
+bool BudgetNameIsReserved(std::string_view name) {
+    const std::string stem = UpperCase(TrimRight(name));
+    for (const std::string& own : {std::string("REGISTRY.BGT"), std::string("REGISTRY.BAK")}) {
+        if (stem + ".BGT" == own || stem + ".BAK" == own) return true;
+    }
+    return false;
+}
+
 bool BudgetNameIsSafe(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    if (name.empty() || name.find("..") != std::string_view::npos || BudgetNameIsReserved(name)) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         auto byte = static_cast<uint8_t>(c);
         return byte < 32 || c == '/' || c == '\\';

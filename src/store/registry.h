@@ -86,7 +86,12 @@ int WriteRegistryByte(int offset, uint8_t value);
 
 // A registry name may be used to build a file path only when this is true: no path
 // separator, no "..", no byte below 32. Unsafe names are listed but never opened.
+// Also false for a reserved name.
 bool BudgetNameIsSafe(std::string_view name);
+// True when a budget of that name (any case, trailing blanks aside) would have a file or
+// a backup named as one of the program's own (REGISTRY.BGT, REGISTRY.BAK): opening it
+// would overwrite the registry's backup. Such a name is no budget name.
+bool BudgetNameIsReserved(std::string_view name);
 // The notice for an unsafe name at row 25, waiting for a key.
 void ShowUnsafeNameNotice(std::string_view name);
 

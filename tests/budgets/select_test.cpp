@@ -181,6 +181,19 @@ TEST_F(SelectTest, ADamagedBudgetNeverReplacesASoundBackup) {
     }
 }
 
+// A listed name whose backup would be the registry's backup is never opened.
+TEST_F(SelectTest, ANameOfTheProgramsOwnFilesIsNeverOpened) {
+    Install({"REGISTRY"});
+    const Bytes registryBackup = {'k', 'e', 'p', 't'};
+    h.WriteBytes("BACKUP/REGISTRY.BAK", registryBackup);
+    h.Press("Enter x");
+    EXPECT_FALSE(Select());
+    EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), registryBackup);
+    EXPECT_TRUE(budget.fileName.empty());
+    for (const char* name : {"REGISTRY", "registry", "REGISTRY  "}) EXPECT_TRUE(BudgetNameIsReserved(name)) << name;
+    for (const char* name : {"REGISTR", "EXAMPLE", "REG2027A"}) EXPECT_FALSE(BudgetNameIsReserved(name)) << name;
+}
+
 TEST_F(SelectTest, AStoredYearWithoutACalendarIsRefusedOnceAndNothingOpens) {
     Install({"ABC1990B"});
     h.WriteBytes("BUDGETS/ABC1990B.BGT", BudgetBytes("ABC1990B.BGT", 1200));

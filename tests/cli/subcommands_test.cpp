@@ -880,5 +880,21 @@ TEST(Subcommands, ImportKeepsTheLastSoundBackup) {
     EXPECT_EQ(f.Bytes("data/BUDGETS/ABC2027A.BGT"), backup) << "the same items, filed whole again";
 }
 
+// REGISTRY would have the registry's backup for its own: no subcommand makes a budget of
+// that name, and one listed by an older registry is never replaced.
+TEST(Subcommands, NoBudgetIsNamedAsTheProgramsOwnFiles) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    f.Write("items.csv", f.Run({"export", "example"}).out);
+    const auto before = f.Snapshot();
+    for (const char* name : {"registry", "REGISTRY"}) {
+        const Outcome refused = f.Run({"import", name, "items.csv", "--year", "2027", "--owner", "Jo Doe"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("REGISTRY is the name of the program's own files"), std::string::npos) << refused.err;
+    }
+    EXPECT_NE(f.Run({"copy", "example", "registry"}).err.find("the name of the program's own files"), std::string::npos);
+    EXPECT_EQ(f.Snapshot(), before);
+}
+
 }  // namespace
 }  // namespace zb

@@ -39,6 +39,8 @@ struct LostRegistry : ::testing::Test {
         h.WriteBytes("BUDGETS/NOTAG.BGT", Bytes(120, ' '));
         h.WriteBytes("BUDGETS/ABC2026A.BAK", BudgetNamed("ABC2026A.BGT"));
         h.WriteBytes("BUDGETS/TOOLONGNM.BGT", BudgetNamed("TOOLONGNM.BGT"));
+        // Its backup would be the registry's own backup.
+        h.WriteBytes("BUDGETS/REGISTRY.BGT", BudgetNamed("REGISTRY.BGT"));
         fs::create_directories("BUDGETS/DIR.BGT");
         fs::create_symlink(fs::absolute("BUDGETS/ABC2027D.BGT"), "BUDGETS/LINK.BGT");
     }
