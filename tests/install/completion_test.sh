@@ -47,6 +47,16 @@ for word in $("$program" --help | sed -n -e 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$
     [[ " $subcommands " == *" $word "* ]] || fail "does not offer the subcommand $word"
 done
 
+# Every option of a subcommand's usage lines is offered after the subcommand.
+for word in $subcommands; do
+    [ "$word" = help ] && continue
+    options=" $(offered "$program" "$word" --) "
+    for option in $("$program" "$word" --help | awk 'NR == 1 || /^      / { print; next } { exit }' |
+                    grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+        [[ $options == *" $option "* ]] || fail "'zbudget $word --' does not offer $option"
+    done
+done
+
 "$program" --data "$scratch/data" list > /dev/null || fail "cannot make a data directory"
 data=$scratch/data
 expect "show" "$program" sh
