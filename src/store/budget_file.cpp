@@ -205,7 +205,32 @@ BudgetFileImage NewBudgetImage() {
     return image;
 }
 
+std::string ConflictPath(std::string_view fileName, int number) {
+    const std::string name = TrimRight(fileName);
+    return BudgetFilePath(name.substr(0, name.find('.')) + ".CONFLICT" + (number > 1 ? std::to_string(number) : ""));
+}
+
+int SetAsideChangedElsewhere(std::string_view fileName, std::string& aside) {
+    aside.clear();
+    if (!budgetFile.known.present) return kFileOk;  // nothing was read that could be lost
+    const std::string path = BudgetFilePath(fileName);
+    const FileSignature now = SignatureOfFile(path);
+    if (!now.present || SameContents(now, budgetFile.known)) return kFileOk;
+    int number = 1;
+    while (EntryExists(ConflictPath(fileName, number)) == kFileOk) ++number;
+    const int code = CopyFileKeepingTime(path, ConflictPath(fileName, number));
+    if (code == kFileOk) aside = ConflictPath(fileName, number);
+    return code;
+}
+
+void NoteBudgetFileWritten(std::string_view fileName, const std::vector<uint8_t>& bytes) {
+    int64_t modified = 0;
+    FileModificationTime(BudgetFilePath(fileName), modified);
+    budgetFile.known = SignatureOfBytes(bytes, modified);
+}
+
 void SetLoadedFileName(std::string_view name) {
+    if (name.empty()) budgetFile.known = FileSignature{};
     budgetFile.loadedFileName = std::string(name);
     budget.itemsLoadedFor = budgetFile.loadedFileName;
 }
@@ -226,7 +251,11 @@ BudgetLoad OpenBudgetFile(std::string_view fileName) {
     SetLoadedFileName(fileName);
     BudgetLoad load;
     std::vector<uint8_t> bytes;
-    load.unreadable = ReadWholeFile(BudgetFilePath(fileName), bytes) != kFileOk;
+    const std::string path = BudgetFilePath(fileName);
+    int64_t modified = 0;
+    FileModificationTime(path, modified);
+    load.unreadable = ReadWholeFile(path, bytes) != kFileOk;
+    budgetFile.known = load.unreadable ? FileSignature{} : SignatureOfBytes(bytes, modified);
     load.parsed = ParseBudgetFile(bytes);
     const ParsedBudgetFile& parsed = load.parsed;
     budget.year = parsed.image.header.year;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "platform/system/files.h"
 
 namespace zb {
 
@@ -92,9 +93,24 @@ bool ItemRecordIsSound(const ItemRecord& item, int weeks);
 // What this module keeps beside the open budget.
 struct BudgetFileState {
     std::string loadedFileName;  // the budget whose items are in memory; empty after a reset
+    // What its file held when it was read or last saved by this program: a save first
+    // looks whether someone else has written it since.
+    FileSignature known;
 };
 
 extern BudgetFileState budgetFile;
+
+// A budget file changed on disk while the program had it open (a sync client, a second
+// machine writing into a shared data directory: the run lock guards only this machine)
+// is never overwritten silently. Before a save, when the file no longer holds what was
+// read, it is copied to BUDGETS/NAME.CONFLICT (NAME.CONFLICT2, ... when that is taken),
+// so both versions are kept: ours becomes the budget, theirs waits beside it.
+// `aside` is the copy's path, empty when the file was not changed elsewhere; the code
+// is that of the copy (the save must not go on when it failed).
+int SetAsideChangedElsewhere(std::string_view fileName, std::string& aside);
+// After this program wrote the file: what it holds now.
+void NoteBudgetFileWritten(std::string_view fileName, const std::vector<uint8_t>& bytes);
+std::string ConflictPath(std::string_view fileName, int number);
 
 // budgetDirectory + the file name, and its backup: backupDirectory + the name up to
 // and including its "." + "BAK".

@@ -69,6 +69,29 @@ bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) 
     }
 }
 
+// Keeps the version someone else wrote while the budget was open, offering the retry
+// prompt while that cannot be done. False when the user chose Ignore: then nothing is
+// saved, so neither version is lost.
+bool SetAsideWithRetry(std::string_view fileName, std::string& aside) {
+    for (;;) {
+        if (SetAsideChangedElsewhere(fileName, aside) == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt("Unable to write " + ConflictPath(fileName, 1) + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
+        if (ignored) return false;
+    }
+}
+
+// Says that both versions are kept, and where the other one is.
+void ShowSetAsideNotice(std::string_view fileName, const std::string& aside) {
+    ClearBottomLine();
+    SetColours(14, 0);
+    Beep();
+    WriteAt(25, 1, (TrimRight(fileName) + " changed elsewhere; kept as " + aside + ". Press a key.")
+                       .substr(0, 79));
+    WaitKey();
+    ClearBottomLine();
+}
+
 std::string SaveQuestionLabel() {
     if (IsSampleName(budgetFile.loadedFileName)) return "EXAMPLE ";
     if (StateFiledWithItems(budget.state)) return "ACTIVE ";
@@ -85,11 +108,13 @@ bool SaveNewBudget() {
     UseColours(Role::Message);
     WriteAt(25, 28, "Saving user information.");
     std::string path = BudgetFilePath(budget.fileName);
-    if (!WriteWithRetry(path, BudgetFileBytes(NewBudgetImage()))) {
+    const std::vector<uint8_t> bytes = BudgetFileBytes(NewBudgetImage());
+    if (!WriteWithRetry(path, bytes)) {
         budget.state = previousState;
         ScreenStack(Stack::Get);
         return false;
     }
+    NoteBudgetFileWritten(budget.fileName, bytes);
     CopyWithRetry(path, BudgetBackupPath(budget.fileName));
     ScreenStack(Stack::Get);
     return true;
@@ -125,12 +150,16 @@ bool SaveChangedBudget() {
             UseColours(Role::Message);
             WriteAt(25, 30, "Saving the changes.");
             const BudgetFileImage image = ImageToSave(header);
-            if (WriteWithRetry(path, BudgetFileBytes(image))) {
+            const std::vector<uint8_t> bytes = BudgetFileBytes(image);
+            std::string aside;
+            if (SetAsideWithRetry(budgetFile.loadedFileName, aside) && WriteWithRetry(path, bytes)) {
+                NoteBudgetFileWritten(budgetFile.loadedFileName, bytes);
                 budget.state = image.header.state;
                 budget.itemsChanged = false;
                 written = true;
             }
             ClearBottomLine();
+            if (!aside.empty()) ShowSetAsideNotice(budgetFile.loadedFileName, aside);
         }
     }
     ScreenStack(Stack::Get);

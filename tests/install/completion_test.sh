@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shell completions: bash offers the program's subcommands (every one, and none it
 # does not have), the options and their values, and the budgets of the data directory
-# the command line names, without making a data directory that is not there. Zsh and
-# fish, where installed, read their scripts, and fish offers the subcommands too.
+# the command line names, without making a data directory that is not there. Zsh (through
+# a pseudo-terminal, zsh_complete.zsh) and fish, where installed, offer the subcommands,
+# a budget name and export's formats too.
 #   completion_test.sh SOURCE_DIR PROGRAM
 set -uo pipefail
 source_dir=$1 program=$(realpath "$2")
@@ -46,6 +47,16 @@ for word in $("$program" --help | sed -n -e 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$
     [[ " $subcommands " == *" $word "* ]] || fail "does not offer the subcommand $word"
 done
 
+# Every option of a subcommand's usage lines is offered after the subcommand.
+for word in $subcommands; do
+    [ "$word" = help ] && continue
+    options=" $(offered "$program" "$word" --) "
+    for option in $("$program" "$word" --help | awk 'NR == 1 || /^      / { print; next } { exit }' |
+                    grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+        [[ $options == *" $option "* ]] || fail "'zbudget $word --' does not offer $option"
+    done
+done
+
 "$program" --data "$scratch/data" list > /dev/null || fail "cannot make a data directory"
 data=$scratch/data
 expect "show" "$program" sh
@@ -77,13 +88,26 @@ expect "graph" "$program" help gr
 expect "" "$program" --data "$scratch/missing" show ""
 [ ! -e "$scratch/missing" ] || fail "completing made the data directory $scratch/missing"
 
+# Zsh and fish call the program by its name.
+mkdir "$scratch/bin"
+ln -s "$program" "$scratch/bin/zbudget"
 if command -v zsh > /dev/null; then
     zsh -n "$source_dir/completions/_zbudget" || fail "zsh cannot read _zbudget"
+    mkdir "$scratch/zsh"
+    zsh_offers() {
+        PATH=$scratch/bin:$PATH HOME=$scratch zsh -f "$source_dir/tests/install/zsh_complete.zsh" \
+            "$source_dir/completions" "$scratch/zsh" "$1" | tr '\n' ' ' | sed 's/ $//'
+    }
+    got=$(zsh_offers "zbudget ")
+    [ "$got" = "$(echo $subcommands | tr ' ' '\n' | sort | tr '\n' ' ' | sed 's/ $//')" ] ||
+        fail "zsh offers '$got' as the subcommands"
+    got=$(zsh_offers "zbudget print --data $data --compact ")
+    [ "$got" = "EXAMPLE" ] || fail "zsh offers '$got' for a budget name"
+    got=$(zsh_offers "zbudget export EXAMPLE --format=")
+    [ "$got" = "$(offered "$program" export EXAMPLE --format "")" ] || fail "zsh offers '$got' for export's formats"
 fi
 if command -v fish > /dev/null; then
     fish --no-execute "$source_dir/completions/zbudget.fish" || fail "fish cannot read zbudget.fish"
-    mkdir "$scratch/bin"
-    ln -s "$program" "$scratch/bin/zbudget"
     fish_offers() {
         PATH=$scratch/bin:$PATH HOME=$scratch fish -c "source '$source_dir/completions/zbudget.fish'; complete -C '$1'" |
             cut -f1 | sort | tr '\n' ' ' | sed 's/ $//'

@@ -399,6 +399,58 @@ TEST_F(BudgetFileTest, AFailedSaveLeavesTheOldFileAndTheChangesInMemory) {
     EXPECT_EQ(h.ReadBytes("ABC2027A.BGT").size(), 120u + 2 * 24u);
 }
 
+// Another machine or a sync client writes the file while it is open here: the save
+// keeps both versions, ours as the budget and theirs beside it, and says so.
+TEST_F(BudgetFileTest, AFileChangedElsewhereWhileOpenIsKeptBesideTheSave) {
+    Bytes ours = File(7);
+    Record(ours, "Rent", 12, 1, 0, 125000.0f, 'R');
+    Load(ours);
+    Bytes theirs = ours;
+    Record(theirs, "Gym", 12, 2, 0, 3000.0f, 'R');
+    h.WriteBytes("ABC2027A.BGT", theirs);
+    auto saveAChange = [&](const std::string& purpose) {
+        AddItem(TERM, purpose, 4, 0, 20, 90000.0f);
+        MarkBudgetChanged();
+        budget.state = static_cast<int16_t>(budget.state + kStateSaveWithoutAsking);
+        h.Run([] { EXPECT_TRUE(SaveBudget()); });
+    };
+    h.Keys({" "});
+    saveAChange("Tuition");
+    EXPECT_EQ(h.ReadBytes("ABC2027A.CONFLICT"), theirs);
+    Record(ours, "Tuition", 4, 0, 20, 90000.0f, 'T');
+    EXPECT_EQ(h.ReadBytes("ABC2027A.BGT"), ours);
+    ASSERT_FALSE(bottomLines.empty());
+    EXPECT_EQ(bottomLines.back(), "ABC2027A.BGT changed elsewhere; kept as ABC2027A.CONFLICT. Press a key.");
+
+    // Our own save is no change from elsewhere, nor is a rewrite of the same bytes.
+    bottomLines.clear();
+    h.WriteBytes("ABC2027A.BGT", h.ReadBytes("ABC2027A.BGT"));
+    saveAChange("Books");
+    EXPECT_TRUE(bottomLines.empty());
+    EXPECT_FALSE(std::filesystem::exists(h.File("ABC2027A.CONFLICT2")));
+
+    // A second change elsewhere does not replace the first one set aside.
+    h.WriteBytes("ABC2027A.BGT", theirs);
+    h.Keys({" "});
+    saveAChange("Shoes");
+    EXPECT_EQ(h.ReadBytes("ABC2027A.CONFLICT2"), theirs);
+    EXPECT_EQ(h.ReadBytes("ABC2027A.CONFLICT"), theirs);
+    EXPECT_EQ(h.ReadBytes("ABC2027A.BGT").size(), 120u + 4 * 24u);
+
+    // When theirs cannot be set aside, ours is not written over it (Ignore: not saved).
+    h.WriteBytes("ABC2027A.BGT", theirs);
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "CONFLICT";
+    h.Keys({"i"});
+    AddItem(TERM, "Coat", 4, 0, 20, 90000.0f);
+    MarkBudgetChanged();
+    budget.state = static_cast<int16_t>(budget.state + kStateSaveWithoutAsking);
+    h.Run([] { EXPECT_FALSE(SaveBudget()); });
+    fileFaults = FileFaults{};
+    EXPECT_EQ(h.ReadBytes("ABC2027A.BGT"), theirs);
+    EXPECT_EQ(bottomLines.back(), "Unable to write ABC2027A.CONFLICT.  <R> Retry   <I> Ignore   <Q> Quit");
+}
+
 TEST_F(BudgetFileTest, AMissingFileAtSaveOffersRetryAndIgnoreWritesNothing) {
     Load(File(3));
     std::filesystem::remove(h.File("ABC2027A.BGT"));

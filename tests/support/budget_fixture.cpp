@@ -3,11 +3,13 @@
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
 
 namespace zb::test {
 
 void OpenTestBudget(int year, const std::vector<TestItem>& items) {
     budget = Budget{};
+    budgetFile.known = FileSignature{};  // no file was read for a budget put together here
     budget.yearText = std::to_string(year);
     BudgetBasis(Basis::Show);
     BudgetBasis(Basis::GetBasis);

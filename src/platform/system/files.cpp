@@ -385,6 +385,28 @@ int FileLength(const std::string& path, int64_t& length) {
     return kFileOk;
 }
 
+FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified) {
+    FileSignature signature;
+    signature.present = true;
+    signature.size = static_cast<int64_t>(bytes.size());
+    signature.modified = modified;
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    signature.hash = hash;
+    return signature;
+}
+
+FileSignature SignatureOfFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int64_t modified = 0;
+    if (FileModificationTime(path, modified) != kFileOk || ReadWholeFile(path, bytes) != kFileOk) return {};
+    return SignatureOfBytes(bytes, modified);
+}
+
+bool SameContents(const FileSignature& a, const FileSignature& b) {
+    return a.present == b.present && a.size == b.size && a.hash == b.hash;
+}
+
 int FileModificationTime(const std::string& path, int64_t& nanoseconds) {
     struct stat info {};
     nanoseconds = 0;

@@ -68,6 +68,21 @@ std::string MissingPart(const std::string& path);
 // Replaces (or creates) the file with exactly these bytes, atomically.
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int FileLength(const std::string& path, int64_t& length);
+
+// What a file held when the program read it, to tell later whether someone else (a
+// sync client, another machine on a shared folder) has written it since: its size, its
+// modification time and a hash of its bytes. Two signatures of the same contents are
+// alike whatever the times say.
+struct FileSignature {
+    bool present = false;
+    int64_t size = 0;
+    int64_t modified = 0;  // nanoseconds since 1970
+    uint64_t hash = 0;     // 64-bit FNV-1a of the bytes
+};
+FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified);
+// The file as it is now; not present when it is missing or cannot be read.
+FileSignature SignatureOfFile(const std::string& path);
+bool SameContents(const FileSignature& a, const FileSignature& b);
 // Modification time in nanoseconds since 1970.
 int FileModificationTime(const std::string& path, int64_t& nanoseconds);
 
