@@ -7,6 +7,10 @@
 
 #include "support/headless.h"
 
+// Skips a test of the built program where it is not named (outside ctest).
+#define REQUIRE_BINARY(f) \
+    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
+
 namespace zb::test {
 
 struct Outcome {

@@ -12,9 +12,6 @@ namespace {
 using test::CliFixture;
 using test::Outcome;
 
-#define REQUIRE_BINARY(f) \
-    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
-
 std::string Column(const std::string& csv, size_t column, const std::string& name) {
     size_t at = csv.find("\r\n" + name + ",");
     if (at == std::string::npos) return "(no " + name + ")";

@@ -16,9 +16,6 @@ namespace {
 using test::CliFixture;
 using test::Outcome;
 
-#define REQUIRE_BINARY(f) \
-    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
-
 TEST(OutputSafety, StandardOutputThatCannotBeWrittenFails) {
     CliFixture f;
     REQUIRE_BINARY(f);

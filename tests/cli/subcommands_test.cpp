@@ -23,9 +23,6 @@ namespace {
 using test::CliFixture;
 using test::Outcome;
 
-#define REQUIRE_BINARY(f) \
-    if (!(f).Ready()) GTEST_SKIP() << "run through ctest to test the built program"
-
 std::vector<CsvRow> Rows(const std::string& text) {
     std::vector<CsvRow> rows;
     int line = 0;
