@@ -57,6 +57,7 @@ TEST(Manual, NamesEverySubcommandAndOption) {
             EXPECT_NE(page.find("\\-\\-" + option.name), std::string::npos) << name << " --" << option.name;
         }
     }
+    EXPECT_NE(page.find("\"zbudget " ZB_VERSION "\""), std::string::npos) << "the page's version is not " ZB_VERSION;
     for (const char* launcher : {"data", "lpt1", "lpt2", "paper", "graphics", "version"}) {
         EXPECT_NE(page.find(std::string("\\-\\-") + launcher), std::string::npos) << launcher;
     }
