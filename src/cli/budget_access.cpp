@@ -158,7 +158,7 @@ std::string ReservedNameProblem(const std::string& name) {
     return name + " is the name of the program's own files (REGISTRY.BGT, REGISTRY.BAK); choose another name";
 }
 
-bool IsSampleName(const std::string& name) { return UpperCase(name).find("AMPL") != std::string::npos; }
+bool IsSampleNameInAnyCase(const std::string& name) { return IsSampleName(UpperCase(name)); }
 
 bool WithoutPrompts(const std::function<bool()>& change) {
     try {

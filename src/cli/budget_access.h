@@ -70,8 +70,9 @@ bool BudgetNameFits(const std::string& name);
 // Why a name cannot be a new budget's although it fits: it names the program's own
 // files (REGISTRY). Empty when it can.
 std::string ReservedNameProblem(const std::string& name);
-// The sample budget's names (EXAMPLE and its kin): never changed by a subcommand.
-bool IsSampleName(const std::string& name);
+// The sample budget's names (EXAMPLE and its kin) as typed on a command line, in any
+// case: never changed by a subcommand.
+bool IsSampleNameInAnyCase(const std::string& name);
 
 // Runs a change by the program's own code, whose retry prompts cannot be answered here:
 // a change that would ask comes back as false.

@@ -541,7 +541,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     const bool fromStandardInput = sourcePath == "-";
     const std::string sourceName = fromStandardInput ? "standard input" : sourcePath;
     if (!BudgetNameFits(wanted)) return UsageError(kCommand, "a budget name is one to eight letters and digits");
-    if (IsSampleName(wanted)) {
+    if (IsSampleNameInAnyCase(wanted)) {
         return Failure(kCommand, "the sample budget is never changed by an import; choose another name");
     }
     if (const std::string reserved = ReservedNameProblem(wanted); !reserved.empty()) return Failure(kCommand, reserved);

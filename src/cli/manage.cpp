@@ -76,7 +76,7 @@ bool NameIsFree(std::string_view command, const std::string& name) {
 // The usage checks of a new name given on the command line.
 int NewNameProblem(std::string_view command, const std::string& name) {
     if (!BudgetNameFits(name)) return UsageError(command, "a budget name is one to eight letters and digits");
-    if (IsSampleName(name)) return Failure(command, "a name holding AMPL is the sample's; choose another name");
+    if (IsSampleNameInAnyCase(name)) return Failure(command, "a name holding AMPL is the sample's; choose another name");
     if (const std::string reserved = ReservedNameProblem(name); !reserved.empty()) return Failure(command, reserved);
     return kExitDone;
 }
@@ -165,11 +165,11 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     if (!arguments.Has("yes")) {
         return UsageError(kCommand, "delete asks nothing: give --yes to delete " + wanted + ", its file and its backup");
     }
-    if (IsSampleName(wanted)) return Failure(kCommand, "the sample budget is never deleted");
+    if (IsSampleNameInAnyCase(wanted)) return Failure(kCommand, "the sample budget is never deleted");
     std::string problem, name;
     if (!LockedForChanges(problem)) return Failure(kCommand, problem);
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
-    if (IsSampleName(name)) return Failure(kCommand, "the sample budget is never deleted");
+    if (IsSampleNameInAnyCase(name)) return Failure(kCommand, "the sample budget is never deleted");
 
     // As the full screen deletes: the registry first, then the file and its backup.
     if (!WithoutPrompts([&] { return RemoveRegistryEntry(name); })) {
@@ -206,7 +206,7 @@ int RenameCommand(const SubcommandArguments& arguments) {
     const std::string wanted = UpperCase(arguments.positional[0]);
     const std::string newName = UpperCase(arguments.positional[1]);
     if (int status = NewNameProblem(kCommand, newName); status != kExitDone) return status;
-    if (IsSampleName(wanted)) return Failure(kCommand, "the sample budget keeps its name");
+    if (IsSampleNameInAnyCase(wanted)) return Failure(kCommand, "the sample budget keeps its name");
     std::string problem, name;
     if (!LockedForChanges(problem)) return Failure(kCommand, problem);
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
