@@ -125,8 +125,9 @@ void ExpectTextPageAfter(PtyProgram& program, size_t pictureEnd, const std::stri
 TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResize) {
     PtyProgram program("sixel");
     ASSERT_TRUE(program.Started());
-    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {800, 500}) + "\033[?80l";
-    ASSERT_TRUE(program.ReadUntil(picture)) << "no 800 x 500 sixel in sixel display mode";
+    // The cell area above the last text row, which xterm leaves to text.
+    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l";
+    ASSERT_TRUE(program.ReadUntil(picture)) << "no 800 x 480 sixel in sixel display mode";
     EXPECT_EQ(program.Count("\033P"), 1u);
     // A larger window of the same cell size: the same picture once more.
     const size_t before = program.output.size();
@@ -138,7 +139,7 @@ TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResi
 TEST(GraphicsStream, InsideTmuxEveryEscapeIsWrapped) {
     PtyProgram program("sixel", true);
     ASSERT_TRUE(program.Started());
-    const std::string picture = WrapForTmux("\033[?80h" + EncodeSixel(DemoFrame(), {800, 500}) + "\033[?80l");
+    const std::string picture = WrapForTmux("\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l");
     ASSERT_TRUE(program.ReadUntil(WrapForTmux("\0337\033[H") + picture + WrapForTmux("\0338")));
     ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
@@ -178,15 +179,15 @@ TEST(GraphicsStream, TerminalAnswersChooseAndNeverArriveAsKeys) {
     ExpectTextPageAfter(program, end, KittyDeleteImages(false));
 }
 
-// A terminal whose largest sixel picture is smaller than the cell area (xterm as a
-// VT340: 800 x 480 where the cells take 800 x 500) gets a picture it does not cut.
+// A terminal whose sixel graphics are smaller than the cell area (720 x 400 where the
+// cells take 800 x 500) gets a picture it does not cut.
 TEST(GraphicsStream, SixelFitsTheTerminalsLargestPicture) {
     PtyProgram program("");
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.ReadUntil(TerminalQueries())) << program.output;
-    program.Send("\033P>|XTerm(379)\033\\\033[6;20;10t\033[?2;0;800;480S\033[?63;1;2;4;6;9;15;22c");
-    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l";
-    ASSERT_TRUE(program.ReadUntil(picture)) << "no 800 x 480 sixel";
+    program.Send("\033P>|XTerm(379)\033\\\033[6;20;10t\033[?2;0;720;400S\033[?63;1;2;4;6;9;15;22c");
+    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {720, 400}) + "\033[?80l";
+    ASSERT_TRUE(program.ReadUntil(picture)) << "no 720 x 400 sixel";
     ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
 

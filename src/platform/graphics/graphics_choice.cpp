@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/graphics/graphics_present.h"
+#include "platform/platform.h"
 
 namespace zb {
 
@@ -116,7 +117,8 @@ std::string TerminalQueries() {
     return "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"  // kitty: a one-pixel image, queried only
            "\033[>0q"                                   // XTVERSION
            "\033[16t"                                   // cell size in pixels
-           "\033[?2;1S"                                 // sixel graphics geometry (XTSMGRAPHICS)
+           "\033[?2;1;0S"                               // sixel graphics geometry (XTSMGRAPHICS; xterm
+                                                        // answers only the three-parameter form)
            "\033[c";                                    // primary device attributes
 }
 
@@ -213,8 +215,11 @@ int PixelForPixel(int room, int frame) { return room >= frame ? room / frame * f
 
 PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit) {
     if (protocol == GraphicsProtocol::Sixel) {
+        // In the sixel display mode xterm draws nothing into the last text row: the
+        // picture stops above it.
+        const int aboveLastRow = area.height - area.height / kScreenRows;
         return {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
-                limit.height > 0 ? std::min(area.height, limit.height) : area.height};
+                limit.height > 0 ? std::min(aboveLastRow, limit.height) : aboveLastRow};
     }
     return {PixelForPixel(area.width, kGraphicsWidth), PixelForPixel(area.height, kGraphicsHeight)};
 }

@@ -166,7 +166,7 @@ TEST(TerminalReplies, QueriesEndWithTheAttributesEveryTerminalAnswers) {
     EXPECT_NE(queries.find("\033_G"), std::string::npos);
     EXPECT_NE(queries.find("\033[>0q"), std::string::npos);
     EXPECT_NE(queries.find("\033[16t"), std::string::npos);
-    EXPECT_NE(queries.find("\033[?2;1S"), std::string::npos);
+    EXPECT_NE(queries.find("\033[?2;1;0S"), std::string::npos);
     EXPECT_TRUE(queries.ends_with("\033[c"));
 }
 

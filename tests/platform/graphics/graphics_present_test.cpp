@@ -337,7 +337,8 @@ TEST(Iterm, InlineImageFramingCarriesThePng) {
 }
 
 // Kitty and iTerm2 get the frame in whole multiples where it fits, so every frame pixel
-// is a block of one size; sixel gets the cell area, cut to the terminal's largest picture.
+// is a block of one size; sixel gets the cell area above the last row (xterm draws no
+// sixel there), cut to the terminal's largest picture.
 TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
     struct Case {
         GraphicsProtocol protocol;
@@ -349,9 +350,10 @@ TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
         {GraphicsProtocol::Kitty, {1600, 1000}, untold, {1280, 1000}},  // 20 x 40 cells: 2 x 5
         {GraphicsProtocol::Kitty, {560, 325}, untold, {560, 200}},    // 7 x 13 cells: narrower than the frame
         {GraphicsProtocol::Iterm, {800, 500}, untold, {640, 400}},
-        {GraphicsProtocol::Sixel, {800, 500}, untold, {800, 500}},
-        {GraphicsProtocol::Sixel, {800, 500}, {800, 480}, {800, 480}},  // xterm as a VT340
-        {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 325}},
+        {GraphicsProtocol::Sixel, {800, 500}, untold, {800, 480}},  // above the last text row
+        {GraphicsProtocol::Sixel, {960, 600}, {960, 600}, {960, 576}},
+        {GraphicsProtocol::Sixel, {960, 600}, {800, 480}, {800, 480}},  // xterm as a VT340
+        {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 312}},
     };
     for (const Case& c : cases) {
         const PixelSize size = PictureSizeFor(c.protocol, c.area, c.limit);
