@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/rounding.h"
+
 namespace zb {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 float Single(double value) { return static_cast<float>(value); }
 
 // round(v) of the computation: nearest integer, ties to even, as a week number.
-int RoundWeek(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundWeek(double value) { return static_cast<int>(NearbyInt(value)); }
 
 // floor(v) as an int, for the payment weeks: exactly what std::floor gives for values
 // this small, without the library call that the payment loops would make 27,000 times.
@@ -96,7 +98,7 @@ template <typename Sink>
 void StartSaving(Sink& sink, const ComputeWork& work, float amount, float share) {
     const float d = Single(static_cast<double>(work.paymentWeek) - work.interval);
     if (d > 0) {
-        sink.RateChange(RoundWeek(std::floor(static_cast<double>(d) + 1)), share);
+        sink.RateChange(RoundWeek(Floor(static_cast<double>(d) + 1)), share);
     } else {
         sink.BaseRate(share);
         sink.Advance(Single(std::fabs(static_cast<double>(d)) * amount / work.interval));
@@ -117,7 +119,7 @@ bool ApportionTermItem(Sink& sink, const ExpenseItem& item, int weeks) {
     if (item.firstWeek == 0 && item.lastWeek > 0) {
         sink.BaseRate(share);
         const float t = Single(static_cast<double>(e) / work.interval);
-        const float f = Single(static_cast<double>(t) - std::floor(t));
+        const float f = Single(static_cast<double>(t) - Floor(t));
         if (f > 0) {
             work.paymentWeek = Single(static_cast<double>(f) * work.interval);
             sink.Advance(Single((1.0 - f) * amount));

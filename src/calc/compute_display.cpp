@@ -11,6 +11,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/colours.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -108,7 +109,7 @@ struct ProgressPage {
     void Lowest(int weekShown, float lowest, bool belowZero) {
         week.Note(weekShown);
         gap.Note(0);
-        (belowZero ? upper : lower).Note(std::trunc(static_cast<double>(lowest)));
+        (belowZero ? upper : lower).Note(Trunc(static_cast<double>(lowest)));
     }
     void Balance(int weekShown, float rate, float balance) {
         week.Note(weekShown);

@@ -14,6 +14,7 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/colours.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -175,7 +176,7 @@ void ListPages(int n) {
 
 }  // namespace
 
-int64_t RoundedCents(double cents) { return static_cast<int64_t>(std::nearbyint(cents)); }
+int64_t RoundedCents(double cents) { return static_cast<int64_t>(NearbyInt(cents)); }
 
 std::string WideMoneyText(int64_t cents) {
     if (cents < 0) return "-" + WideMoneyText(-cents);

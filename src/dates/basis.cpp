@@ -11,6 +11,7 @@
 #include "util/screen.h"
 #include "util/text.h"
 #include "util/colours.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -23,7 +24,7 @@ constexpr int kLabelRow = 14;  // row 14 of the label table holds the texts of t
 // The year a year text names, rounded to the nearest whole year and kept within
 // the 16-bit range the header holds.
 int16_t YearOfText(std::string_view text) {
-    const double value = std::nearbyint(std::clamp(NumericValue(text), -32768.0, 32767.0));
+    const double value = NearbyInt(std::clamp(NumericValue(text), -32768.0, 32767.0));
     return static_cast<int16_t>(value);
 }
 

@@ -32,7 +32,7 @@ KindRules RulesOfKind(int kind) {
 }
 
 int TabStep(int width) {
-    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(std::max(width, 0))))) + 1;
+    return static_cast<int>(std::sqrt(static_cast<double>(std::max(width, 0)))) + 1;
 }
 
 std::string EditField(FieldSpec& field, int mode) {

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/screen.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -22,7 +23,7 @@ const WeekPlot& Plot(int week) { return presentations.weekPlot[static_cast<size_
 
 int CurveY(int week) { return std::min(Plot(week).yBegin, kLowestCurveY); }
 
-int RandomY(int span, int base) { return static_cast<int>(std::floor(RandomFraction() * span + base)); }
+int RandomY(int span, int base) { return static_cast<int>(Floor(RandomFraction() * span + base)); }
 
 void DrawKey() {
     FillBox(0, 8, 639, 79, 0);

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/screen.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -49,7 +50,7 @@ void DrawKey() {
     SeedRandom(SecondsSinceMidnight());
     PlotPoint(451, 27);
     for (int x = 468; x <= 570; x += 17) {
-        DrawLineFromLast(x, static_cast<int>(std::floor(RandomFraction() * 12 + 20)), kDefaultColour, kDashed);
+        DrawLineFromLast(x, static_cast<int>(Floor(RandomFraction() * 12 + 20)), kDefaultColour, kDashed);
     }
     for (int k = 0; k <= 1; ++k) {  // a rising and a falling sample week
         const int c = 476 + 64 * k;
@@ -74,7 +75,7 @@ int FirstWeekOfMonth(const char* month, int from) {
 }
 
 int MonthColumn(int week, int offset, double shift) {
-    return static_cast<int>(std::nearbyint((week - offset) * 4.62 + shift));
+    return static_cast<int>(NearbyInt((week - offset) * 4.62 + shift));
 }
 
 void WriteQuarterLabels(const Quarter& quarter, bool fourteenWeeks) {

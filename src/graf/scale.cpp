@@ -4,6 +4,7 @@
 #include "calc/cross_section.h"
 #include "model/model.h"
 #include "graf/graf.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -41,7 +42,7 @@ int64_t TopOfBudget() {
 // Up to two significant digits: the smallest multiple of 10^(digits - 2) not below top.
 int64_t ScaleTopFor(int64_t top) {
     if (top <= 10) return 10;
-    const int digits = static_cast<int>(std::log(static_cast<double>(top)) / std::log(10.0)) + 1;
+    const int digits = DecimalDigits(top);
     int64_t unit = 1;
     for (int i = 2; i < digits; ++i) unit *= 10;
     return (top + unit - 1) / unit * unit;
@@ -55,7 +56,7 @@ LabelTemplates LabelTemplatesFor(int64_t top) {
 // Heights far off the screen (a balance far below zero) are held a screen's height or
 // so away, where drawing clips them, so the pixel arithmetic cannot overflow.
 int PlotY(double cents) {
-    double marks = std::floor(cents * 80.0 / static_cast<double>(presentations.scaleTop));
+    double marks = Floor(cents * 80.0 / static_cast<double>(presentations.scaleTop));
     if (!(marks > -1000.0)) marks = -1000.0;
     if (marks > 1000.0) marks = 1000.0;
     return 170 - static_cast<int>(marks);

@@ -13,6 +13,7 @@
 #include "util/screen.h"
 #include "util/text.h"
 #include "util/colours.h"
+#include "util/rounding.h"
 
 namespace zb {
 
@@ -99,7 +100,7 @@ int32_t DigitsValue(const std::string& text) {
     for (char c : text) {
         if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
     }
-    return static_cast<int32_t>(std::nearbyint(std::min(value, 2147483647.0)));
+    return static_cast<int32_t>(NearbyInt(std::min(value, 2147483647.0)));
 }
 
 bool NamePresent(const std::string& name) { return !name.empty() && static_cast<uint8_t>(name[0]) > ' '; }

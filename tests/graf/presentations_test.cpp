@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,24 @@ TEST(GraphicsScale, TopRoundedUpToTwoDigitsAndLabelTemplates) {
         EXPECT_EQ(labels.top, c.wholeDollars ? "$$#####," : " $$##.##") << c.top;
         EXPECT_EQ(labels.scale, c.wholeDollars ? "  ##,###" : "   ##.##") << c.top;
     }
+}
+
+// The graphs' scale top: up to two significant digits, the same as the logarithm gave.
+TEST(GraphicsScale, TopsAsTheLogarithmOfTheirDigitsGaveThem) {
+    auto byLogarithm = [](int64_t top) -> int64_t {
+        if (top <= 10) return 10;
+        const int digits = static_cast<int>(std::log(static_cast<double>(top)) / std::log(10.0)) + 1;
+        int64_t unit = 1;
+        for (int i = 2; i < digits; ++i) unit *= 10;
+        return (top + unit - 1) / unit * unit;
+    };
+    std::vector<int64_t> tops;
+    for (int64_t power = 1; power <= 1000000000000LL; power *= 10) {
+        for (int64_t near = -3; near <= 3; ++near) tops.push_back(power + near);
+    }
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 200000; ++i) tops.push_back(static_cast<int64_t>(random() % 100000000000ULL));
+    for (int64_t top : tops) ASSERT_EQ(ScaleTopFor(top), byLogarithm(top)) << top;
 }
 
 TEST(GraphicsScale, EndBalancesAndIncomeRaiseTheTopOnlyPastTheScale) {

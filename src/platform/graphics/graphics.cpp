@@ -139,6 +139,13 @@ void Paint(int x, int y, const Tile& tile) {
     }
 }
 
+// The nearest whole number of a value not below zero, halves up (std::lround there),
+// with no math library: the fraction left after truncation is exact.
+static int RoundedUp(double value) {
+    const double whole = static_cast<double>(static_cast<long>(value));
+    return static_cast<int>(whole) + (value - whole >= 0.5 ? 1 : 0);
+}
+
 void DrawCircle(int x, int y, int radius, int colour) {
     if (radius < 0) return;
     // Each column of the outline and each row of it, so that neither the flat nor the
@@ -146,14 +153,14 @@ void DrawCircle(int x, int y, int radius, int colour) {
     const double across = radius, upDown = radius * 5.0 / 12.0;
     for (int dx = -radius; dx <= radius; ++dx) {
         const double share = radius == 0 ? 0.0 : static_cast<double>(dx) / across;
-        const int dy = static_cast<int>(std::lround(upDown * std::sqrt(std::max(0.0, 1.0 - share * share))));
+        const int dy = RoundedUp(upDown * std::sqrt(std::max(0.0, 1.0 - share * share)));
         SetPixel(x + dx, y + dy, colour);
         SetPixel(x + dx, y - dy, colour);
     }
-    const int rows = static_cast<int>(std::floor(upDown));
+    const int rows = static_cast<int>(upDown);  // not below zero: the whole part
     for (int dy = -rows; dy <= rows; ++dy) {
         const double share = upDown == 0 ? 0.0 : dy / upDown;
-        const int dx = static_cast<int>(std::lround(across * std::sqrt(std::max(0.0, 1.0 - share * share))));
+        const int dx = RoundedUp(across * std::sqrt(std::max(0.0, 1.0 - share * share)));
         SetPixel(x + dx, y + dy, colour);
         SetPixel(x - dx, y + dy, colour);
     }
