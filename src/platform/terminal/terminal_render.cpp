@@ -316,8 +316,9 @@ bool CanShowPage(const TerminalCaps& caps) { return !caps.cursorAddress.empty();
 
 std::string UnusableTerminalMessage(const std::string& term) {
     return "zbudget cannot show its screens on a terminal of type \"" + term +
-           "\": it needs a terminal that can place the cursor.\n"
-           "Run it in a terminal emulator, or set TERM to the type of the terminal in use.\n";
+           "\":\n"
+           "it needs a terminal that can place the cursor. Run it in a terminal emulator,\n"
+           "or set TERM to the type of the terminal in use.\n";
 }
 
 std::string EnlargeNotice(int width, int height) {

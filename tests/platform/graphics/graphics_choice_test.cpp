@@ -1,14 +1,7 @@
 // How the way of showing graphics is chosen, and the start-up queries that help choose it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <thread>
+#include <string>
 
 #include "platform/graphics/graphics_present.h"
 
