@@ -284,5 +284,25 @@ TEST(Launcher, VersionAndHelpFromTheBuiltProgram) {
     EXPECT_NE(text.find("unknown option --no-such-option"), std::string::npos);
 }
 
+// The full-screen program starts with no printing or picture library mapped: the PDF
+// renderer is a program apart, libpng is loaded at the first PNG, and the C++ runtime
+// is linked in.
+TEST(Launcher, TheBuiltProgramNeedsNoPrintingOrPictureLibrary) {
+    const char* binary = std::getenv("ZB_BINARY");
+    if (!binary) GTEST_SKIP() << "run through ctest to test the built program";
+    std::string needed;
+    FILE* pipe = popen(("readelf -d '" + std::string(binary) + "' 2>&1").c_str(), "r");
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+        if (std::string(buffer).find("(NEEDED)") != std::string::npos) needed += buffer;
+    }
+    if (pipe) pclose(pipe);
+    ASSERT_NE(needed.find("libc.so"), std::string::npos) << "readelf gave no libraries";
+    for (const char* library : {"libcairo", "libpixman", "libfontconfig", "libfreetype", "libpng", "libz.",
+                                "libX11", "libxcb", "libstdc++"}) {
+        EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
+    }
+}
+
 }  // namespace
 }  // namespace zb
