@@ -296,10 +296,8 @@ void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
 
 // A JSON member as the text the CSV reader would see: strings as they stand, numbers
 // as written, null or absent as empty.
-// The member of that name, else of the name the exports of earlier versions gave it
-// ("firstWeek" before "first_week"), so that their files import as they did.
-const JsonValue* MemberNamed(const JsonValue& object, const char* name) {
-    if (const JsonValue* value = object.Member(name)) return value;
+// The name the exports of earlier versions gave a member ("firstWeek" for "first_week").
+std::string EarlierName(const char* name) {
     std::string earlier;
     for (const char* c = name; *c != '\0'; ++c) {
         if (*c == '_' && c[1] != '\0') {
@@ -309,12 +307,21 @@ const JsonValue* MemberNamed(const JsonValue& object, const char* name) {
             earlier += *c;
         }
     }
-    return earlier == name ? nullptr : object.Member(earlier);
+    return earlier;
 }
 
+// The member of that name, else of its earlier name, so that older files import as they
+// did. Both at once are one member given twice, and refused as such.
 bool JsonField(const JsonValue& object, const char* name, std::string& text, std::string& problem) {
-    const JsonValue* value = MemberNamed(object, name);
+    const std::string earlier = EarlierName(name);
+    const JsonValue* value = object.Member(name);
+    const JsonValue* earlierValue = earlier == name ? nullptr : object.Member(earlier);
     text.clear();
+    if (value && earlierValue) {
+        problem = std::string("\"") + name + "\" is given twice, once as \"" + earlier + "\"";
+        return false;
+    }
+    if (!value) value = earlierValue;
     if (!value || value->type == JsonValue::Type::Null) return true;
     if (value->type == JsonValue::Type::String || value->type == JsonValue::Type::Number) {
         text = value->text;

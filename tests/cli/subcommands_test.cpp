@@ -785,6 +785,9 @@ TEST(Subcommands, HostileImportsChangeNothing) {
          {"semicolon.csv line 2: amount 1680,00: use a point for cents"}},
         {"twice.json", "{\"items\": [],\n \"items\": [{\"kind\": \"RECUR\"}]}",
          {"twice.json line 2: the member \"items\" is given twice"}},
+        {"both.json", "{\"items\": [{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12,\n"
+                      "  \"first_week\": 1, \"firstWeek\": 9, \"amount\": \"5\"}]}",
+         {"both.json line 1: \"first_week\" is given twice, once as \"firstWeek\""}},
         {"twice.csv", "kind,purpose,amount,quantity,first_week,Amount\nRECUR,Rent,5,12,1,500\n",
          {"twice.csv line 1: the header row names the column Amount twice (columns 3 and 6)"}},
         {"latin1.csv", header + "RECUR,Caf\xE9,12,1,,5\n",

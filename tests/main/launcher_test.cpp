@@ -94,6 +94,7 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
     } wrongs[] = {
         {{"show", "x", "--frobnicate"}, "unknown option --frobnicate"},
         {{"show", "x", "-q"}, "unknown option -q"},
+        {{"print", "x", "--lpt", "y"}, "ambiguous option --lpt"},
         {{"show", "x", "-o"}, "-o needs a value"},
         {{"export", "x", "--format"}, "--format needs a value"},
         {{"print", "x", "--compact=yes"}, "--compact takes no value"},

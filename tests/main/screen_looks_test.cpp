@@ -1,11 +1,14 @@
-// The looks of the screens: the colours of every cell of the main screens of a session
-// with the sample, in the colour look and in the monochrome look, against golden pages
-// of attributes (two hexadecimal digits a cell: blink, background, foreground).
+// The looks of the screens: the colours of every cell of the main screens, forms and
+// selections of sessions with the sample, in the colour look and in the monochrome
+// look, against golden pages of attributes (two hexadecimal digits a cell: blink,
+// background, foreground).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "main/program.h"
 #include "platform/platform.h"
@@ -28,10 +31,9 @@ std::string AttributePage() {
     return out;
 }
 
-// The configuration display, the main menu, the name list, the intermediate menu, the
-// results menu, the income requirements and the quarterly budget of the sample: one
-// key a screen, and the last wait comes when the keys have run out.
-std::string SessionLooks(bool monochrome) {
+// The attribute pages of a session with the sample, at the key waits kept (counted
+// from 1); the session ends at its last wait, when the keys have run out.
+std::string SessionLooks(bool monochrome, std::string_view keys, const std::set<int>& kept, int waits) {
     test::Headless h;
     std::filesystem::copy(ZB_TEMPLATE_DIR, h.dir, std::filesystem::copy_options::recursive |
                                                       std::filesystem::copy_options::overwrite_existing);
@@ -44,21 +46,43 @@ std::string SessionLooks(bool monochrome) {
     int wait = 0;
     platform.onKeyWait = [&] {
         ++wait;
-        if (wait == 3 || wait == 8 || wait == 9) return;  // a menu again, its highlight moved
-        pages += "wait " + std::to_string(wait) + "\n" + AttributePage();
+        if (kept.count(wait)) pages += "wait " + std::to_string(wait) + "\n" + AttributePage();
     };
-    h.Press("x Up Enter Enter Enter Enter F5 Down Enter");
+    h.Press(keys);
     const std::string end(1, kFieldEnd);
     h.Run([&] { ProgramEntry(end + "BUDGETS/" + end + "BACKUP/" + end + "PROGRAM/" + end); });
     platform.onKeyWait = nullptr;
-    EXPECT_EQ(wait, 10);
+    EXPECT_EQ(wait, waits);
     EXPECT_EQ(ColourDisplay(), !monochrome);
     return pages;
 }
 
+// The configuration display, the main menu, the name list, the intermediate menu, the
+// results menu, the income requirements and the quarterly budget: one key a screen.
+std::string MainScreenLooks(bool monochrome) {
+    return SessionLooks(monochrome, "x Up Enter Enter Enter Enter F5 Down Enter", {1, 2, 4, 5, 6, 7, 10}, 10);
+}
+
+// The forms and selections: the recurring items' list, a new item's form and its
+// notice of incomplete data, the identification form asking whether it is right, the
+// week selection with two weeks chosen and the look's configuration page after two
+// changes of the field background.
+std::string FormLooks(bool monochrome) {
+    return SessionLooks(monochrome,
+                        "x Up Enter Enter Up Enter Enter F4 F2 x F5 F5 Down Down Enter y Down Down Down Enter "
+                        "Down Down Enter Down Enter Enter Right Right Enter Down Enter F5 Esc Esc Esc "
+                        "Up Up Enter Down Down Down Down Enter b b a Esc",
+                        {8, 9, 10, 16, 32, 46}, 48);
+}
+
 TEST(ScreenLooks, ColourAndMonochromeSessionsKeepTheirColours) {
-    test::ExpectPageMatchesGolden(SessionLooks(false), "looks_colour.txt");
-    test::ExpectPageMatchesGolden(SessionLooks(true), "looks_monochrome.txt");
+    test::ExpectPageMatchesGolden(MainScreenLooks(false), "looks_colour.txt");
+    test::ExpectPageMatchesGolden(MainScreenLooks(true), "looks_monochrome.txt");
+}
+
+TEST(ScreenLooks, FormsAndSelectionsKeepTheirColours) {
+    test::ExpectPageMatchesGolden(FormLooks(false), "looks_forms_colour.txt");
+    test::ExpectPageMatchesGolden(FormLooks(true), "looks_forms_monochrome.txt");
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ std::string SpecWord(const OptionSpec& spec, bool asLetter) {
     return asLetter ? std::string("-") + spec.letter : "--" + spec.name;
 }
 
+// How many long names "--word" is the beginning of.
+int Abbreviates(const std::string& word, const std::vector<OptionSpec>& specs) {
+    if (!word.starts_with("--")) return 0;
+    int count = 0;
+    for (const OptionSpec& spec : specs) count += spec.name.starts_with(word.substr(2));
+    return count;
+}
+
 }  // namespace
 
 ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<OptionSpec>& specs,
@@ -77,7 +85,8 @@ ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<
             } else if (optopt != 0 && optopt < kLongBase) {
                 parsed.problem = std::string("unknown option -") + static_cast<char>(optopt);
             } else {
-                parsed.problem = "unknown option " + OptionWord(argv[optind - 1]);
+                const std::string word = OptionWord(argv[optind - 1]);
+                parsed.problem = (Abbreviates(word, specs) > 1 ? "ambiguous option " : "unknown option ") + word;
             }
             break;
         }
