@@ -377,14 +377,6 @@ std::string MissingPart(const std::string& path) {
 
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) { return ReplaceAt(AtPath(path), bytes); }
 
-int FileLength(const std::string& path, int64_t& length) {
-    struct stat info {};
-    length = 0;
-    if (::stat(path.c_str(), &info) != 0) return ResultForPath(errno, path);
-    length = static_cast<int64_t>(info.st_size);
-    return kFileOk;
-}
-
 FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified) {
     FileSignature signature;
     signature.present = true;

@@ -67,7 +67,6 @@ int ReadStandardInput(std::vector<uint8_t>& bytes);
 std::string MissingPart(const std::string& path);
 // Replaces (or creates) the file with exactly these bytes, atomically.
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
-int FileLength(const std::string& path, int64_t& length);
 
 // What a file held when the program read it, to tell later whether someone else (a
 // sync client, another machine on a shared folder) has written it since: its size, its

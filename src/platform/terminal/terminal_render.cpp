@@ -337,19 +337,20 @@ void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& 
     state.column = column;
 }
 
-void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
-                   std::string& out) {
-    const bool all = !state.valid || state.monochrome != monochrome;
-    Renderer r{caps, state, out, {}, false};
-    if (state.attribute >= 0) {
-        r.current = LookOf(caps, static_cast<uint8_t>(state.attribute), state.monochrome);
-        r.currentKnown = true;
-    }
-    // Blanks erased in one sequence, where erasing paints them as they should look:
-    // a long enough run, a colour look whose blanks show only their background.
-    const bool canErase = !caps.eraseCharacters.empty() && caps.backColourErase && !monochrome && caps.colours > 0;
-    int lastAttribute = state.attribute;
-    for (int row = 0; row < kRenderRows; ++row) {
+namespace {
+
+// One present's rows drawn in a given order, from a given state.
+struct RowDrawing {
+    const TerminalCaps& caps;
+    const uint8_t* page;
+    bool monochrome;
+    bool all;        // every cell, not only those that changed
+    bool canErase;   // blank runs may go as one erase sequence
+
+    // Draws the row's cells that need it; lastAttribute follows the last cell drawn.
+    void Row(Renderer& r, int row, int& lastAttribute) const {
+        RenderState& state = r.state;
+        std::string& out = r.out;
         for (int column = 0; column < kRenderColumns; ++column) {
             const size_t at = static_cast<size_t>(row * kRenderColumns + column) * 2;
             const uint8_t character = page[at];
@@ -386,9 +387,62 @@ void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrom
             }
         }
     }
+
+    // The rows in this order from the state; returns the attribute in force after them.
+    int Rows(const std::vector<int>& order, RenderState& state, std::string& out) const {
+        Renderer r{caps, state, out, {}, false};
+        if (state.attribute >= 0) {
+            r.current = LookOf(caps, static_cast<uint8_t>(state.attribute), state.monochrome);
+            r.currentKnown = true;
+        }
+        int lastAttribute = state.attribute;
+        for (int row : order) Row(r, row, lastAttribute);
+        return lastAttribute;
+    }
+};
+
+bool RowChanged(const RenderState& state, const uint8_t* page, int row) {
+    return !NothingChangesAfter(state, page, row, 0);
+}
+
+}  // namespace
+
+void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
+                   std::string& out) {
+    const bool all = !state.valid || state.monochrome != monochrome;
+    // Blanks erased in one sequence, where erasing paints them as they should look:
+    // a long enough run, a colour look whose blanks show only their background.
+    const bool canErase = !caps.eraseCharacters.empty() && caps.backColourErase && !monochrome && caps.colours > 0;
+    const RowDrawing drawing{caps, page, monochrome, all, canErase};
+    std::vector<int> rows;
+    for (int row = 0; row < kRenderRows; ++row) {
+        if (all || RowChanged(state, page, row)) rows.push_back(row);
+    }
+    // A few changed rows (a highlight moving in a menu) are drawn in the order that
+    // sends the fewest bytes: the rows in one look first, so that the colours change
+    // once less. Every order draws the same page; the top-down one wins a tie.
+    constexpr size_t kMostRowsToOrder = 4;
+    RenderState best = state;
+    std::string bestBytes;
+    int bestAttribute = drawing.Rows(rows, best, bestBytes);
+    if (!all && rows.size() > 1 && rows.size() <= kMostRowsToOrder) {
+        std::vector<int> order = rows;
+        while (std::next_permutation(order.begin(), order.end())) {
+            RenderState trial = state;
+            std::string bytes;
+            const int attribute = drawing.Rows(order, trial, bytes);
+            if (bytes.size() < bestBytes.size()) {
+                best = trial;
+                bestBytes = std::move(bytes);
+                bestAttribute = attribute;
+            }
+        }
+    }
+    state = best;
+    out += bestBytes;
     state.valid = true;
     state.monochrome = monochrome;
-    state.attribute = lastAttribute;
+    state.attribute = bestAttribute;
 }
 
 }  // namespace zb

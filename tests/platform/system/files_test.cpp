@@ -81,9 +81,6 @@ TEST_F(FilesTest, ReadAndReplaceWholeFiles) {
     ASSERT_EQ(ReplaceFile("data", big), kFileOk);
     ASSERT_EQ(ReadWholeFile("data", bytes), kFileOk);
     EXPECT_EQ(bytes, big);
-    int64_t length = 0;
-    EXPECT_EQ(FileLength("data", length), kFileOk);
-    EXPECT_EQ(length, 200000);
 
     ASSERT_EQ(ReplaceFile("data", {}), kFileOk);
     EXPECT_TRUE(h.ReadBytes("data").empty());

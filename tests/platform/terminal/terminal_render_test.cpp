@@ -226,6 +226,41 @@ TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
 }
 
 // Random edits, presented one after another, leave the terminal showing every page.
+// A highlight moving up a menu: the row left behind is drawn first, in the frame's look
+// already needed for the new row's border, so the colours change twice, not three times.
+TEST(TerminalRender, AFewChangedRowsGoInTheOrderOfFewestBytes) {
+    const TerminalCaps caps = Xterm();
+    RenderState state;
+    test::SmallTerminal screen;
+    auto menu = [](int highlighted) {
+        RenderPage page = BlankPage(0x1B);
+        for (int row = 10; row <= 11; ++row) {
+            Put(page, row, 22, row == highlighted ? "\xD7 " : "\xBA ", 0x1B);  // the border marks the row
+            Put(page, row, 24, row == 10 ? " QUIT.   " : " SAVE.   ", row == highlighted ? 0x5E : 0x1B);
+        }
+        return page;
+    };
+    std::string out;
+    for (int highlighted : {10, 11, 10}) {  // down, then up: the highlight's look in force
+        const RenderPage page = menu(highlighted);
+        out.clear();
+        RenderChanges(caps, page.data(), false, state, out);
+        screen.Feed(out);
+        ExpectScreenShows(screen, page, "highlight on row " + std::to_string(highlighted));
+    }
+    size_t colourChanges = 0;
+    for (size_t at = out.find("\x1b[9"); at != std::string::npos; at = out.find("\x1b[9", at + 1)) ++colourChanges;
+    EXPECT_EQ(colourChanges, 2u) << out;
+    EXPECT_LT(out.find("\x1b[12;"), out.find("\x1b[11;")) << "the row left behind first: " << out;
+    const RenderPage page = menu(10);
+    RenderState fresh;
+    std::string whole;
+    RenderChanges(caps, page.data(), false, fresh, whole);
+    test::SmallTerminal redrawn;
+    redrawn.Feed(whole);
+    ExpectScreenShows(redrawn, page, "whole page");
+}
+
 TEST(TerminalRender, IncrementalPresentsDrawEveryPage) {
     const TerminalCaps caps = Xterm();
     std::mt19937 random(7);
