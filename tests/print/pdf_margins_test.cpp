@@ -3,6 +3,7 @@
 // inside the quarter inch an office printer cannot print, the columns and the lines
 // keep the form's proportions, and the text stays selectable.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +72,9 @@ TEST(PdfMargins, TheFormFitsThePrintableAreaOfBothPapers) {
     for (PaperSize paper : {PaperSize::Letter, PaperSize::A4}) {
         const PdfDocument document = RenderPrinterBytes(stream, paper, CalendarDate{2027, 1, 4}, "MARGINS");
         ASSERT_EQ(document.problem, "");
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / "zb-margins.pdf";
+        // A name of this process's own: test runs of other checkouts share the directory.
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("zb-margins-" + std::to_string(getpid()) + ".pdf");
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(document.bytes.data()),
                                                      static_cast<std::streamsize>(document.bytes.size()));
         const Page page = FirstPage(file);
