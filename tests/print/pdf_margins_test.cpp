@@ -72,7 +72,7 @@ TEST(PdfMargins, TheFormFitsThePrintableAreaOfBothPapers) {
     for (PaperSize paper : {PaperSize::Letter, PaperSize::A4}) {
         const PdfDocument document = RenderPrinterBytes(stream, paper, CalendarDate{2027, 1, 4}, "MARGINS");
         ASSERT_EQ(document.problem, "");
-        // A name of this process's own: the suites of several work trees run at once here.
+        // A name of this process's own: test runs of other checkouts share the directory.
         const std::filesystem::path file =
             std::filesystem::temp_directory_path() / ("zb-margins-" + std::to_string(getpid()) + ".pdf");
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(document.bytes.data()),
