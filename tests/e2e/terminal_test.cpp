@@ -1,6 +1,7 @@
 // The program in a real terminal: what it shows, and that the terminal is left as it
 // was found on every way out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -245,6 +246,54 @@ TEST_F(Terminal, HangUpKeepsUnsavedChangesForTheNextStart) {
     ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
     EXPECT_FALSE(std::filesystem::exists(dir / "data/BUDGETS/ABC2027D.REC"));
     EXPECT_EQ(std::filesystem::file_size(dir / "data/BUDGETS/ABC2027D.BGT"), 120u + 24u) << "the item is back";
+}
+
+// A printer that never answers (a pipe nobody reads) does not hold the program: the
+// retry-or-withdraw question comes, and a termination there keeps the unsaved item.
+TEST_F(Terminal, APrinterThatNeverAnswersStillLetsTheChangesBeKept) {
+    const std::string data = ShellQuote((dir / "data").string());
+    const std::string csv = ShellQuote((dir / "items.csv").string());
+    ASSERT_EQ(std::system((ShellQuote(Binary()) + " --data " + data + " export example > " + csv + " && " +
+                           ShellQuote(Binary()) + " --data " + data + " import T1 " + csv +
+                           " --year 2027 --owner 'Jo Doe' >/dev/null")
+                              .c_str()),
+              0);
+    const std::filesystem::path printer = dir / "printer";
+    ASSERT_EQ(mkfifo(printer.c_str(), 0600), 0);
+    TmuxSession session(Wrapped(DataArguments() + " --lpt1 " + ShellQuote(printer.string())));
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pace(session, {"Space", "Up", "Enter"});
+    ASSERT_TRUE(session.WaitFor("T1")) << session.Screen();
+    Pace(session, {"Down", "Enter"});
+    ASSERT_TRUE(session.WaitFor("ENTER INFORMATION.")) << session.Screen();
+    Pace(session, {"Up", "Enter", "Enter", "F4"});
+    ASSERT_TRUE(session.WaitFor("ENTER A RECURRING EXPENSE")) << session.Screen();
+    Pace(session, {"Z", "o", "o", "Enter", "1", "2", "Enter", "1", "Enter", "7", "7", "Enter", "F2", "F5", "F5"});
+    ASSERT_TRUE(session.WaitFor("INPUT MENU")) << session.Screen();
+    Pace(session, {"Up", "Enter"});
+    ASSERT_TRUE(session.WaitFor("RESULTS MENU")) << session.Screen();
+    Pace(session, {"Down", "Down", "Enter"});
+    ASSERT_TRUE(session.WaitFor("PRINTOUTS MENU")) << session.Screen();
+    Pace(session, {"Enter"});
+    ASSERT_TRUE(session.WaitFor("SAVE CHANGES (Y/N)")) << session.Screen();
+    Pace(session, {"n"});
+    ASSERT_TRUE(session.WaitFor("Press a key to continue.")) << session.Screen();
+    Pace(session, {"Space"});
+    ASSERT_TRUE(session.WaitFor("Continue (Y/N)")) << session.Screen();
+    Pace(session, {"y"});
+    ASSERT_TRUE(session.WaitFor("the correct date? (Y/N)")) << session.Screen();
+    Pace(session, {"y"});
+    ASSERT_TRUE(session.WaitFor("Press any key when printer LPT1 is ready.")) << session.Screen();
+    Pace(session, {"Space"});
+    ASSERT_TRUE(session.WaitFor("Unable to access the printer.")) << session.Screen();
+    EXPECT_NE(session.Screen().find("Printer not selected."), std::string::npos) << session.Screen();
+    ::kill(ProgramPid(), SIGTERM);
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
+    EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(std::filesystem::file_size(dir / "data/BUDGETS/T1.REC"),
+              std::filesystem::file_size(dir / "data/BUDGETS/T1.BGT") + 24u)
+        << "the unsaved item is kept";
 }
 
 TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
