@@ -4,6 +4,7 @@
 
 #include "platform/system/files.h"
 #include "platform/platform.h"
+#include "store/budget_file.h"
 #include "store/registry_rebuild.h"
 #include "util/config.h"
 #include "util/fileutil.h"
@@ -62,11 +63,70 @@ std::string EightCharacters(std::string_view name) {
     return text;
 }
 
+std::vector<std::string> NamesIn(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> names;
+    for (int i = 0; i < NamesListed(bytes); ++i) {
+        const auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
+        names.emplace_back(start, start + kRegistryNameBytes);
+    }
+    return names;
+}
+
+// What the registry holds after this run read or wrote it.
+void NoteRegistry(const std::vector<uint8_t>& bytes) {
+    registry.known = SignatureOfBytes(bytes, 0);
+    registry.knownNames = NamesIn(bytes);
+}
+
+// Written elsewhere since this run last saw it: the names this run knew that it no
+// longer lists go back after its names, each only when its budget file is there (a
+// budget deleted elsewhere has lost its file too). The number put back.
+int ListKnownNamesAgain(std::vector<uint8_t>& bytes) {
+    if (!registry.known.present || SameContents(SignatureOfBytes(bytes, 0), registry.known)) return 0;
+    PadHeader(bytes);
+    const std::vector<std::string> listed = NamesIn(bytes);
+    int count = static_cast<int>(listed.size());
+    int added = 0;
+    for (const std::string& name : registry.knownNames) {
+        if (std::find(listed.begin(), listed.end(), name) != listed.end() || count >= kMaxCount) continue;
+        if (!BudgetNameIsSafe(TrimRight(name)) || !IsRegularFile(BudgetFilePath(TrimRight(name) + ".BGT"))) continue;
+        bytes.insert(bytes.begin() + kRegistryHeaderBytes + count * kRegistryNameBytes, name.begin(), name.end());
+        ++count;
+        ++added;
+    }
+    if (added > 0) SetCount(bytes, count);
+    return added;
+}
+
+void ShowNamesListedAgain(int added) {
+    ClearBottomLine();
+    SetColours(14, 0);
+    Beep();
+    WriteAt(25, 1, "Registry changed elsewhere: " + std::to_string(added) + " of your budgets " +
+                       (added == 1 ? "is" : "are") + " listed again. Press a key.");
+    WaitKey();
+    ClearBottomLine();
+}
+
+// Reads the registry for this run: a list changed elsewhere gets back the names it
+// dropped (stored at once, with its backup), and what it holds is noted.
+int ReadRegistryFile(std::vector<uint8_t>& bytes) {
+    const int code = ReadWholeFile(RegistryPath(), bytes);
+    if (code != kFileOk) return code;
+    if (const int added = ListKnownNamesAgain(bytes); added > 0 && ReplaceFile(RegistryPath(), bytes) == kFileOk) {
+        registry.mergedNames += added;
+        CopyFileKeepingTime(RegistryPath(), RegistryBackupPath());
+        ShowNamesListedAgain(added);
+    }
+    NoteRegistry(bytes);
+    return kFileOk;
+}
+
 // Reads the registry, offering the retry prompt while it cannot be read. False when
 // the user chose to ignore.
 bool ReadWithRetry(std::vector<uint8_t>& bytes) {
     for (;;) {
-        if (ReadWholeFile(RegistryPath(), bytes) == kFileOk) return true;
+        if (ReadRegistryFile(bytes) == kFileOk) return true;
         bool ignored = false;
         RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
         if (ignored) return false;
@@ -75,7 +135,10 @@ bool ReadWithRetry(std::vector<uint8_t>& bytes) {
 
 bool ReplaceWithRetry(const std::vector<uint8_t>& bytes) {
     for (;;) {
-        if (ReplaceFile(RegistryPath(), bytes) == kFileOk) return true;
+        if (ReplaceFile(RegistryPath(), bytes) == kFileOk) {
+            NoteRegistry(bytes);
+            return true;
+        }
         bool ignored = false;
         RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
         if (ignored) return false;
@@ -143,7 +206,7 @@ uint8_t ComposeDisplayByte(uint8_t stored) {
 
 bool ReadRegistryHeader() {
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return false;
+    if (ReadRegistryFile(bytes) != kFileOk) return false;
     KeepHeader(bytes);
     registry.registryCount = CountIn(bytes);
     registry.fileCount = registry.registryCount;
@@ -155,7 +218,9 @@ bool ReadRegistryHeader() {
 std::vector<std::string> ReadRegistryEntries() {
     std::vector<std::string> names;
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return names;
+    const int merged = registry.mergedNames;
+    if (ReadRegistryFile(bytes) != kFileOk) return names;
+    registry.fileCount += registry.mergedNames - merged;  // names listed again are listed here too
     int count = std::min(std::max(registry.fileCount, 0), NamesHeld(bytes));
     for (int i = 0; i < count; ++i) {
         auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
@@ -196,6 +261,8 @@ bool AppendRegistryEntry(std::string_view name) {
 }
 
 bool RemoveRegistryEntry(std::string_view name) {
+    std::vector<uint8_t> current;
+    ReadRegistryFile(current);  // the backup made next holds any name listed again
     if (!BackupRegistry()) return false;
     std::vector<uint8_t> backup;
     int found = -1;
@@ -248,12 +315,13 @@ void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
     const int pending = registry.pendingPrinterValue;
     const auto selections = configuration.printerSelections;
     int code = FileExists(path);
-    if (code == kFileOk) code = ReadWholeFile(path, bytes);
+    if (code == kFileOk) code = ReadRegistryFile(bytes);
     if (code == kFileOk) {
         PadHeader(bytes);
         if (settingsByte) bytes[kSettingsByteOffset] = ComposeSettingsByte();
         if (displayByte) bytes[kDisplayByteOffset] = ComposeDisplayByte(bytes[kDisplayByteOffset]);
         code = ReplaceFile(path, bytes);
+        if (code == kFileOk) NoteRegistry(bytes);
     }
     if (code != kFileOk) {
         // Nothing was stored: the settings stay in effect for this run only, and a
@@ -379,12 +447,15 @@ int ReadRegistryByte(int offset, uint8_t& value) {
 int WriteRegistryByte(int offset, uint8_t value) {
     if (offset < 0 || offset >= kRegistryHeaderBytes) return kAccessDenied;
     std::vector<uint8_t> bytes;
-    int code = ReadWholeFile(RegistryPath(), bytes);
+    int code = ReadRegistryFile(bytes);
     if (code != kFileOk) return code;
     PadHeader(bytes);
     bytes[static_cast<size_t>(offset)] = value;
     code = ReplaceFile(RegistryPath(), bytes);
-    if (code == kFileOk) KeepHeader(bytes);
+    if (code == kFileOk) {
+        KeepHeader(bytes);
+        NoteRegistry(bytes);
+    }
     return code;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/files.h"
+
 namespace zb {
 
 constexpr int kRegistryHeaderBytes = 17;
@@ -27,6 +29,13 @@ struct Registry {
     // The printer configuration's pending value: 16 + selection bits while a new printer
     // selection waits to be stored, else the bare selection bits.
     int pendingPrinterValue = 0;
+    // The registry as this run last read or wrote it. When the file holds something else
+    // at the next read, someone else wrote it (a sync client, another machine on a shared
+    // folder): the names it dropped that this run knew are listed again when their
+    // budget files are there, so neither side's budgets go missing from the list.
+    FileSignature known;
+    std::vector<std::string> knownNames;
+    int mergedNames = 0;  // names listed again this run
 };
 
 extern Registry registry;

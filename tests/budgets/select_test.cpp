@@ -258,7 +258,7 @@ TEST_F(SelectTest, TheSampleComesFirstWhateverTheOtherNamesBeginWith) {
 }
 
 TEST_F(SelectTest, ANameThatWouldLeaveTheBudgetDirectoryIsNeverOpened) {
-    Install({"ABC1990B"});
+    Install({"ABC1990B"}, false);  // no budget file: the registry below is the whole list
     h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"../ETC/X"}));
     ASSERT_TRUE(ReadRegistryHeader());
     h.Press("Enter x");

@@ -41,6 +41,12 @@ struct LostRegistry : ::testing::Test {
         h.WriteBytes("BUDGETS/TOOLONGNM.BGT", BudgetNamed("TOOLONGNM.BGT"));
         // Its backup would be the registry's own backup.
         h.WriteBytes("BUDGETS/REGISTRY.BGT", BudgetNamed("REGISTRY.BGT"));
+        // Copies of a budget set aside when it was changed elsewhere, and the conflict
+        // copies sync tools make beside a file: each names the budget it was copied from.
+        for (const char* copy : {"ABC2027D.CONFLICT", "ABC2027D.CONFLICT2", "ABC2027D (conflicted copy 2026-12-25).BGT",
+                                 "ABC2027D.sync-conflict-20261225-120000-ABCDEFG.BGT", "ABC(1).BGT", "ABC2027D~1.BGT"}) {
+            h.WriteBytes(std::string("BUDGETS/") + copy, BudgetNamed("ABC2027D.BGT"));
+        }
         fs::create_directories("BUDGETS/DIR.BGT");
         fs::create_symlink(fs::absolute("BUDGETS/ABC2027D.BGT"), "BUDGETS/LINK.BGT");
     }

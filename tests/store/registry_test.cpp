@@ -398,5 +398,33 @@ TEST_F(RegistryTest, SingleBytesForOtherOwners) {
     EXPECT_EQ(ReadRegistryByte(11, value), kFileNotFound);
 }
 
+// A sync client or another machine writes the registry while this run knows it: the
+// names it dropped come back when their budget files are there, its own names stay, and
+// the user is told.
+TEST_F(RegistryTest, ARegistryChangedElsewhereLosesNoBudgetOfEitherSide) {
+    run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
+    fs::create_directory("BUDGETS");
+    for (const char* name : {"EXAMPLE", "OURS2027", "THEIRS27"}) h.WriteBytes(std::string("BUDGETS/") + name + ".BGT", {'x'});
+    Install(NewRegistryBytes({"EXAMPLE", "OURS2027", "GONE2027"}));
+    ASSERT_TRUE(ReadRegistryHeader());
+    // Elsewhere: OURS2027 and GONE2027 (whose file is gone) dropped, THEIRS27 added.
+    Install(NewRegistryBytes({"EXAMPLE", "THEIRS27"}));
+    h.Keys({" "});
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(AppendRegistryEntry("NEW2027")); }), RunEnd::Returned);
+    ASSERT_FALSE(bottomLines.empty());
+    EXPECT_EQ(bottomLines.front(), "Registry changed elsewhere: 1 of your budgets is listed again. Press a key.");
+    const Bytes merged = NewRegistryBytes({"EXAMPLE", "THEIRS27", "OURS2027", "NEW2027"});
+    EXPECT_EQ(RegistryBytes(), merged);
+    EXPECT_EQ(BackupBytes(), merged);
+
+    // Our own writes, and a rewrite of the same bytes elsewhere, are no change from elsewhere.
+    bottomLines.clear();
+    Install(merged);
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(RemoveRegistryEntry("NEW2027")); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(ReadRegistryHeader()); }), RunEnd::Returned);
+    EXPECT_TRUE(bottomLines.empty());
+    EXPECT_EQ(RegistryBytes(), NewRegistryBytes({"EXAMPLE", "THEIRS27", "OURS2027"}));
+}
+
 }  // namespace
 }  // namespace zb
