@@ -24,7 +24,7 @@ ConfigurationMenuState configurationMenu;
 namespace {
 
 // The configuration menu comes back on EXIT after a dialogue that is done with.
-void HighlightExit() { menu.menuSelection = MenuRowOf(Menu::Configure, Action::Exit); }
+void HighlightExit() { HighlightNextOn(Menu::Configure, Action::Exit); }
 
 ConfigurationSnapshot CurrentSettings() {
     return {configuration.alertChirp, configuration.firstDisplay, configuration.screenGraphics,
@@ -363,7 +363,7 @@ void ConfigurationMenu() {
         const MenuChoice choice = RunMenu(Menu::Configure);
         if (choice.Escaped() || choice.action == Action::Exit) break;
         RunAction(choice.action);
-        if (configurationMenu.revisionsPending) menu.menuSelection = MenuRowOf(Menu::Configure, Action::SaveRevisions);
+        if (configurationMenu.revisionsPending) HighlightNextOn(Menu::Configure, Action::SaveRevisions);
     }
     AskToSaveOnLeaving();
     ScreenStack(Stack::Get);

@@ -1,5 +1,7 @@
 #include "main/menu_loops.h"
 
+#include <optional>
+
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
@@ -57,10 +59,14 @@ void ShowDisclaimer() {
     for (const char* line : kLines) WriteAt(row++, 5, line);
 }
 
-void SetAction(Action action) {
-    menu.menuSelection = static_cast<int>(action);
-    menu.pendingAction = true;
+// A sub-menu hands an action to the main menu loop; the menu shown next starts on
+// its first item.
+SubMenuOutcome HandOn(Action action) {
+    menu.menuSelection = 0;
+    return {action};
 }
+
+constexpr SubMenuOutcome kLeaveMenus{};
 
 // The main menu's row to highlight after Esc: SAVE NEW INFORMATION with a budget open
 // that has a file or changes, else QUIT.
@@ -75,21 +81,21 @@ void MainMenuLoop() {
             menu.mainMenuShownBefore = true;
             if (configuration.firstDisplay) {
                 ShowConfiguration();
-                menu.startOnSecondItem = true;
+                StartNextMenuOnSecondItem();
             }
             ShowDisclaimer();
         } else {
             ShowTitleLine();
         }
         bool quit = false;
-        menu.pendingAction = false;
-        menu.stayInMainMenu = true;
-        while (menu.stayInMainMenu) {
+        bool stay = true;                 // the menus run until an action leaves them
+        Action pending = Action::None;    // handed on by a sub-menu, run without the main menu
+        while (stay) {
             Action action = Action::None;
-            if (menu.pendingAction) {
-                menu.pendingAction = false;
+            if (pending != Action::None) {
+                action = pending;
+                pending = Action::None;
                 screen.lastKeyCode = 0;
-                action = static_cast<Action>(menu.menuSelection);
             } else {
                 const MenuChoice choice = RunMenu(Menu::Main);
                 returnRow = menu.menuSelection;
@@ -100,31 +106,28 @@ void MainMenuLoop() {
                 }
                 action = choice.action;
             }
+            std::optional<SubMenuOutcome> outcome;  // none: back to the main menu
             switch (action) {
-                case Action::InputMenu: InputMenu(); break;
-                case Action::ResultsMenu: ResultsMenu(); break;
+                case Action::InputMenu: outcome = InputMenu(); break;
+                case Action::ResultsMenu: outcome = ResultsMenu(); break;
                 case Action::PrintoutsMenu:
                     PrintoutsMenu();
                     menu.menuSelection = 0;
-                    IntermediateMenu();
+                    outcome = IntermediateMenu();
                     break;
                 case Action::DeleteBudget:
                     DeleteBudget();
                     if (BudgetSelected()) {
                         menu.menuSelection = menu.deleteReturnRow;
-                        IntermediateMenu();
+                        outcome = IntermediateMenu();
                     } else {
-                        menu.stayInMainMenu = false;
+                        outcome = kLeaveMenus;
                     }
                     break;
                 case Action::SelectBudget: {
                     const bool opened = SelectExistingBudget();
                     menu.menuSelection = 0;
-                    if (opened) {
-                        IntermediateMenu();
-                    } else {
-                        menu.stayInMainMenu = false;
-                    }
+                    outcome = opened ? IntermediateMenu() : kLeaveMenus;
                     break;
                 }
                 case Action::Help:
@@ -137,7 +140,7 @@ void MainMenuLoop() {
                     menu.menuSelection = 0;
                     break;
                 case Action::Quit:
-                    menu.stayInMainMenu = false;
+                    outcome = kLeaveMenus;
                     quit = true;
                     break;
                 case Action::SaveBudget:
@@ -146,13 +149,13 @@ void MainMenuLoop() {
                     returnRow = MenuRowOf(Menu::Main, Action::Quit);
                     break;
                 case Action::NewBudget:
-                    if (NewBudget() == NewBudgetResult::Opened) {
-                        SetAction(Action::InputMenu);
-                    } else {
-                        menu.stayInMainMenu = false;
-                    }
+                    outcome = NewBudget() == NewBudgetResult::Opened ? HandOn(Action::InputMenu) : kLeaveMenus;
                     break;
                 default: Chirp(); break;
+            }
+            if (outcome) {
+                stay = !outcome->LeavesMenus();
+                pending = outcome->next;
             }
             if (menu.menuSelection >= 1 && menu.menuSelection <= menu.menuLastRow) {
                 menu.menuSelection = returnRow;
@@ -162,18 +165,17 @@ void MainMenuLoop() {
     }
 }
 
-void IntermediateMenu() {
-    if (!menu.stayInMainMenu) return;
+SubMenuOutcome IntermediateMenu() {
     ScreenStack(Stack::Put);
     const MenuChoice choice = RunMenu(Menu::Intermediate);
-    if (choice.Escaped() || choice.action == Action::Exit) {
-        menu.stayInMainMenu = false;
-    } else {
+    SubMenuOutcome outcome = kLeaveMenus;
+    if (!choice.Escaped() && choice.action != Action::Exit) {
         // A withdrawn deletion comes back to the menu on EXIT.
         if (choice.action == Action::DeleteBudget) menu.deleteReturnRow = MenuRowOf(Menu::Intermediate, Action::Exit);
-        SetAction(choice.action);
+        outcome = HandOn(choice.action);
     }
     ScreenStack(Stack::Get);
+    return outcome;
 }
 
 namespace {
@@ -219,38 +221,33 @@ void RefuseEmptyBudget() {
 
 }  // namespace
 
-void InputMenu() {
+SubMenuOutcome InputMenu() {
     MenuLoop loop(Menu::Input);
     for (;;) {
         const MenuChoice choice = loop.Show();
         switch (choice.Escaped() ? Action::Exit : choice.action) {
             case Action::Exit:
                 ScreenStack(Stack::Get);
-                menu.stayInMainMenu = false;
-                return;
+                return kLeaveMenus;
             case Action::Help:
                 ScreenStack(Stack::Put);
                 ShowHelp("IN");
                 break;
             case Action::ResultsMenu:
                 ScreenStack(Stack::Get);
-                SetAction(Action::ResultsMenu);
-                return;
+                return HandOn(Action::ResultsMenu);
             case Action::RecurrentExpenses:
             case Action::TermExpenses:
             case Action::UserIdentification:
                 loop.ScreenChanged();
-                if (!RunInputForm(choice.action)) {
-                    menu.stayInMainMenu = false;
-                    return;
-                }
+                if (!RunInputForm(choice.action)) return kLeaveMenus;
                 break;
             default: break;
         }
     }
 }
 
-void ResultsMenu() {
+SubMenuOutcome ResultsMenu() {
     MenuLoop loop(Menu::Results);
     for (;;) {
         const MenuChoice choice = loop.Show();
@@ -259,21 +256,19 @@ void ResultsMenu() {
         switch (choice.Escaped() ? Action::Exit : choice.action) {
             case Action::Exit:
                 ScreenStack(Stack::Get);
-                menu.stayInMainMenu = false;
-                return;
+                return kLeaveMenus;
             case Action::Help:
                 ScreenStack(Stack::Put);
                 ShowHelp("OUT");
                 continue;
             case Action::InputMenu:
                 ScreenStack(Stack::Get);
-                SetAction(Action::InputMenu);
-                return;
+                return HandOn(Action::InputMenu);
             default: break;
         }
         if (!BudgetHasItemsToProcess()) {
             RefuseEmptyBudget();
-            menu.menuSelection = MenuRowOf(Menu::Results, Action::InputMenu);
+            HighlightNextOn(Menu::Results, Action::InputMenu);
             continue;
         }
         ScreenStack(Stack::Get);

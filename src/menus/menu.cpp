@@ -139,6 +139,10 @@ int MenuRowOf(Menu which, Action action) {
     return 0;
 }
 
+void HighlightNextOn(Menu which, Action action) { menu.menuSelection = MenuRowOf(which, action); }
+
+void StartNextMenuOnSecondItem() { menu.startOnSecondItem = true; }
+
 void ResetMenus() {
     menu.menuSelection = 0;
     menu.legendShown = false;

@@ -18,7 +18,7 @@ namespace zb {
 enum class Menu { Main, Input, Results, Intermediate, Printouts, Configure };
 
 // What a menu row stands for. The four actions a sub-menu hands to the main menu loop
-// keep their stored codes: they travel in menuSelection, beside screen rows (1 to 25).
+// keep their codes 128 to 131.
 enum class Action : int {
     None = 0,
     Exit,
@@ -58,13 +58,11 @@ enum class Action : int {
 };
 
 struct MenuState {
-    int menuSelection = 0;  // row of the highlighted item (0: the first item), or an action code
+    int menuSelection = 0;  // row of the highlighted item (0 or a row outside the menu: the first item)
     int menuFirstRow = 0;   // item rows of the menu shown last
     int menuLastRow = 0;
     bool legendShown = false;        // key legend drawn since the last reset
     bool startOnSecondItem = false;  // one-shot: the next menu starts on its second item
-    bool pendingAction = false;      // menuSelection holds an action for the main menu loop
-    bool stayInMainMenu = false;     // the main menu loop's inner loop runs on this
     bool mainMenuShownBefore = false;  // the first main menu of the run has been shown
     int deleteReturnRow = 0;  // the intermediate-menu row to come back to after a withdrawn deletion
 };
@@ -98,6 +96,13 @@ const MenuTable& MenuTableOf(Menu which);
 // The screen row of the item with this action in the menu's table now (0 when it has none),
 // for the highlight of the menu's next showing.
 int MenuRowOf(Menu which, Action action);
+
+// The menu's next showing starts on the row of this action (on its first item when
+// the table shown then has none).
+void HighlightNextOn(Menu which, Action action);
+
+// The next menu shown starts on its second item, once.
+void StartNextMenuOnSecondItem();
 
 // Draws and runs a menu; the chosen row stays in menuSelection and the ending key in lastKeyCode.
 MenuChoice RunMenu(Menu which);

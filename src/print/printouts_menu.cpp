@@ -76,7 +76,7 @@ void PrintoutsMenu() {
         if (choice.action == Action::PrinterParameters) {
             const int result = EditPrinterParameters(PrinterConfigCaller::PrintoutsMenu);
             if (result >= 16) KeepPrinterSelection(result);
-            menu.menuSelection = MenuRowOf(Menu::Printouts, Action::CompactBudget);
+            HighlightNextOn(Menu::Printouts, Action::CompactBudget);
             continue;
         }
         if (!printable) {
@@ -90,7 +90,7 @@ void PrintoutsMenu() {
         } else {
             PrintBudget(choice.action == Action::VerboseBudget);
         }
-        menu.menuSelection = MenuRowOf(Menu::Printouts, Action::Exit);
+        HighlightNextOn(Menu::Printouts, Action::Exit);
         // The menu's screen is saved before the job's closing word is shown, so that
         // leaving the menu takes the word away with it.
         ScreenStack(Stack::Put);

@@ -26,9 +26,6 @@ using test::Headless;
 
 using test::HighlightedRow;
 
-// The code an action leaves in menuSelection for the main menu loop.
-constexpr int Code(Action action) { return static_cast<int>(action); }
-
 // A fresh run: no budget open, menus as at program start.
 struct Loops {
     Headless h;
@@ -68,14 +65,16 @@ TEST(MainMenuLoop, EscWithAChangedBudgetGoesToSave) {
 
 TEST(MainMenuLoop, LaterMainMenusShowTheTitleLineAndTheRowChosenLast) {
     Loops l;
-    menu.mainMenuShownBefore = true;
-    menu.menuSelection = 11;
+    configuration.firstDisplay = false;
+    l.h.Press("Esc Enter");  // the run's first main menu: Esc moves to QUIT
+    ASSERT_EQ(l.h.Run([] { MainMenuLoop(); }), test::RunEnd::Returned);
+    ClearScreen();
     l.h.Press("Enter");
-    l.h.Run([] { MainMenuLoop(); });
-    ASSERT_EQ(l.highlights.size(), 1u);
-    EXPECT_EQ(l.highlights[0], 11);
-    EXPECT_NE(l.h.pagesAtWaits[0].find("A 52-WEEK ZERO-BASE BUDGETS FACILITY."), std::string::npos);
-    EXPECT_EQ(l.h.pagesAtWaits[0].find("The author makes"), std::string::npos);
+    ASSERT_EQ(l.h.Run([] { MainMenuLoop(); }), test::RunEnd::Returned);
+    ASSERT_EQ(l.highlights.size(), 3u);
+    EXPECT_EQ(l.highlights[2], 11);
+    EXPECT_NE(l.h.pagesAtWaits[2].find("A 52-WEEK ZERO-BASE BUDGETS FACILITY."), std::string::npos);
+    EXPECT_EQ(l.h.pagesAtWaits[2].find("The author makes"), std::string::npos);
 }
 
 TEST(MainMenuLoop, ActionsOfSubMenusRunWithoutTheMainMenu) {
@@ -114,42 +113,37 @@ TEST(MainMenuLoop, ActionsOfSubMenusRunWithoutTheMainMenu) {
 TEST(IntermediateMenu, RowsBecomeActions) {
     struct Case {
         const char* keys;
-        int selection;  // menuSelection afterwards
-        bool pending;
-        bool stay;
+        Action next;    // handed to the main menu loop (None: the menus are left)
+        int selection;  // the highlight of the next menu (0: its first item)
     } cases[] = {
-        {"Enter", Code(Action::ResultsMenu), true, true},
-        {"Down Enter", Code(Action::PrintoutsMenu), true, true},
-        {"Down Down Enter", Code(Action::DeleteBudget), true, true},
-        {"End Up Enter", 12, false, false},
-        {"End Enter", Code(Action::InputMenu), true, true},
-        {"Down Esc", 10, false, false},
+        {"Enter", Action::ResultsMenu, 0},
+        {"Down Enter", Action::PrintoutsMenu, 0},
+        {"Down Down Enter", Action::DeleteBudget, 0},
+        {"End Up Enter", Action::None, 12},
+        {"End Enter", Action::InputMenu, 0},
+        {"Down Esc", Action::None, 10},
     };
     for (const Case& c : cases) {
         Loops l;
         budget.fileName = "ABC2026X.BGT";
-        menu.stayInMainMenu = true;
         ClearScreen();
         WriteAt(1, 1, "basis display");
         l.h.Press(c.keys);
-        l.h.Run([] { IntermediateMenu(); });
+        SubMenuOutcome outcome;
+        l.h.Run([&] { outcome = IntermediateMenu(); });
+        EXPECT_EQ(outcome.next, c.next) << c.keys;
+        EXPECT_EQ(outcome.LeavesMenus(), c.next == Action::None) << c.keys;
         EXPECT_EQ(menu.menuSelection, c.selection) << c.keys;
-        EXPECT_EQ(menu.pendingAction, c.pending) << c.keys;
-        EXPECT_EQ(menu.stayInMainMenu, c.stay) << c.keys;
         EXPECT_EQ(l.h.Row(9), std::string(80, ' ')) << "the screen before the menu is put back";
         EXPECT_EQ(l.h.Text(1, 1, 13), "basis display");
     }
-    Loops l;
-    menu.stayInMainMenu = false;
-    IntermediateMenu();  // nothing was opened: no menu
-    EXPECT_TRUE(l.highlights.empty());
 }
 
 TEST(ResultsMenu, GraphicsOffUsesTheSameOffsets) {
     struct Case {
         bool graphics;
         const char* keys;
-        bool pendingInput;
+        bool handsOnTheInputMenu;  // else the menus are left
     } cases[] = {
         {false, "Up Enter", true},  {false, "Up Up Enter", false},
         {true, "Up Enter", true},   {true, "Up Up Enter", false},
@@ -158,12 +152,10 @@ TEST(ResultsMenu, GraphicsOffUsesTheSameOffsets) {
     for (const Case& c : cases) {
         Loops l;
         configuration.screenGraphics = c.graphics;
-        menu.stayInMainMenu = true;
         l.h.Press(c.keys);
-        l.h.Run([] { ResultsMenu(); });
-        EXPECT_EQ(menu.pendingAction, c.pendingInput) << c.keys;
-        EXPECT_EQ(menu.menuSelection == Code(Action::InputMenu), c.pendingInput) << c.keys;
-        EXPECT_EQ(menu.stayInMainMenu, c.pendingInput) << c.keys;
+        SubMenuOutcome outcome;
+        l.h.Run([&] { outcome = ResultsMenu(); });
+        EXPECT_EQ(outcome.next, c.handsOnTheInputMenu ? Action::InputMenu : Action::None) << c.keys;
     }
 }
 
@@ -173,12 +165,13 @@ TEST(ResultsMenu, NoItemsNoticeThenGoToTheInputMenu) {
         configuration.screenGraphics = graphics;
         budget.state = kStateNew;
         l.h.Press("Enter x Enter");
-        l.h.Run([] { ResultsMenu(); });
+        SubMenuOutcome outcome;
+        l.h.Run([&] { outcome = ResultsMenu(); });
         ASSERT_EQ(l.h.pagesAtWaits.size(), 3u);
         EXPECT_NE(l.h.pagesAtWaits[1].find("  THERE ARE NO EXPENSE ITEMS TO PROCESS.  Press any key to continue.  "),
                   std::string::npos);
         EXPECT_EQ(l.highlights[2], 13) << "GO TO THE INPUT MENU";
-        EXPECT_EQ(menu.menuSelection, Code(Action::InputMenu));
+        EXPECT_EQ(outcome.next, Action::InputMenu);
         EXPECT_EQ(TrimRight(l.h.Row(25)), "");
     }
 }
@@ -199,29 +192,25 @@ void OpenRentBudget() {
     budget.state = kStateSavedWithItems;
     EndItemLoad();
     budget.fileName = "TEST.BGT";
-    menu.stayInMainMenu = true;
 }
 
 TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     Loops l;
     OpenRentBudget();
-    // SEE QUARTERLY BUDGETS; a menu run inside the view leaves its own row in the
-    // engine state; the view ends with F5; then EXIT.
-    l.h.Press("Down Enter F5 Down Down Down Down Enter");
-    int waits = 0;
-    l.h.atKeyWait = [&] {
-        if (++waits == 3) menu.menuSelection = 12;
-        l.highlights.push_back(HighlightedRow(l.h));
-    };
-    l.h.Run([] { ResultsMenu(); });
-    ASSERT_GE(l.highlights.size(), 4u);
-    EXPECT_EQ(l.highlights[3], 8) << "SEE QUARTERLY BUDGETS again";
-    EXPECT_FALSE(menu.stayInMainMenu);
+    // PRODUCE PRINTOUTS; the printouts menu is left with Esc on its last row, which
+    // it leaves in the engine state; then EXIT.
+    configuration.screenGraphics = true;
+    l.h.Press("Down Down Enter End Esc Down Down Down Enter");
+    SubMenuOutcome outcome{Action::InputMenu};
+    l.h.Run([&] { outcome = ResultsMenu(); });
+    ASSERT_EQ(l.highlights.size(), 9u);
+    EXPECT_EQ(l.highlights[4], 13) << "the printouts menu's last row";
+    EXPECT_EQ(l.highlights[5], 9) << "PRODUCE PRINTOUTS again";
+    EXPECT_TRUE(outcome.LeavesMenus());
 }
 
 TEST(InputMenu, TheIdentificationFormStartsWithNoEditsCounted) {
     Loops l;
-    menu.stayInMainMenu = true;
     budget.state = kStateSavedWithItems;
     fieldEditor.fieldsEdited = true;  // left over from an earlier form
     // ENTER USER IDENTIFICATION, Y to "IS THIS OK", then EXIT.
@@ -232,20 +221,18 @@ TEST(InputMenu, TheIdentificationFormStartsWithNoEditsCounted) {
 
 TEST(InputMenu, ExitAndGoToResults) {
     Loops l;
-    menu.stayInMainMenu = true;
-    menu.menuSelection = 12;  // the input menu always starts on its first item
+    HighlightNextOn(Menu::Input, Action::Exit);  // the input menu always starts on its first item
     l.h.Press("Up Enter");
-    l.h.Run([] { InputMenu(); });
+    SubMenuOutcome outcome;
+    l.h.Run([&] { outcome = InputMenu(); });
     EXPECT_EQ(l.highlights[0], 8);
-    EXPECT_TRUE(menu.pendingAction);
-    EXPECT_EQ(menu.menuSelection, Code(Action::ResultsMenu));
+    EXPECT_EQ(outcome.next, Action::ResultsMenu);
 
     Loops again;
-    menu.stayInMainMenu = true;
     again.h.Press("Down Down Down Down Enter");
-    again.h.Run([] { InputMenu(); });
-    EXPECT_FALSE(menu.stayInMainMenu);
-    EXPECT_FALSE(menu.pendingAction);
+    outcome = {Action::ResultsMenu};
+    again.h.Run([&] { outcome = InputMenu(); });
+    EXPECT_TRUE(outcome.LeavesMenus());
 }
 
 TEST(ShowConfiguration, ColourAndMonochromeDisplays) {

@@ -372,8 +372,10 @@ TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
 
 TEST(QuitStep, NoResetsTheMenus) {
     Program p;
-    menu.menuSelection = 11;
-    menu.legendShown = true;
+    p.h.Press("End Up Up Enter");  // QUIT, with the key legend shown
+    p.h.Run([] { RunMenu(Menu::Main); });
+    ASSERT_EQ(menu.menuSelection, 11);
+    ASSERT_TRUE(menu.legendShown);
     p.h.Press("N");
     p.h.Run([] { QuitStep(); });
     EXPECT_FALSE(run.quitRequested);

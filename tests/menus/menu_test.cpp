@@ -17,10 +17,8 @@ using test::Headless;
 
 using test::HighlightedRow;
 
-void FreshMenus() { menu = MenuState{}; }
-
 struct KeyCase {
-    int startRow;  // menuSelection before the menu (0: the first item)
+    Action start;  // the row highlighted when the menu opens (None: the first item)
     const char* keys;
     int chosen;
     int chirps;
@@ -36,17 +34,23 @@ Action MainAction(int row) {
 TEST(RunMenu, KeysMoveTheHighlightAndEnterOrEscEnd) {
     // Main menu: items on rows 8 to 13.
     const KeyCase cases[] = {
-        {0, "Enter", 8, 0},          {0, "Up Enter", 13, 0},       {13, "Down Enter", 8, 0},
-        {10, "Up Down Down Enter", 11, 0},
-        {8, "PgUp Enter", 13, 0},    {10, "PgUp Enter", 8, 0},     {13, "PgDn Enter", 8, 0},
-        {10, "PgDn Enter", 13, 0},   {8, "Home Enter", 8, 0},      {11, "End Enter", 13, 0},
-        {9, "F1 F10 Enter", 9, 0},   {9, "x Space Left Ins Enter", 9, 4},
-        {9, "Down Esc", 10, 0},      {40, "Enter", 8, 0},
+        {Action::None, "Enter", 8, 0},
+        {Action::None, "Up Enter", 13, 0},
+        {Action::NewBudget, "Down Enter", 8, 0},
+        {Action::Reconfigure, "Up Down Down Enter", 11, 0},
+        {Action::SelectBudget, "PgUp Enter", 13, 0},
+        {Action::Reconfigure, "PgUp Enter", 8, 0},
+        {Action::NewBudget, "PgDn Enter", 8, 0},
+        {Action::Reconfigure, "PgDn Enter", 13, 0},
+        {Action::SelectBudget, "Home Enter", 8, 0},
+        {Action::Quit, "End Enter", 13, 0},
+        {Action::Help, "F1 F10 Enter", 9, 0},
+        {Action::Help, "x Space Left Ins Enter", 9, 4},
+        {Action::Help, "Down Esc", 10, 0},
     };
     for (const KeyCase& c : cases) {
         Headless h;
-        FreshMenus();
-        menu.menuSelection = c.startRow;
+        if (c.start != Action::None) HighlightNextOn(Menu::Main, c.start);
         h.Press(c.keys);
         MenuChoice choice{};
         ASSERT_EQ(h.Run([&] { choice = RunMenu(Menu::Main); }), test::RunEnd::Returned) << c.keys;
@@ -63,7 +67,6 @@ TEST(RunMenu, KeysMoveTheHighlightAndEnterOrEscEnd) {
 
 TEST(RunMenu, EndingKeyIsLeftForTheCaller) {
     Headless h;
-    FreshMenus();
     h.Press("Esc");
     MenuChoice choice{};
     h.Run([&] { choice = RunMenu(Menu::Input); });
@@ -75,7 +78,6 @@ TEST(RunMenu, EndingKeyIsLeftForTheCaller) {
 
 TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
     Headless h;
-    FreshMenus();
     h.Press("Down");
     h.atKeyWait = [&] {
         const int expected = h.pagesAtWaits.size() == 1 ? 8 : 9;
@@ -120,7 +122,6 @@ TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
     };
     for (const Shape& s : shapes) {
         Headless h;
-        FreshMenus();
         configuration.screenGraphics = s.graphics;
         h.Press("End Enter");
         MenuChoice choice{};
@@ -136,15 +137,25 @@ TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
 
 TEST(RunMenu, StartOnSecondItemIsOneShot) {
     Headless h;
-    FreshMenus();
-    menu.startOnSecondItem = true;
+    StartNextMenuOnSecondItem();
     h.Press("Enter Enter");
     h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(menu.menuSelection, 9);
-    EXPECT_FALSE(menu.startOnSecondItem);
-    menu.menuSelection = 0;
+    ResetMenus();
     h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(menu.menuSelection, 8);
+}
+
+// The configuration menu's last row lies below the main menu's box.
+TEST(RunMenu, ARowLeftByALongerMenuStartsOnTheFirstItem) {
+    Headless h;
+    h.Press("End Enter Enter");
+    MenuChoice choice{};
+    h.Run([&] {
+        RunMenu(Menu::Configure);
+        choice = RunMenu(Menu::Main);
+    });
+    EXPECT_EQ(choice.action, Action::SelectBudget);
 }
 
 // Rows named by their actions follow the table shown now: the results menu without
@@ -169,7 +180,6 @@ TEST(MenuRowOf, FollowsTheTableShownNow) {
 
 TEST(RunMenu, MonochromeColours) {
     Headless h;
-    FreshMenus();
     configuration.fieldBackground = 0;
     ApplyDisplayMode();
     h.atKeyWait = [&] {
