@@ -8,17 +8,11 @@
 #include "util/prompts.h"
 #include "util/screen.h"
 #include "util/colours.h"
+#include "util/text.h"
 
 namespace zb {
 
 namespace {
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::string Numbered(int number, const std::string& rest) { return std::to_string(number) + rest; }
 

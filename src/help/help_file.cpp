@@ -21,13 +21,6 @@ namespace {
 constexpr int kDirectoryBytes = kHelpTopicCount * kHelpDirectoryEntryBytes;
 constexpr int kNameBytes = 8;
 
-std::string LowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 int32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
     uint32_t value = uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 |

@@ -36,12 +36,6 @@ std::string Capitalised(std::string text) {
     return text;
 }
 
-std::string LowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 void ShowParameters() {
     WriteAt(3, 1, "Current printer parameters:-");
     WriteAt(4, 4, FormatText("An &printer.", {SelectedPrinterLabel(kMakeRow)}));

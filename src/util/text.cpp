@@ -51,6 +51,14 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
+std::string LowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 std::string TrimRight(std::string_view text) {
     size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;

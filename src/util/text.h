@@ -11,6 +11,7 @@ namespace zb {
 std::string Cp437(std::string_view utf8);
 std::string Utf8FromCp437(std::string_view bytes);  // for tests and file names shown outside
 std::string UpperCase(std::string_view text);       // a to z only
+std::string LowerCase(std::string_view text);       // A to Z only
 std::string TrimRight(std::string_view text);       // trailing blanks removed
 std::string TrimLeft(std::string_view text);
 

@@ -154,7 +154,9 @@ TEST(BudgetState, PredicatesReadTheByteAsItWasRead) {
         EXPECT_EQ(WithChangedMark(s), s < 8 ? s + 8 : s);
         EXPECT_EQ(WithSaveRequest(s), s | 16);
         EXPECT_EQ(WithoutSaveRequest(s), s >= 16 ? s - 16 : s);
-        if (s % 8 == 7) EXPECT_EQ(WithStage(s, kStateSavedEmpty), s - 4);
+        if (s % 8 == 7) {
+            EXPECT_EQ(WithStage(s, kStateSavedEmpty), s - 4);
+        }
     }
     // A header as stored may hold anything: it is active above a filed empty budget.
     for (int16_t s : {int16_t{-1}, int16_t{3}, int16_t{4}, int16_t{300}}) EXPECT_EQ(StoredStateActive(s), s > 3);
