@@ -225,6 +225,8 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     const std::string& word = parsed.positional[0];
     const std::vector<std::string> rest(parsed.positional.begin() + 1, parsed.positional.end());
     if (word == "help") {
+        // "help --help" asks what help does: the program's help says it.
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) return Plan(LaunchKind::Help, "");
         if (rest.size() > 1 || (rest.size() == 1 && !IsSubcommandName(rest[0]))) {
             return Plan(LaunchKind::Error, "help takes one subcommand name: " + JoinedNames());
         }

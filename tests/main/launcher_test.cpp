@@ -109,6 +109,8 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
     EXPECT_EQ(PlanLaunch({"help"}).kind, LaunchKind::Help);
     EXPECT_EQ(PlanLaunch({"help"}).helpTopic, "");
     EXPECT_EQ(PlanLaunch({"help", "export"}).helpTopic, "export");
+    EXPECT_EQ(PlanLaunch({"help", "--help"}).kind, LaunchKind::Help);
+    EXPECT_EQ(PlanLaunch({"help", "--help"}).helpTopic, "");
     EXPECT_EQ(PlanLaunch({"help", "nosuch"}).kind, LaunchKind::Error);
     EXPECT_EQ(PlanLaunch({"help", "show", "list"}).kind, LaunchKind::Error);
 }
