@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the floors of the source tree: a folder may include only from its own floor
 and the floors below it, and only src/platform may include the terminal, operating
-system and rendering libraries. Prints every offending include and exits 1 on any."""
+system and rendering libraries; colours are set by role outside the role table. Prints every
+offence and exits 1 on any."""
 import pathlib
 import re
 import sys
@@ -34,6 +35,9 @@ PLATFORM_ONLY = re.compile(
     r"<(n?curses\w*\.h|term\.h|unistd\.h|fcntl\.h|termios\.h|poll\.h|dirent\.h|"
     r"signal\.h|csignal|getopt\.h|langinfo\.h|pthread\.h|spawn\.h|pwd\.h|sys/[\w/]+\.h|"
     r"cairo[\w/-]*\.h|png\.h|dlfcn\.h|cups/[\w/]+\.h|ft2build\.h|fontconfig/\w+\.h)>")
+# Colours are named by role (util/colours); numbers belong in its table alone.
+COLOUR_NUMBERS = re.compile(r"\bSetColours\(\s*\d+\s*,\s*\d+\s*\)")
+COLOUR_TABLE = ("util/colours.cpp", "util/colours.h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+(["<][^">]+[">])', re.M)
 
 
@@ -52,7 +56,11 @@ def main(root: pathlib.Path) -> int:
             if (len(inside) == 1 and inside[0] not in PLATFORM_TOP) or \
                     (len(inside) > 1 and inside[0] not in PLATFORM_PARTS):
                 problems.append(f"{path.relative_to(root)}: not in a part of the platform")
-        for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        inside_src = path.relative_to(src).as_posix()
+        if folder != "platform" and inside_src not in COLOUR_TABLE and COLOUR_NUMBERS.search(text):
+            problems.append(f"{path.relative_to(root)}: colours by number, not by role")
+        for target in INCLUDE.findall(text):
             where = f"{path.relative_to(root)}: includes {target}"
             if target.startswith("<"):
                 if folder != "platform" and PLATFORM_ONLY.match(target):

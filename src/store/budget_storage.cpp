@@ -84,7 +84,7 @@ bool SetAsideWithRetry(std::string_view fileName, std::string& aside) {
 // Says that both versions are kept, and where the other one is.
 void ShowSetAsideNotice(std::string_view fileName, const std::string& aside) {
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(25, 1, (TrimRight(fileName) + " changed elsewhere; kept as " + aside + ". Press a key.")
                        .substr(0, 79));

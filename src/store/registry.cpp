@@ -100,7 +100,7 @@ int ListKnownNamesAgain(std::vector<uint8_t>& bytes) {
 
 void ShowNamesListedAgain(int added) {
     ClearBottomLine();
-    SetColours(14, 0);
+    UseColours(Role::Prompt);
     Beep();
     WriteAt(25, 1, "Registry changed elsewhere: " + std::to_string(added) + " of your budgets " +
                        (added == 1 ? "is" : "are") + " listed again. Press a key.");
