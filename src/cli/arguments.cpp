@@ -7,12 +7,12 @@ namespace zb {
 
 namespace {
 
-OptionSpec Valued(const char* name, char letter = 0) { return {name, letter, true}; }
-OptionSpec Bare(const char* name) { return {name, 0, false}; }
+OptionRule Valued(const char* name, char letter = 0) { return {name, letter, true}; }
+OptionRule Bare(const char* name) { return {name, 0, false}; }
 
 struct SubcommandSpecs {
     std::string_view name;
-    std::vector<OptionSpec> options;
+    std::vector<OptionRule> options;
 };
 
 const std::vector<SubcommandSpecs>& Table() {
@@ -32,10 +32,10 @@ const std::vector<SubcommandSpecs>& Table() {
 
 }  // namespace
 
-std::vector<OptionSpec> SubcommandOptions(std::string_view name) {
+std::vector<OptionRule> SubcommandOptions(std::string_view name) {
     for (const SubcommandSpecs& command : Table()) {
         if (command.name != name) continue;
-        std::vector<OptionSpec> options = command.options;
+        std::vector<OptionRule> options = command.options;
         options.push_back({"help", 'h', false});
         return options;
     }
@@ -43,22 +43,22 @@ std::vector<OptionSpec> SubcommandOptions(std::string_view name) {
 }
 
 SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vector<std::string>& words,
-                                         const std::vector<OptionSpec>& outer) {
-    std::vector<OptionSpec> specs = SubcommandOptions(name);
-    const size_t own = specs.size();
-    specs.insert(specs.end(), outer.begin(), outer.end());
-    const ParsedWords parsed = ParseWords(words, specs, OptionOrder::Anywhere);
+                                         const std::vector<OptionRule>& outer) {
+    std::vector<OptionRule> rules = SubcommandOptions(name);
+    const size_t own = rules.size();
+    rules.insert(rules.end(), outer.begin(), outer.end());
+    const ParsedWords parsed = ParseWords(words, rules, OptionOrder::Anywhere);
 
     SubcommandArguments arguments;
     arguments.positional = parsed.positional;
     arguments.problem = parsed.problem;
     for (const GivenOption& given : parsed.options) {
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == given.name; });
-        if (static_cast<size_t>(spec - specs.begin()) >= own) {
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) { return s.name == given.name; });
+        if (static_cast<size_t>(rule - rules.begin()) >= own) {
             arguments.outerOptions.push_back(given);
         } else if (given.name == "help") {
             arguments.help = true;
-        } else if (!spec->takesValue) {
+        } else if (!rule->takesValue) {
             arguments.flags.insert(given.name);
         } else if (arguments.values.count(given.name) != 0) {
             if (arguments.problem.empty()) arguments.problem = "--" + given.name + " is given twice";

@@ -30,13 +30,13 @@ struct SubcommandArguments {
 };
 
 // The options of a subcommand ("--help"/"-h" among them); empty for an unknown name.
-std::vector<OptionSpec> SubcommandOptions(std::string_view name);
+std::vector<OptionRule> SubcommandOptions(std::string_view name);
 
 // Reads the words after the subcommand's name. `outer` are options of the caller that
 // may stand among them too (the launcher's --data and the like): they are handed back in
 // outerOptions, in order, and never counted as the subcommand's.
 SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vector<std::string>& words,
-                                         const std::vector<OptionSpec>& outer = {});
+                                         const std::vector<OptionRule>& outer = {});
 
 // A whole number in [low, high] from the whole of `text`; false otherwise.
 bool WholeNumberIn(const std::string& text, long low, long high, long& value);

@@ -114,11 +114,11 @@ LaunchPlan Plan(LaunchKind kind, std::string message) {
     return plan;
 }
 
-OptionSpec Valued(const char* name) { return {name, 0, true}; }
+OptionRule Valued(const char* name) { return {name, 0, true}; }
 
 // The launcher's options; the first four may stand among a subcommand's words too.
-const std::vector<OptionSpec> kSharedOptions = {Valued("data"), Valued("lpt1"), Valued("lpt2"), Valued("paper")};
-const std::vector<OptionSpec> kLauncherOptions = {Valued("data"),     Valued("lpt1"),      Valued("lpt2"),
+const std::vector<OptionRule> kSharedOptions = {Valued("data"), Valued("lpt1"), Valued("lpt2"), Valued("paper")};
+const std::vector<OptionRule> kLauncherOptions = {Valued("data"),     Valued("lpt1"),      Valued("lpt2"),
                                                   Valued("paper"),    Valued("graphics"),  {"help", 'h', false},
                                                   {"version", 0, false}};
 

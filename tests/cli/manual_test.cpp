@@ -53,7 +53,7 @@ TEST(Manual, NamesEverySubcommandAndOption) {
     ASSERT_FALSE(page.empty()) << kPage;
     for (const std::string& name : SubcommandNames()) {
         EXPECT_NE(page.find("\n.B " + name + " "), std::string::npos) << name;
-        for (const OptionSpec& option : SubcommandOptions(name)) {
+        for (const OptionRule& option : SubcommandOptions(name)) {
             EXPECT_NE(page.find("\\-\\-" + option.name), std::string::npos) << name << " --" << option.name;
         }
     }

@@ -6,7 +6,7 @@ namespace zb {
 
 namespace {
 
-constexpr int kLongBase = 1000;  // getopt's value of spec i is kLongBase + i
+constexpr int kLongBase = 1000;  // getopt's value of rule i is kLongBase + i
 
 // The word that named an option, "--name" of "--name=value", for a message.
 std::string OptionWord(const char* word) {
@@ -15,21 +15,21 @@ std::string OptionWord(const char* word) {
     return text.substr(0, 2);
 }
 
-std::string SpecWord(const OptionSpec& spec, bool asLetter) {
-    return asLetter ? std::string("-") + spec.letter : "--" + spec.name;
+std::string RuleWord(const OptionRule& rule, bool asLetter) {
+    return asLetter ? std::string("-") + rule.letter : "--" + rule.name;
 }
 
 // How many long names "--word" is the beginning of.
-int Abbreviates(const std::string& word, const std::vector<OptionSpec>& specs) {
+int Abbreviates(const std::string& word, const std::vector<OptionRule>& rules) {
     if (!word.starts_with("--")) return 0;
     int count = 0;
-    for (const OptionSpec& spec : specs) count += spec.name.starts_with(word.substr(2));
+    for (const OptionRule& rule : rules) count += rule.name.starts_with(word.substr(2));
     return count;
 }
 
 }  // namespace
 
-ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<OptionSpec>& specs,
+ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<OptionRule>& rules,
                        OptionOrder order) {
     ParsedWords parsed;
     // getopt works on a C argument vector it may reorder; the texts stay in `storage`.
@@ -45,19 +45,19 @@ ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<
     // stops at the first; ":" reports a missing value apart from an unknown option.
     std::string letters = order == OptionOrder::Anywhere ? "-:" : "+:";
     std::vector<option> table;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const OptionSpec& spec = specs[i];
-        table.push_back({spec.name.c_str(), spec.takesValue ? required_argument : no_argument, nullptr,
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const OptionRule& rule = rules[i];
+        table.push_back({rule.name.c_str(), rule.takesValue ? required_argument : no_argument, nullptr,
                          kLongBase + static_cast<int>(i)});
-        if (spec.letter != 0) letters += std::string(1, spec.letter) + (spec.takesValue ? ":" : "");
+        if (rule.letter != 0) letters += std::string(1, rule.letter) + (rule.takesValue ? ":" : "");
     }
     table.push_back({nullptr, 0, nullptr, 0});
 
-    auto specOf = [&](int value, bool& asLetter) -> const OptionSpec* {
+    auto ruleOf = [&](int value, bool& asLetter) -> const OptionRule* {
         asLetter = value < kLongBase;
-        if (!asLetter) return &specs[static_cast<size_t>(value - kLongBase)];
-        for (const OptionSpec& spec : specs) {
-            if (spec.letter != 0 && spec.letter == value) return &spec;
+        if (!asLetter) return &rules[static_cast<size_t>(value - kLongBase)];
+        for (const OptionRule& rule : rules) {
+            if (rule.letter != 0 && rule.letter == value) return &rule;
         }
         return nullptr;
     };
@@ -74,25 +74,25 @@ ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<
         }
         bool asLetter = false;
         if (got == ':') {
-            const OptionSpec* spec = specOf(optopt, asLetter);
-            parsed.problem = (spec ? SpecWord(*spec, asLetter) : OptionWord(argv[optind - 1])) + " needs a value";
+            const OptionRule* rule = ruleOf(optopt, asLetter);
+            parsed.problem = (rule ? RuleWord(*rule, asLetter) : OptionWord(argv[optind - 1])) + " needs a value";
             break;
         }
         if (got == '?') {
-            const OptionSpec* spec = optopt != 0 ? specOf(optopt, asLetter) : nullptr;
-            if (spec && !asLetter) {
-                parsed.problem = SpecWord(*spec, false) + " takes no value";
+            const OptionRule* rule = optopt != 0 ? ruleOf(optopt, asLetter) : nullptr;
+            if (rule && !asLetter) {
+                parsed.problem = RuleWord(*rule, false) + " takes no value";
             } else if (optopt != 0 && optopt < kLongBase) {
                 parsed.problem = std::string("unknown option -") + static_cast<char>(optopt);
             } else {
                 const std::string word = OptionWord(argv[optind - 1]);
-                parsed.problem = (Abbreviates(word, specs) > 1 ? "ambiguous option " : "unknown option ") + word;
+                parsed.problem = (Abbreviates(word, rules) > 1 ? "ambiguous option " : "unknown option ") + word;
             }
             break;
         }
-        const OptionSpec* spec = specOf(got, asLetter);
-        if (!spec) continue;
-        parsed.options.push_back({spec->name, spec->takesValue && optarg ? optarg : ""});
+        const OptionRule* rule = ruleOf(got, asLetter);
+        if (!rule) continue;
+        parsed.options.push_back({rule->name, rule->takesValue && optarg ? optarg : ""});
     }
     if (parsed.problem.empty()) {
         for (int i = optind; i < argc; ++i) parsed.positional.push_back(argv[static_cast<size_t>(i)]);

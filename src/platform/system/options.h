@@ -10,14 +10,14 @@
 
 namespace zb {
 
-struct OptionSpec {
+struct OptionRule {
     std::string name;        // the long name, without dashes ("output")
     char letter = 0;         // its short form ('o'), or 0 for none
     bool takesValue = false;
 };
 
 struct GivenOption {
-    std::string name;   // the long name of the spec it matched
+    std::string name;   // the long name of the rule it matched
     std::string value;  // its value; empty for an option that takes none
 };
 
@@ -32,7 +32,7 @@ enum class OptionOrder {
     BeforeFirstWord,   // the first other word ends the options: it and all after it are positional
 };
 
-ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<OptionSpec>& specs,
+ParsedWords ParseWords(const std::vector<std::string>& words, const std::vector<OptionRule>& rules,
                        OptionOrder order);
 
 }  // namespace zb
