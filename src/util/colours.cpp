@@ -10,6 +10,11 @@ namespace zb {
 
 namespace {
 
+struct RoleColours {
+    int monoForeground, monoBackground;
+    int colourForeground, colourBackground;
+};
+
 // By role, in the order of Role: monochrome foreground and background, then colour.
 constexpr std::array<RoleColours, 63> kRoles = {{
     {7, 0, 7, 0},  // Text
@@ -79,8 +84,6 @@ constexpr std::array<RoleColours, 63> kRoles = {{
 static_assert(kRoles.size() == static_cast<size_t>(Role::WeekSelected) + 1, "a row for every role");
 
 }  // namespace
-
-RoleColours ColoursOf(Role role) { return kRoles[static_cast<size_t>(role)]; }
 
 void UseColours(Role role, int border) {
     const RoleColours& c = kRoles[static_cast<size_t>(role)];

@@ -85,14 +85,6 @@ enum class Role {
 // The field background setting stands in the table for its value.
 constexpr int kFieldBackground = -1;
 
-struct RoleColours {
-    int monoForeground, monoBackground;
-    int colourForeground, colourBackground;
-};
-
-// The table's row for a role.
-RoleColours ColoursOf(Role role);
-
 // Sets the colours of a role in the look in force (and the border when one is given).
 void UseColours(Role role, int border = -1);
 

@@ -26,9 +26,6 @@ bool GraphicsAvailable();
 // Returns the path written, relative to the data directory, or why it could not be
 // written (PRINTS a link or a file, a full disk).
 PrintsFile SaveGraphicsPng(std::string_view budgetName);
-// Writes the graphics screen as that picture to the given path, atomically; false when it
-// could not be written.
-bool WriteGraphicsPng(const std::string& path);
 // That picture's PNG bytes; empty when libpng fails.
 std::vector<uint8_t> GraphicsPngBytes();
 

@@ -23,11 +23,6 @@ std::string_view BudgetNamePart(std::string_view budgetName) {
 
 std::vector<uint8_t> GraphicsPngBytes() { return EncodePng(graphicsFrame, kSavedSize); }
 
-bool WriteGraphicsPng(const std::string& path) {
-    const std::vector<uint8_t> png = GraphicsPngBytes();
-    return !png.empty() && ReplaceFile(path, png) == kFileOk;
-}
-
 PrintsFile SaveGraphicsPng(std::string_view budgetName) {
     const std::vector<uint8_t> png = GraphicsPngBytes();
     if (png.empty()) return {"", "The picture could not be made"};
