@@ -8,16 +8,23 @@ packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-de
           zlib1g-dev console-data clang libclang-rt-14-dev
           hledger ledger mandoc man-db  # the tests that the exported journal parses, that the manual lints
           dpkg-dev lintian zsh fish  # the Debian package, its check, the completions' tests
-          ncurses-term)  # the terminal descriptions the renderer is tested over
+          ncurses-term  # the terminal descriptions the renderer is tested over
+          faketime tzdata)  # the suite's second run on another day (scripts/test-another-day.sh)
 # The benchmarks also measure two peer programs on the same terminal walk.
 [ "${1:-}" = "--bench" ] && packages+=(dialog whiptail)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+# The second run of the suite speaks German.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Making the de_DE.UTF-8 locale"
+  $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi
