@@ -239,7 +239,8 @@ int WriteResult(std::string_view command, const SubcommandArguments& arguments, 
     }
     const std::string path = arguments.Value("output");
     if (path.empty()) return UsageError(command, "-o needs a file name (\"-\" for standard output)");
-    if (int code = ReplaceFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end())); code != kFileOk) {
+    if (int code = WriteNamedFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        code != kFileOk) {
         return Failure(command, "cannot write " + path + ": " + ResultText(code));
     }
     return kExitDone;

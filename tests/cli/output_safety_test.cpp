@@ -2,6 +2,8 @@
 // error and exit 1.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -90,6 +92,36 @@ TEST(OutputSafety, PrintsThatCannotBeWrittenIntoFail) {
             fs::permissions(data / "PRINTS", fs::perms::owner_all, fs::perm_options::add);
         }
     }
+}
+
+// -o names a path as a shell's ">" would: what stands there keeps its kind, and a
+// folder is refused in the system's words.
+TEST(OutputSafety, OutputPathsKeepWhatStandsThere) {
+    namespace fs = std::filesystem;
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const fs::path own = f.h.dir / "own";
+    fs::create_directory(own);
+    std::ofstream(own / "target.csv") << "old";
+    fs::create_symlink("target.csv", own / "link.csv");
+    fs::create_directory(own / "folder");
+    const bool device = ::mknod((own / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (device) fs::create_symlink("null", own / "stdout");
+
+    const Outcome linked = f.Run({"export", "example", "--format", "csv", "-o", "own/link.csv"});
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(own / "link.csv"));
+    EXPECT_TRUE(f.Text("own/target.csv").starts_with("kind,"));
+    const Outcome folder = f.Run({"print", "example", "--weeks", "1-52", "-o", "own/folder"});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("cannot write own/folder: Is a directory"), std::string::npos) << folder.err;
+    if (!device) GTEST_SKIP() << "cannot make a device node here";
+    for (const char* path : {"own/null", "own/stdout"}) {
+        const Outcome printed = f.Run({"print", "example", "--weeks", "1-52", "-o", path});
+        EXPECT_EQ(printed.status, 0) << printed.err;
+    }
+    EXPECT_EQ(fs::symlink_status(own / "null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::symlink_status(own / "stdout").type(), fs::file_type::symlink);
 }
 
 }  // namespace
