@@ -223,9 +223,20 @@ bool NoteOutputFailure() {
 bool WriteOut(const std::string& text) {
     if (subcommand.outputError != 0) return false;
     errno = 0;
+    if (StandardDescriptorWasClosed(1)) {
+        errno = EBADF;
+        return NoteOutputFailure();
+    }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return NoteOutputFailure();
     if (std::fflush(stdout) != 0) return NoteOutputFailure();
     return true;
+}
+
+void Report(std::string_view command, const std::string& text) {
+    if (WriteOut(text)) return;
+    Warning(command, std::string("done; its report could not be written to standard output: ") + std::strerror(subcommand.outputError));
+    subcommand.outputError = 0;
+    DiscardUnwrittenOutput();
 }
 
 bool OutputIsStandard(const SubcommandArguments& arguments) {

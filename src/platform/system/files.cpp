@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,11 +356,37 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return code;
 }
 
+namespace {
+bool closedAtStart[3] = {false, false, false};
+}  // namespace
+
+void TakeClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened < 0) continue;
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+        closedAtStart[fd] = true;
+    }
+}
+
+bool StandardDescriptorWasClosed(int fd) {
+    return fd >= 0 && fd <= 2 && (closedAtStart[fd] || ::fcntl(fd, F_GETFD) < 0);
+}
+
+void DiscardUnwrittenOutput() {
+    __fpurge(stdout);
+    std::clearerr(stdout);
+}
+
 int ReadStandardInput(std::vector<uint8_t>& bytes) {
     bytes.clear();
     // A closed descriptor 0 would be reused by the next file opened (the lock file,
     // say), and reading "/dev/stdin" would then read that file.
-    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return ResultFromErrno(ENOENT);
+    if (StandardDescriptorWasClosed(STDIN_FILENO)) return ResultFromErrno(ENOENT);
     return ReadToEnd(STDIN_FILENO, bytes);
 }
 

@@ -57,6 +57,16 @@ int EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);  // a plain file itself, not a link to one
 
+// Standard input, output and error that the process was started without (closed) are
+// opened on the null device at start, so that no file the program opens later takes
+// their numbers (a lock file receiving the report lines). Which of them were closed is
+// remembered: reading a closed input or writing a closed output still fails.
+void TakeClosedStandardDescriptors();
+bool StandardDescriptorWasClosed(int fd);
+// Drops what standard output's buffer still holds after a write that failed, and the
+// failure, so that closing it at the end does not report that failure again.
+void DiscardUnwrittenOutput();
+
 // The whole file into `bytes` (emptied first).
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Standard input to its end into `bytes`; kFileNotFound when the process was started
