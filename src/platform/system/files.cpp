@@ -316,9 +316,11 @@ int ReadChunks(int fd, Take take) {
     }
 }
 
-// Reads the descriptor to its end; the descriptor stays open.
-int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
+// Reads the descriptor to its end, or until it gave more than `limit` bytes; the
+// descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes, size_t limit) {
     const int code = ReadChunks(fd, [&](const uint8_t* data, size_t size) {
+        if (size > limit - bytes.size()) return kFileTooLarge;
         bytes.insert(bytes.end(), data, data + size);
         return kFileOk;
     });
@@ -347,11 +349,11 @@ int OpenToRead(const std::string& path, int& fd) {
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     int fd = -1;
     if (const int code = OpenToRead(path, fd); code != kFileOk) return code;
-    const int code = ReadToEnd(fd, bytes);
+    const int code = ReadToEnd(fd, bytes, limit);
     ::close(fd);
     return code;
 }
@@ -382,12 +384,12 @@ void DiscardUnwrittenOutput() {
     std::clearerr(stdout);
 }
 
-int ReadStandardInput(std::vector<uint8_t>& bytes) {
+int ReadStandardInput(std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     // A closed descriptor 0 would be reused by the next file opened (the lock file,
     // say), and reading "/dev/stdin" would then read that file.
     if (StandardDescriptorWasClosed(STDIN_FILENO)) return ResultFromErrno(ENOENT);
-    return ReadToEnd(STDIN_FILENO, bytes);
+    return ReadToEnd(STDIN_FILENO, bytes, limit);
 }
 
 std::string MissingPart(const std::string& path) {
