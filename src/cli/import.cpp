@@ -23,7 +23,6 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
-#include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/fileutil.h"
@@ -613,10 +612,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (!BudgetNameIsSafe(registered)) return Failure(kCommand, "the registry name cannot be used as a file name");
         // Changes kept from a run that was ended by a signal would be offered at the next
         // start and put in place of what is imported now: they are settled first.
-        if (EntryExists(RecoveryPath(fileName)) == kFileOk) {
-            return Failure(kCommand, "unsaved changes to " + name + " kept from an interrupted run wait in " +
-                                         RecoveryPath(fileName) + "; start zbudget to restore or decline them first");
-        }
+        if (const std::string kept = KeptChangesProblem(name); !kept.empty()) return Failure(kCommand, kept);
         if (int code = ReadWholeFile(budgetPath, oldBytes); code != kFileOk) {
             return Failure(kCommand, FileFailureText("cannot read", budgetPath, code));
         }
@@ -635,6 +631,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (EntryExists(budgetPath) == kFileOk) {
             return Failure(kCommand, budgetPath + " exists but is not in the registry; it is left alone");
         }
+        if (const std::string kept = KeptChangesProblem(name); !kept.empty()) return Failure(kCommand, kept);
         header.fileName = fileName;
     }
 
