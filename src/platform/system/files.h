@@ -113,7 +113,13 @@ int RenameEntry(const std::string& from, const std::string& to);
 // file or the complete copy, never a part.
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
-int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+int MakeDirectory(const std::string& path, bool ownerOnly = false);  // 0 also when the directory exists
+// A folder none but its owner may enter, read or write (mode 0700 or narrower).
+bool IsOwnerOnly(const std::string& path);
+// From now on every file and folder the program makes is its owner's alone, whatever
+// the mask the user runs it under (a private data directory keeps private files); files
+// the user names on the command line (-o) are still made under the user's own mask.
+void MakeNewFilesOwnerOnly();
 
 // A folder the program writes its own files into (PRINTS), held open so that every
 // file goes into that folder and nowhere else: made when missing, and opened only when
