@@ -31,7 +31,7 @@ struct TerminalCaps {
     std::string exitAttributes;  // sgr0
     std::string foreground;      // setaf: colour %p1
     std::string background;      // setab
-    std::string bold, blink, reverse, underline, invisible;
+    std::string bold, blink, reverse, underline;
     std::string eraseCharacters;  // ech: %p1 blanks from the cursor, the cursor stays
     bool backColourErase = false;  // bce: erased cells take the current background
     bool autoMargins = false;      // am: writing the last column wraps
@@ -75,8 +75,15 @@ struct RenderState {
     int row = -1, column = -1; // where the terminal's cursor is; -1 unknown
 };
 
+// A cell whose foreground is its background shows nothing but the background.
+bool HiddenByColours(uint8_t attribute);
+// The page as it looks: each cell hidden by its colours a blank in its background's look
+// (on a monochrome display a white background is reverse video), the rest as they are.
+void ShowHiddenCellsAsBlanks(const uint8_t* page, RenderPage& shown);
+
 // Appends to `out` the bytes that turn the shown page into `page` (all cells when the
-// state is not valid or the look changed) and updates the state.
+// state is not valid or the look changed) and updates the state. Cells hidden by their
+// colours are sent as blanks, so that every terminal shows what the page shows.
 void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
                    std::string& out);
 

@@ -23,7 +23,6 @@ TerminalCaps Xterm() {
     caps.blink = "\x1b[5m";
     caps.reverse = "\x1b[7m";
     caps.underline = "\x1b[4m";
-    caps.invisible = "\x1b[8m";
     caps.eraseCharacters = "\x1b[%p1%dX";
     caps.backColourErase = true;
     caps.autoMargins = true;
@@ -135,6 +134,48 @@ TEST(TerminalRender, VideoAttributesAndTheMonochromeLook) {
     RenderChanges(caps, page.data(), false, state, out);
     screen.Feed(out);
     ExpectScreenShows(screen, page, "back in colour");
+}
+
+// A cell whose colours hide it (a box taken away in black on black, blanks in the colour
+// of their background) is sent as a blank in every look, so that a terminal without
+// colours or without a way to hide text never prints it. Only its background shows.
+TEST(TerminalRender, CellsHiddenByTheirColoursAreSentAsBlanks) {
+    struct Case {
+        uint8_t attribute;
+        bool monochrome;
+        int background;  // what the terminal shows: its colour, or -2 for reverse video
+    };
+    const Case cases[] = {
+        {0x00, false, 0}, {0x33, false, 6}, {0x11, false, 4}, {0x77, false, 7}, {0x80, false, 0},
+        {0x00, true, 0},  {0x33, true, 0},  {0x77, true, -2},
+    };
+    for (const Case& c : cases) {
+        TerminalCaps caps = Xterm();
+        RenderState state;
+        RenderPage page = BlankPage();
+        Put(page, 4, 33, "\xC9\xCD\xCD\xBB", c.attribute);
+        std::string out;
+        RenderChanges(caps, page.data(), c.monochrome, state, out);
+        test::SmallTerminal screen;
+        screen.Feed(out);
+        for (int column = 33; column < 37; ++column) {
+            const test::TerminalCell& cell = screen.At(4, column);
+            SCOPED_TRACE(std::to_string(c.attribute) + (c.monochrome ? " monochrome" : " colour"));
+            EXPECT_EQ(cell.glyph, U' ');
+            EXPECT_FALSE(cell.blink || cell.underline || cell.bold);
+            EXPECT_EQ(cell.reverse, c.background == -2);
+            if (c.background >= 0 && !c.monochrome) {
+                EXPECT_EQ(cell.background, c.background);
+            }
+        }
+    }
+    // Bright on the same colour is no hidden cell.
+    RenderState state;
+    RenderPage page = BlankPage();
+    Put(page, 0, 0, "x", 0x19);
+    std::string out;
+    RenderChanges(Xterm(), page.data(), true, state, out);
+    EXPECT_NE(out.find('x'), std::string::npos);
 }
 
 // Attribute changes go as one SGR where the description spells each capability as a
