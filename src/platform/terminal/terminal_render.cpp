@@ -338,13 +338,18 @@ std::string UnusableTerminalMessage(const std::string& term) {
            "or set TERM to the type of the terminal in use.\n";
 }
 
-std::string EnlargeNotice(int width, int height) {
-    return "zbudget needs a terminal of at least 80 x 25; this one is " + std::to_string(width) + " x " +
-           std::to_string(height) +
-           ".\r\n"
-           "Press R to ask the terminal to grow to 80 x 25 (where it allows that),\r\n"
-           "or enlarge the window by hand; inside tmux: tmux resize-window -x 80 -y 25.\r\n"
-           "The program goes on when it fits.";
+std::string EnlargeNotice(int width, int height, bool growRefused) {
+    std::string notice = "zbudget needs a terminal of at least 80 x 25; this one is " + std::to_string(width) +
+                         " x " + std::to_string(height) + ".\r\n";
+    if (growRefused) {
+        notice += "The terminal did not grow when asked: it cannot be resized this way.\r\n"
+                  "Enlarge the window by hand (its corner or its menu), or make the font smaller;\r\n"
+                  "inside tmux: tmux resize-window -x 80 -y 25.\r\n";
+    } else {
+        notice += "Press R to ask the terminal to grow to 80 x 25 (where it allows that),\r\n"
+                  "or enlarge the window by hand; inside tmux: tmux resize-window -x 80 -y 25.\r\n";
+    }
+    return notice + "The program goes on when it fits. Press Esc or Q to end the program.";
 }
 
 void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out) {

@@ -56,9 +56,10 @@ bool CanShowPage(const TerminalCaps& caps);
 // The plain message for a terminal that cannot show the page (TERM names it).
 std::string UnusableTerminalMessage(const std::string& term);
 // What a terminal smaller than the page shows instead (lines ended by CR LF): the size
-// needed and the size it has, the key that asks the terminal to grow, and how to
-// resize by hand.
-std::string EnlargeNotice(int width, int height);
+// needed and the size it has, the key that asks the terminal to grow, how to resize by
+// hand and the key that ends the program; growRefused: the terminal did not grow when
+// asked.
+std::string EnlargeNotice(int width, int height, bool growRefused = false);
 
 constexpr int kRenderRows = 25;
 constexpr int kRenderColumns = 80;

@@ -249,13 +249,7 @@ TEST(TerminalRender, DelaysArePaddedOrDroppedNeverPrinted) {
     EXPECT_EQ(ExpandCapability("\x1b[%i%p1%d;%p2%dH$<5>", 2, 3), "\x1b[3;4H");
 }
 
-// The notice of a small terminal fits 80 columns, tells the sizes, the key that asks the
-// terminal to grow and how to resize by hand.
-TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
-    const std::string notice = EnlargeNotice(80, 24);
-    for (const char* part : {"80 x 25", "80 x 24", "Press R", "tmux resize-window -x 80 -y 25"}) {
-        EXPECT_NE(notice.find(part), std::string::npos) << part;
-    }
+void ExpectLinesFitWithoutEscapes(const std::string& notice) {
     size_t start = 0;
     for (size_t end = notice.find("\r\n"); start < notice.size(); end = notice.find("\r\n", start)) {
         const size_t line = (end == std::string::npos ? notice.size() : end) - start;
@@ -265,6 +259,20 @@ TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
     }
     EXPECT_EQ(notice.find('\033'), std::string::npos);
 }
+
+// The notice of a small terminal fits 80 columns, tells the sizes, the key that asks the
+// terminal to grow and how to resize by hand.
+TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
+    for (const std::string& notice : {EnlargeNotice(80, 24), EnlargeNotice(80, 24, true)}) {
+        for (const char* part : {"80 x 25", "80 x 24", "tmux resize-window -x 80 -y 25", "Esc or Q"}) {
+            EXPECT_NE(notice.find(part), std::string::npos) << part;
+        }
+        ExpectLinesFitWithoutEscapes(notice);
+    }
+    EXPECT_NE(EnlargeNotice(80, 24).find("Press R"), std::string::npos);
+    EXPECT_NE(EnlargeNotice(80, 24, true).find("did not grow"), std::string::npos);
+}
+
 
 // Random edits, presented one after another, leave the terminal showing every page.
 // A highlight moving up a menu: the row left behind is drawn first, in the frame's look
