@@ -275,9 +275,9 @@ int PixelForPixel(int room, int frame) { return room >= frame ? room / frame * f
 PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit) {
     if (protocol == GraphicsProtocol::Sixel) {
         // In the sixel display mode xterm draws nothing into the last text row: the
-        // picture stops above it.
+        // picture stops above it, and within the terminal's largest picture.
         const int aboveLastRow = area.height - area.height / kScreenRows;
-        return {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
+        area = {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
                 limit.height > 0 ? std::min(aboveLastRow, limit.height) : aboveLastRow};
     }
     return {PixelForPixel(area.width, kGraphicsWidth), PixelForPixel(area.height, kGraphicsHeight)};

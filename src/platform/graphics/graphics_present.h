@@ -113,11 +113,12 @@ struct TerminalReplies {
 // Adds what later replies told to what was known.
 void MergeReplies(TerminalReplies& into, const TerminalReplies& more);
 
-// The size a picture is sent at, for a cell area of `area` pixels. Sixel: the area above
-// the last text row (which xterm leaves to text), and never more than the terminal's
-// largest graphics (`limit`, 0 where not told), so that the terminal cuts nothing. Kitty and iTerm2 show the picture pixel for pixel:
-// in each direction the largest whole multiple of the frame that fits the area, or the
-// area itself where the frame does not fit it once.
+// The size a picture is sent at, for a cell area of `area` pixels: in each direction the
+// largest whole multiple of the frame that fits, so that every frame pixel becomes a
+// block of one size, or the room itself where the frame does not fit once. The picture
+// stands at the top left. For sixel the room is the area above the last text row (which
+// xterm leaves to text), within the terminal's largest graphics (`limit`, 0 where not
+// told), so that the terminal cuts nothing.
 PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit);
 
 struct GraphicsChoice {
