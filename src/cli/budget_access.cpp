@@ -285,6 +285,13 @@ std::string PlainDollars(int64_t cents) {
     return negative ? "-" + text : text;
 }
 
+std::string GroupedDollars(int64_t cents) {
+    std::string text = PlainDollars(cents);
+    const size_t start = cents < 0 ? 1 : 0;
+    for (size_t at = text.find('.'); at > start + 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
 std::string JsonMoney(int64_t cents) {
     return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
 }
@@ -297,14 +304,6 @@ std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, in
            JsonString(purposeUtf8) + ", \"quantity\": " + std::to_string(quantity) +
            ", \"first_week\": " + JsonWeek(firstWeek) + ", \"last_week\": " + JsonWeek(term ? lastWeek : 0) +
            ", \"amount\": " + JsonMoney(cents) + "}";
-}
-
-float RateInForce(int week) {
-    float rate = budget.baseRate;
-    for (int w = 1; w <= week && w < kWeekRows; ++w) {
-        rate = static_cast<float>(static_cast<double>(budget.weekTable[static_cast<size_t>(w)].rateChange) + rate);
-    }
-    return rate;
 }
 
 }  // namespace zb

@@ -209,7 +209,7 @@ bool KeepUnsavedChanges() {
     if (!HasUnsavedChanges() || budget.isSample || IsSampleName(fileName)) return false;
     if (!BudgetNameIsSafe(BudgetName(fileName))) return false;
     BudgetFileImage image = ImageOfOpenBudget(HeaderForRewrite(BudgetFilePath(fileName), fileName));
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     KeptChanges kept;
     kept.budgetBytes = BudgetFileBytes(image);
     kept.machine = MachineName();
