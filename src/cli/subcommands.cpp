@@ -45,7 +45,8 @@ const SubcommandText kSubcommands[] = {
      "        \"dollars\": \"text\"}, a week that is not there null\n"
      "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
-     "                the income expected in it\n"
+     "                the income expected in it; --week again for more weeks, each in\n"
+     "                turn (CSV rows then begin with their week, JSON is an array)\n"
      "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
     {"export",
      "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"
@@ -286,7 +287,8 @@ int ListCommand(const SubcommandArguments& arguments) {
     }
 
     std::string out;
-    if (format == "csv") out = CsvRecord({"name", "year", "owner", "items", "last_change"});
+    // A count is named as one (item_count), in the CSV header as in the JSON.
+    if (format == "csv") out = CsvRecord({"name", "year", "owner", "item_count", "last_change"});
     if (format == "text") {
         out = Padded("NAME", 10) + Padded("YEAR", 6) + Padded("OWNER", 28) + Padded("ITEMS", 7) + "LAST CHANGE\n";
     }
@@ -299,7 +301,7 @@ int ListCommand(const SubcommandArguments& arguments) {
             out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"name\": ") + JsonString(listed.name) +
                    ", \"year\": " + (listed.year.empty() ? "null" : listed.year) +
                    ", \"owner\": " + JsonString(listed.owner) +
-                   ", \"items\": " + (listed.items.empty() ? "null" : listed.items) +
+                   ", \"item_count\": " + (listed.items.empty() ? "null" : listed.items) +
                    ", \"last_change\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
         } else if (!listed.note.empty()) {
             out += Padded(listed.name, 10) + listed.note + "\n";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -180,6 +181,28 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     EXPECT_NE(text.out.find("A CROSS-SECTION OF WEEK 5, JAN 31, EXPENSES OF $3,504.50"), std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
+
+    // --week given again: each week in turn (one given twice shown once), in every format.
+    const std::string one = f.Run({"show", "example", "--week", "1"}).out;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "5", "--week", "1", "--week=5"}).out, text.out + "\n" + one);
+    const JsonValue weeks = Json(f.Run({"show", "example", "--week", "1", "--week", "24", "--format", "json"}).out);
+    ASSERT_EQ(weeks.elements.size(), 2u);
+    EXPECT_EQ(weeks.elements[1].Member("week")->text, "24");
+    EXPECT_EQ(weeks.elements[1].Member("items")->elements.size(),
+              Json(f.Run({"show", "example", "--week", "24", "--format", "json"}).out).Member("items")->elements.size());
+    std::vector<CsvRow> expected;
+    for (const char* week : {"24", "1"}) {
+        const std::vector<CsvRow> single = Rows(f.Run({"show", "example", "--week", week, "--format", "csv"}).out);
+        for (size_t r = 1; r < single.size(); ++r) {
+            expected.push_back(single[r]);
+            expected.back().fields.insert(expected.back().fields.begin(), week);
+        }
+    }
+    const std::vector<CsvRow> both = Rows(f.Run({"show", "example", "--week=24", "--week=1", "--format=csv"}).out);
+    ASSERT_EQ(both.size(), expected.size() + 1);
+    EXPECT_EQ(both[0].fields[0], "week");
+    for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(both[r + 1].fields, expected[r].fields) << r;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "1", "--week", "54"}).status, 2);
 }
 
 // Text from a budget file reaches the terminal as glyphs, never as control codes.
@@ -586,6 +609,9 @@ TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
                                    SevenDaysAfter(weeks[count].fields[1]);
         const std::string path = (f.h.dir / "rules.journal").string();
         EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1"), "");
+        // Every amount is written as the file declares the dollar: $1,000.00.
+        EXPECT_FALSE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$-?[0-9]{4})"))) << name;
+        EXPECT_TRUE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$[0-9]{1,3},[0-9]{3}\.[0-9]{2}\n)"))) << name;
         const std::vector<CsvRow> report =
             Rows(Shell("hledger -f '" + path + "' balance --budget -p '" + period + "' -O csv 2>&1"));
         ASSERT_FALSE(report.empty());
@@ -776,12 +802,14 @@ TEST(Subcommands, ABudgetWithoutItems) {
 
     const std::vector<CsvRow> listed = Rows(f.Run({"list", "--format", "csv"}).out);
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "items", "last_change"}));
+    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "item_count", "last_change"}));
     EXPECT_EQ(std::vector<std::string>(listed[2].fields.begin(), listed[2].fields.begin() + 4),
               (std::vector<std::string>{"EMPTY", "2027", "Jordan K. Sample", "0"}));
     const JsonValue json = Json(f.Run({"list", "--format", "json"}).out);
     ASSERT_EQ(json.elements.size(), 2u);
     EXPECT_EQ(json.elements[0].Member("owner")->text, "Jordan K. Sample");
+    EXPECT_EQ(json.elements[1].Member("item_count")->text, "0");
+    EXPECT_EQ(json.elements[1].Member("items"), nullptr);
 }
 
 // Files that hold no items, numbers and texts the import could read wrongly: each is
