@@ -359,15 +359,15 @@ TEST(SystemTarget, TheSpoolerInAnotherLanguageAndOneThatDoesNotAnswer) {
     if (oldLang) setenv("LANG", keptLang.c_str(), 1);
     else unsetenv("LANG");
 
-    SetSpoolerTimeOut(0.3);
+    SetSpoolerTimeOut(2);
     struct Case {
         std::string lpstat, lp;
         std::string said;
     } cases[] = {
         {"echo $$ > hung.pid; exec sleep 60", "exit 0",
-         "The print system did not answer in 0.3 seconds (lpstat -d); it was ended"},
+         "The print system did not answer in 2 seconds (lpstat -d); it was ended"},
         {"echo 'system default destination: Desk'", "sleep 60 & echo $! > hung.pid; wait",
-         "lp did not answer in 0.3 seconds and was ended: PRINTS/ABC-20261222-1200-2.pdf may not have reached the "
+         "lp did not answer in 2 seconds and was ended: PRINTS/ABC-20261222-1200-2.pdf may not have reached the "
          "printer Desk"},
     };
     for (const Case& c : cases) {
