@@ -111,6 +111,12 @@ std::string Seconds(double seconds) {
     return text;
 }
 
+// With the print system's scheduler stopped, lpstat -d says only that there is no default
+// destination; lpstat -r tells the stopped scheduler apart, as lp would report it.
+bool SchedulerIsDown() {
+    return RunCommand({"lpstat", "-r"}, spoolerSeconds).output.find("scheduler is not running") != std::string::npos;
+}
+
 // The system's default printer: "system default destination: NAME" from lpstat -d, which
 // runs in the C locale whatever the user's language.
 bool FindSystemPrinter(Target& t) {
@@ -130,6 +136,8 @@ bool FindSystemPrinter(Target& t) {
         t.problem = "The print system did not answer in " + Seconds(spoolerSeconds) + " (lpstat -d); it was ended";
     } else if (asked.exitCode == 127 || (asked.exitCode == -1 && asked.output.empty())) {
         t.problem = "No print system: the lpstat and lp commands (cups-client) are missing";
+    } else if (SchedulerIsDown()) {
+        t.problem = "The print system is not running (lpstat -r: scheduler is not running)";
     } else {
         std::string said = asked.output.substr(0, asked.output.find('\n'));
         t.problem = "No system printer" + (said.empty() ? std::string() : ": " + said);
