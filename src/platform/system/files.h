@@ -164,5 +164,6 @@ std::string MachineName();
 // data directory (under its lock; a sync tool may bring another machine's temporary
 // while that machine writes it) and where the user's -o points. The number removed.
 int RemoveStaleTemporaries(const std::string& directory);
+int RemoveStaleTemporariesIn(const FolderHandle& folder);
 
 }  // namespace zb
