@@ -681,7 +681,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     } else if (!FileNewBudget(name, bytes, problem)) {
         return Failure(kCommand, problem);
     }
-    WriteOut((replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
+    Report(kCommand, (replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
              std::to_string(header.year) + ", " + std::to_string(weeks) + " weeks): " +
              std::to_string(count[RECUR]) + " recurring and " + std::to_string(count[TERM]) + " term items.\n");
     return kExitDone;

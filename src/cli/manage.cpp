@@ -153,7 +153,7 @@ int CopyCommand(const SubcommandArguments& arguments) {
     }
     for (const std::string& note : notes) Warning(kCommand, note);
     if (!FileNewBudget(newName, BudgetFileBytes(image), problem)) return Failure(kCommand, problem);
-    WriteOut("Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
+    Report(kCommand, "Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
              std::to_string(weeks) + " weeks): " + std::to_string(image.items.size()) + " items.\n");
     return kExitDone;
 }
@@ -185,7 +185,7 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     if (backupCode != kFileOk) {
         return Failure(kCommand, name + " is deleted, but " + FileFailureText("cannot delete", backup, backupCode));
     }
-    WriteOut("Deleted the budget " + name + ": its registry entry, " + path + " and its backup.\n");
+    Report(kCommand, "Deleted the budget " + name + ": its registry entry, " + path + " and its backup.\n");
     return kExitDone;
 }
 
@@ -243,7 +243,7 @@ int RenameCommand(const SubcommandArguments& arguments) {
     }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
-    WriteOut("Renamed the budget " + name + " to " + newName + ".\n");
+    Report(kCommand, "Renamed the budget " + name + " to " + newName + ".\n");
     return kExitDone;
 }
 

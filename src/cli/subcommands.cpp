@@ -223,9 +223,20 @@ bool NoteOutputFailure() {
 bool WriteOut(const std::string& text) {
     if (subcommand.outputError != 0) return false;
     errno = 0;
+    if (StandardDescriptorWasClosed(1)) {
+        errno = EBADF;
+        return NoteOutputFailure();
+    }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return NoteOutputFailure();
     if (std::fflush(stdout) != 0) return NoteOutputFailure();
     return true;
+}
+
+void Report(std::string_view command, const std::string& text) {
+    if (WriteOut(text)) return;
+    Warning(command, std::string("done; its report could not be written to standard output: ") + std::strerror(subcommand.outputError));
+    subcommand.outputError = 0;
+    DiscardUnwrittenOutput();
 }
 
 bool OutputIsStandard(const SubcommandArguments& arguments) {
@@ -239,7 +250,8 @@ int WriteResult(std::string_view command, const SubcommandArguments& arguments, 
     }
     const std::string path = arguments.Value("output");
     if (path.empty()) return UsageError(command, "-o needs a file name (\"-\" for standard output)");
-    if (int code = ReplaceFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end())); code != kFileOk) {
+    if (int code = WriteNamedFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        code != kFileOk) {
         return Failure(command, "cannot write " + path + ": " + ResultText(code));
     }
     return kExitDone;

@@ -68,6 +68,11 @@ void Warning(std::string_view command, const std::string& message);
 // RunSubcommand checks the last flush and says why.
 bool WriteOut(const std::string& text);
 
+// The report line of a command that changed something (a copy made, a print sent): the
+// change is its result, so a report that cannot be written is a warning on standard
+// error, never a failure that would make a retry meet the change as already made.
+void Report(std::string_view command, const std::string& text);
+
 // True when -o/--output names standard output: not given, or "-".
 bool OutputIsStandard(const SubcommandArguments& arguments);
 // A subcommand's result where -o/--output sends it: standard output, or the file named

@@ -312,16 +312,29 @@ int WithOutputClosed(int status) {
     return status == kExitQuit ? kExitFault : status;
 }
 
+namespace {
+
+// The help or the version on standard output; one that was closed takes none of it.
+int WriteAnswer(const std::string& text) {
+    if (StandardDescriptorWasClosed(1)) {
+        std::fprintf(stderr, "zbudget: cannot write the output: %s\n", std::strerror(EBADF));
+        return kExitFault;
+    }
+    std::fputs(text.c_str(), stdout);
+    return kExitQuit;
+}
+
+}  // namespace
+
 int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates) {
+    TakeClosedStandardDescriptors();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
         case LaunchKind::Help:
-            std::fputs(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic).c_str(), stdout);
-            return kExitQuit;
+            return WriteAnswer(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic));
         case LaunchKind::Version:
-            std::printf("zbudget %s\n", ZB_VERSION);
-            return kExitQuit;
+            return WriteAnswer(std::string("zbudget ") + ZB_VERSION + "\n");
         case LaunchKind::Error:
             std::fprintf(stderr, "zbudget: %s\nTry 'zbudget --help'.\n", plan.message.c_str());
             return 2;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <random>
 #include <set>
@@ -354,11 +356,37 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return code;
 }
 
+namespace {
+bool closedAtStart[3] = {false, false, false};
+}  // namespace
+
+void TakeClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened < 0) continue;
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+        closedAtStart[fd] = true;
+    }
+}
+
+bool StandardDescriptorWasClosed(int fd) {
+    return fd >= 0 && fd <= 2 && (closedAtStart[fd] || ::fcntl(fd, F_GETFD) < 0);
+}
+
+void DiscardUnwrittenOutput() {
+    __fpurge(stdout);
+    std::clearerr(stdout);
+}
+
 int ReadStandardInput(std::vector<uint8_t>& bytes) {
     bytes.clear();
     // A closed descriptor 0 would be reused by the next file opened (the lock file,
     // say), and reading "/dev/stdin" would then read that file.
-    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return ResultFromErrno(ENOENT);
+    if (StandardDescriptorWasClosed(STDIN_FILENO)) return ResultFromErrno(ENOENT);
     return ReadToEnd(STDIN_FILENO, bytes);
 }
 
@@ -376,6 +404,80 @@ std::string MissingPart(const std::string& path) {
 }
 
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) { return ReplaceAt(AtPath(path), bytes); }
+
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the system follows them
+constexpr int64_t kStaleTemporarySeconds = 3600;
+
+// Where a link points, read as the system reads it: relative to the link's own folder.
+std::string LinkTarget(const std::string& link, const std::string& target) {
+    if (target.empty() || target[0] == '/' || link.find('/') == std::string::npos) return target;
+    const std::string folder = DirectoryOf(link);
+    return folder == "/" ? "/" + target : folder + "/" + target;
+}
+
+// The entry a chain of symbolic links starting at `path` ends at (the path itself when
+// it is no link), with what stands there: `exists` false when nothing does.
+int FollowLinks(const std::string& path, std::string& end, struct stat& info, bool& exists) {
+    end = path;
+    for (int followed = 0;; ++followed) {
+        exists = ::lstat(end.c_str(), &info) == 0;
+        if (!exists) return errno == ENOENT ? kFileOk : ResultForPath(errno, end);
+        if (!S_ISLNK(info.st_mode)) return kFileOk;
+        if (followed == kMostLinksFollowed) return ResultFromErrno(ELOOP);
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(end.c_str(), target.data(), target.size());
+        if (length < 0) return ResultForPath(errno, end);
+        end = LinkTarget(end, std::string(target.data(), static_cast<size_t>(length)));
+    }
+}
+
+// Opens a device or FIFO for writing as a shell would: a FIFO no one reads yet is
+// waited on until a reader comes or an ending signal does.
+int OpenToWriteInto(const std::string& path, bool fifo, int& fd) {
+    for (;;) {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) break;
+        if (!(fifo && errno == ENXIO)) return ResultForPath(errno, path);
+        if (PendingEndingSignal() != 0) return ResultFromErrno(EINTR);
+        ::usleep(50000);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return kFileOk;
+}
+
+// Writes the bytes into what is already there (a device, a FIFO, a file with other
+// names), from its start, without replacing it.
+int WriteInto(const std::string& path, const struct stat& info, const std::vector<uint8_t>& bytes) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    int fd = -1;
+    if (S_ISREG(info.st_mode)) {
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return ResultForPath(errno, path);
+    } else if ((code = OpenToWriteInto(path, S_ISFIFO(info.st_mode), fd)) != kFileOk) {
+        return code;
+    }
+    code = WriteAll(fd, bytes.data(), bytes.size(), path);
+    if (code == kFileOk && S_ISREG(info.st_mode) && ::fsync(fd) != 0) code = ResultFromErrno(errno);
+    if (::close(fd) != 0 && code == kFileOk) code = ResultFromErrno(errno);
+    return code;
+}
+
+}  // namespace
+
+int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string end;
+    struct stat info {};
+    bool exists = false;
+    if (int code = FollowLinks(path, end, info, exists); code != kFileOk) return code;
+    if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
+    RemoveStaleTemporaries(DirectoryOf(end));
+    if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
+    return ReplaceFile(end, bytes);
+}
 
 FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified) {
     FileSignature signature;
@@ -556,6 +658,22 @@ int RemoveLeftTemporaries(const std::string& directory) {
     for (const std::string& name : names) {
         if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
         if (::unlink((prefix + name).c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+int RemoveStaleTemporaries(const std::string& directory) {
+    std::vector<std::string> names;
+    if (ListDirectory(directory, names) != kFileOk) return 0;
+    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    const int64_t before = static_cast<int64_t>(std::time(nullptr)) - kStaleTemporarySeconds;
+    int removed = 0;
+    for (const std::string& name : names) {
+        struct stat info {};
+        const std::string path = prefix + name;
+        if (!IsTemporaryName(name) || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (info.st_uid != ::geteuid() || static_cast<int64_t>(info.st_mtim.tv_sec) >= before) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
     }
     return removed;
 }

@@ -57,6 +57,16 @@ int EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);  // a plain file itself, not a link to one
 
+// Standard input, output and error that the process was started without (closed) are
+// opened on the null device at start, so that no file the program opens later takes
+// their numbers (a lock file receiving the report lines). Which of them were closed is
+// remembered: reading a closed input or writing a closed output still fails.
+void TakeClosedStandardDescriptors();
+bool StandardDescriptorWasClosed(int fd);
+// Drops what standard output's buffer still holds after a write that failed, and the
+// failure, so that closing it at the end does not report that failure again.
+void DiscardUnwrittenOutput();
+
 // The whole file into `bytes` (emptied first).
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Standard input to its end into `bytes`; kFileNotFound when the process was started
@@ -67,6 +77,14 @@ int ReadStandardInput(std::vector<uint8_t>& bytes);
 std::string MissingPart(const std::string& path);
 // Replaces (or creates) the file with exactly these bytes, atomically.
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a file the user named (a subcommand's -o PATH) as a shell's ">" would reach
+// it, but never half: a plain file or a new path is replaced atomically; a device, FIFO
+// or socket is written into; a symbolic link's file is replaced and the link kept; a
+// directory is refused ("Is a directory"). A plain file with other names (hard links)
+// is written in place, so that every name shows the new bytes. Temporaries of this
+// program left in that folder by a run that was killed (older than an hour, so never
+// one another run is writing) are removed first.
+int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // What a file held when the program read it, to tell later whether someone else (a
 // sync client, another machine on a shared folder) has written it since: its size, its
@@ -129,5 +147,8 @@ int LockForRun(const std::string& path);
 // (plain files named as the atomic replacement names them, nothing else); the number
 // removed. Only for a directory whose run lock this process holds.
 int RemoveLeftTemporaries(const std::string& directory);
+// The same for a folder the program writes into without its lock (where the user's -o
+// points): only temporaries of this user older than an hour, which no run still writes.
+int RemoveStaleTemporaries(const std::string& directory);
 
 }  // namespace zb
