@@ -2,25 +2,26 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-_zbudget_subcommands="list show export import print graph copy delete rename help"
+_zbudget_subcommands="list show export import print graph copy delete rename paydays help"
 
 # The options of a subcommand ("" for the launcher's own).
 _zbudget_options() {
     case $1 in
         "") echo "--data --lpt1 --lpt2 --paper --graphics --help --version" ;;
         list) echo "--format --names --output -o --help" ;;
-        show) echo "--week --quarter --format --output -o --help" ;;
-        export) echo "--format --output -o --help" ;;
+        show) echo "--week --quarter --format --output -o --paydays --balance --journal --help" ;;
+        export) echo "--format --output -o --paydays --help" ;;
         import) echo "--year --format --owner --replace --help" ;;
         print) echo "--compact --verbose --weeks --output -o --help" ;;
         graph) echo "--quarter --output -o --help" ;;
         copy) echo "--year --owner --help" ;;
         delete) echo "--yes --help" ;;
         rename) echo "--help" ;;
+        paydays) echo "--output -o --help" ;;
     esac
 }
 # The options that take a value (the next word, or the rest of the word after "=").
-_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks "
+_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks --paydays --balance --journal "
 
 # The budget names of the data directory the command line names, else the default one.
 _zbudget_budgets() {
@@ -74,7 +75,8 @@ _zbudget() {
         --paper) COMPREPLY=($(compgen -W "letter a4" -- "$cur")); return ;;
         --graphics) COMPREPLY=($(compgen -W "sixel kitty iterm text" -- "$cur")); return ;;
         --quarter) COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur")); return ;;
-        --output | -o) _zbudget_files -f; return ;;
+        --output | -o | --journal) _zbudget_files -f; return ;;
+        --paydays) COMPREPLY=($(compgen -W "weekly biweekly: semimonthly: monthly: stored" -- "$cur")); return ;;
         --format)
             case $subcommand in
                 export) COMPREPLY=($(compgen -W "csv json ics journal rules" -- "$cur")) ;;
@@ -82,7 +84,7 @@ _zbudget() {
                 *) COMPREPLY=($(compgen -W "text csv json" -- "$cur")) ;;
             esac
             return ;;
-        --week | --year | --owner | --weeks) return ;;
+        --week | --year | --owner | --weeks | --balance) return ;;
     esac
 
     if [[ $cur == -* ]]; then

@@ -8,6 +8,7 @@
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "cli/paydays.h"
 #include "cli/subcommands.h"
 #include "dates/basis.h"
 #include "model/model.h"
@@ -282,6 +283,10 @@ int ShowCommand(const SubcommandArguments& arguments) {
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     if (week > budget.weeks) {
         return Failure(kCommand, stored.name + " has " + std::to_string(budget.weeks) + " weeks");
+    }
+
+    if (arguments.Has("paydays") || arguments.Has("balance") || arguments.Has("journal")) {
+        return ShowPaydays(arguments, stored, static_cast<int>(week), format);
     }
 
     const int week1 = quarter > 0 ? FirstWeekOf(static_cast<int>(quarter)) : 1;

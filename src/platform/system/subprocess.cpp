@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
@@ -31,6 +32,9 @@ double Now() {
     if (nothing >= 0) dup2(nothing, 0);
     dup2(output, 1);
     dup2(output, 2);
+    // Helpers answer in the C locale: their reports are read by the program (a
+    // printer's name, a balance), and a locale's words or digit groups would not be.
+    setenv("LC_ALL", "C", 1);
     execvp(argv[0], argv);
     _exit(127);
 }
