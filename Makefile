@@ -1,7 +1,8 @@
-# Two entry points: `make run` builds and starts zbudget on its default data
-# directory; `make test` builds and runs every test. `make install` (PREFIX, DESTDIR)
-# installs the program, `make uninstall` removes what it installed, `make deb` builds
-# the Debian package in $(BUILD). `make fuzz` runs the fuzz targets
+# Two entry points: `make run` builds the program and its renderer and starts zbudget
+# on its default data directory; `make test` builds and runs every test. `make install`
+# (PREFIX, DESTDIR) installs the program stripped, `make uninstall` removes what it
+# installed, `make deb` builds the Debian package (debian/) into $(BUILD), running the
+# test suite inside the package build unless DEB_BUILD_OPTIONS=nocheck. `make fuzz` runs the fuzz targets
 # (clang, libFuzzer) for FUZZ_SECONDS each, with long killed-save and key-monkey runs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -29,13 +30,13 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
-deb: build
-	cd $(BUILD) && cpack -G DEB
+deb: deps
+	scripts/build-deb.sh . $(BUILD)
 
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZB_SANITIZE=ON -DZB_BENCHMARKS=OFF

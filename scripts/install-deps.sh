@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-de
           fonts-dejavu-core poppler-utils cups-client
           zlib1g-dev console-data clang libclang-rt-14-dev
           hledger ledger mandoc man-db  # the tests that the exported journal parses, that the manual lints
-          dpkg-dev lintian zsh fish  # the Debian package, its check, the completions' tests
+          dpkg-dev debhelper lintian zsh fish  # the Debian package, its check, the completions' tests
           ncurses-term)  # the terminal descriptions the renderer is tested over
 # The benchmarks also measure two peer programs on the same terminal walk.
 [ "${1:-}" = "--bench" ] && packages+=(dialog whiptail)

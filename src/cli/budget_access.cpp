@@ -12,6 +12,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/pay_schedule_file.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "util/fileutil.h"
 #include "util/run_state.h"
@@ -153,6 +154,13 @@ bool BudgetNameFits(const std::string& name) {
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
+}
+
+std::string KeptChangesProblem(const std::string& name) {
+    const std::string kept = RecoveryPath(name + ".BGT");
+    if (EntryExists(kept) != kFileOk) return "";
+    return "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
+           "; start zbudget to restore or decline them first";
 }
 
 std::string ReservedNameProblem(const std::string& name) {

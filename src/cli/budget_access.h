@@ -70,6 +70,10 @@ bool BudgetNameFits(const std::string& name);
 // Why a name cannot be a new budget's although it fits: it names the program's own
 // files (REGISTRY). Empty when it can.
 std::string ReservedNameProblem(const std::string& name);
+// Why no command may change the budget of that name, or make one under it, yet: changes
+// kept from a run ended by a signal wait as NAME.REC, and the next start offers them
+// over whatever budget has that name then. Empty when none wait.
+std::string KeptChangesProblem(const std::string& name);
 // The sample budget's names (EXAMPLE and its kin) as typed on a command line, in any
 // case: never changed by a subcommand.
 bool IsSampleNameInAnyCase(const std::string& name);

@@ -16,7 +16,6 @@
 #include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
-#include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification.h"
 #include "util/fileutil.h"
@@ -45,10 +44,8 @@ bool FindChangeable(std::string_view command, const std::string& wanted, std::st
         Failure(command, "the registry name cannot be used as a file name");
         return false;
     }
-    const std::string kept = RecoveryPath(name + ".BGT");
-    if (EntryExists(kept) == kFileOk) {
-        Failure(command, "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
-                             "; start zbudget to restore or decline them first");
+    if (const std::string kept = KeptChangesProblem(name); !kept.empty()) {
+        Failure(command, kept);
         return false;
     }
     return true;
@@ -69,6 +66,11 @@ bool NameIsFree(std::string_view command, const std::string& name) {
     }
     if (EntryExists(BudgetFilePath(name + ".BGT")) == kFileOk) {
         Failure(command, BudgetFilePath(name + ".BGT") + " exists but is not in the registry; it is left alone");
+        return false;
+    }
+    // Kept changes under that name would be offered at the next start over the new budget.
+    if (const std::string kept = KeptChangesProblem(name); !kept.empty()) {
+        Failure(command, kept);
         return false;
     }
     return true;
@@ -176,14 +178,25 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
     if (IsSampleNameInAnyCase(name)) return Failure(kCommand, "the sample budget is never deleted");
 
+    const std::string path = BudgetFilePath(name + ".BGT");
+    const std::string backup = BudgetBackupPath(name + ".BGT");
+    const bool fileThere = EntryExists(path) == kFileOk, backupThere = EntryExists(backup) == kFileOk;
+    // With its file gone, the backup is the budget's only copy: it is put back as the
+    // budget file (and kept), and nothing is deleted that the user has not seen.
+    if (!fileThere && backupThere) {
+        if (int code = CopyFileKeepingTime(backup, path); code != kFileOk) {
+            return Failure(kCommand, path + " is missing and " + FileFailureText("cannot copy", backup, code) +
+                                         " to it; nothing was deleted");
+        }
+        return Failure(kCommand, path + " was missing: its backup " + backup + ", the only copy left, is " + path +
+                                     " again and nothing was deleted (delete " + name + " again to delete it)");
+    }
     // As the full screen deletes: the registry first, then the file and its backup.
     if (!WithoutPrompts([&] { return RemoveRegistryEntry(name); })) {
         return Failure(kCommand, "cannot take " + name + " out of the registry; nothing was deleted");
     }
-    const std::string path = BudgetFilePath(name + ".BGT");
-    const std::string backup = BudgetBackupPath(name + ".BGT");
-    const int fileCode = RemoveFile(path);
-    const int backupCode = EntryExists(backup) == kFileOk ? RemoveFile(backup) : kFileOk;
+    const int fileCode = fileThere ? RemoveFile(path) : kFileOk;
+    const int backupCode = backupThere ? RemoveFile(backup) : kFileOk;
     if (fileCode != kFileOk && fileCode != kFileNotFound) {
         return Failure(kCommand, name + " is out of the registry, but " + FileFailureText("cannot delete", path, fileCode));
     }
@@ -194,7 +207,10 @@ int DeleteCommand(const SubcommandArguments& arguments) {
         return Failure(kCommand, name + " is deleted, but " +
                                      FileFailureText("cannot delete", PayScheduleFilePath(name), code));
     }
-    Report(kCommand, "Deleted the budget " + name + ": its registry entry, " + path + " and its backup.\n");
+    const std::string removed = !fileThere ? " (" + path + " and its backup were gone already)"
+                                : backupThere ? ", " + path + " and its backup"
+                                              : " and " + path + " (it had no backup)";
+    Report(kCommand, "Deleted the budget " + name + ": its registry entry" + removed + ".\n");
     return kExitDone;
 }
 

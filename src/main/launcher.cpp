@@ -91,10 +91,13 @@ struct MadeOnTheWay {
     }
 };
 
-// Makes a directory and every missing parent; `failed` names the one that could not be made.
-int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& failed) {
+// Makes a directory and every missing parent; `failed` names the one that could not be
+// made. With `ownerOnly` the directory itself (not its parents) is its owner's alone.
+int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& failed, bool ownerOnly = false) {
     if (path.empty() || IsDirectory(path)) return kFileOk;
-    if (path.size() > 1 && path.back() == '/') return MakeDirectories(path.substr(0, path.size() - 1), made, failed);
+    if (path.size() > 1 && path.back() == '/') {
+        return MakeDirectories(path.substr(0, path.size() - 1), made, failed, ownerOnly);
+    }
     const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) {
         int code = MakeDirectories(path.substr(0, slash), made, failed);
@@ -102,7 +105,7 @@ int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& fa
     }
     failed = path;
     if (EntryExists(path) == kFileOk) return kFileExistsAlready;  // a file where a folder should be
-    int code = MakeDirectory(path);
+    int code = MakeDirectory(path, ownerOnly);
     if (code == kFileOk) made.directories.push_back(path);
     return code;
 }
@@ -272,11 +275,15 @@ bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const Temp
     };
     for (const char* folder : {"", "BUDGETS", "BACKUP", "PROGRAM"}) {
         std::string failed;
-        if (int code = MakeDirectories(Join(dataDirectory, folder), made, failed); code != kFileOk) {
+        // A household's budget is private: a data directory the program makes is its
+        // owner's alone (one that exists keeps the mode its owner gave it).
+        if (int code = MakeDirectories(Join(dataDirectory, folder), made, failed, *folder == '\0'); code != kFileOk) {
             return fail(code == kFileExistsAlready
                             ? "cannot make the directory " + failed + ": a file of that name is in the way"
                             : Describe("cannot make the directory", failed, code));
         }
+        // In a private one, every folder and file the program makes is private too.
+        if (*folder == '\0' && IsOwnerOnly(dataDirectory)) MakeNewFilesOwnerOnly();
     }
     // Budget files of the user's without either registry: the program rebuilds the
     // registry from them, so no fresh one may be put over them.

@@ -92,7 +92,8 @@ struct PlatformState {
     std::deque<BufferedKey> keyBuffer;
     double workSince = 0;
     // Run, outside any signal handler, when an ending signal (interrupt, termination,
-    // hang-up) has arrived: the program keeps what it must before it ends.
+    // hang-up) has arrived, or with 0 when the user ended the program from the notice of
+    // a terminal too small: the program keeps what it must before it ends.
     std::function<void(int signalNumber)> onEndingSignal;
     int endedBySignal = 0;  // headless: the signal the program ended on
 

@@ -145,6 +145,21 @@ TEST(Manage, RenameAndDelete) {
     EXPECT_NE(f.Run({"delete", "second", "--yes"}).err.find("kept from an interrupted run"), std::string::npos);
     EXPECT_NE(f.Run({"rename", "second", "third"}).err.find("kept from an interrupted run"), std::string::npos);
     std::filesystem::remove(f.h.dir / "data/BUDGETS/SECOND.REC");
+    // So are those kept under a name a new budget would take.
+    f.Write("data/BUDGETS/THIRD.REC", "kept");
+    f.Write("items.csv", f.Run({"export", "second"}).out);
+    const auto waiting = f.Snapshot();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"copy", "second", "third"}, {"rename", "second", "third"},
+          {"import", "third", "items.csv", "--year", "2027", "--owner", "A B"}}) {
+        const Outcome refused = f.Run(words);
+        EXPECT_EQ(refused.status, 1) << words[0];
+        EXPECT_NE(refused.err.find("unsaved changes to THIRD kept from an interrupted run wait in BUDGETS/THIRD.REC"),
+                  std::string::npos)
+            << words[0] << ": " << refused.err;
+    }
+    EXPECT_EQ(f.Snapshot(), waiting);
+    std::filesystem::remove(f.h.dir / "data/BUDGETS/THIRD.REC");
 
     // Nothing changes while the program holds the data directory's lock.
     const auto held = f.Snapshot();
@@ -156,6 +171,54 @@ TEST(Manage, RenameAndDelete) {
         EXPECT_NE(refused.err.find("another copy of zbudget is working on these files"), std::string::npos);
     }
     EXPECT_EQ(f.Snapshot(), held);
+}
+
+// A delete says what it found, and never removes the last copy of a budget unseen: with
+// its file gone, the backup becomes the budget file again and nothing is deleted.
+TEST(Manage, DeleteSaysWhatWasThere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string name;
+        bool file, backup;  // what is left of the budget when it is deleted
+        int status;
+        std::string said;
+        bool listedAfter;
+    } cases[] = {
+        {"BOTH", true, true, 0, "Deleted the budget BOTH: its registry entry, BUDGETS/BOTH.BGT and its backup.\n",
+         false},
+        {"FILE", true, false, 0, "Deleted the budget FILE: its registry entry and BUDGETS/FILE.BGT (it had no backup).\n",
+         false},
+        {"NONE", false, false, 0,
+         "Deleted the budget NONE: its registry entry (BUDGETS/NONE.BGT and its backup were gone already).\n", false},
+        {"BACKUP", false, true, 1,
+         "BUDGETS/BACKUP.BGT was missing: its backup BACKUP/BACKUP.BAK, the only copy left, is BUDGETS/BACKUP.BGT "
+         "again and nothing was deleted (delete BACKUP again to delete it)",
+         true},
+    };
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const fs::path data = f.h.dir / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(f.Run({"copy", "example", c.name}).status, 0);
+        const fs::path file = data / "BUDGETS" / (c.name + ".BGT"), backup = data / "BACKUP" / (c.name + ".BAK");
+        if (!fs::exists(backup)) fs::copy_file(file, backup);
+        const std::vector<uint8_t> kept = f.Bytes("data/BACKUP/" + c.name + ".BAK");
+        if (!c.file) fs::remove(file);
+        if (!c.backup) fs::remove(backup);
+        const Outcome deleted = f.Run({"delete", c.name, "--yes"});
+        EXPECT_EQ(deleted.status, c.status) << deleted.err;
+        EXPECT_NE((c.status == 0 ? deleted.out : deleted.err).find(c.said), std::string::npos)
+            << deleted.out << deleted.err;
+        EXPECT_EQ(f.Run({"list", "--names"}).out.find(c.name + "\n") != std::string::npos, c.listedAfter);
+        if (c.listedAfter) {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/" + c.name + ".BGT"), kept);
+            EXPECT_EQ(f.Bytes("data/BACKUP/" + c.name + ".BAK"), kept);
+            EXPECT_EQ(f.Run({"delete", c.name, "--yes"}).status, 0);
+        }
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(backup));
+    }
 }
 
 }  // namespace

@@ -167,5 +167,35 @@ TEST(OutputSafety, AChangeStandsWhenItsReportCannotBeWritten) {
     }
 }
 
+// A household's budget is for its owner's eyes: a data directory the program makes, and
+// all it puts there, is its owner's alone; a directory that exists keeps the mode its
+// owner gave it; a file named with -o is made as the user's mask says.
+TEST(OutputSafety, ANewDataDirectoryIsTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    auto modeOf = [](const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::all); };
+    CliFixture f;  // makes the data directory
+    REQUIRE_BINARY(f);
+    const fs::path data = f.h.dir / "data";
+    ASSERT_EQ(f.Run({"copy", "example", "T1"}).status, 0);
+    ASSERT_EQ(f.Run({"print", "example", "--compact"}).status, 0);
+    ASSERT_EQ(f.Run({"export", "example", "-o", "out.csv"}).status, 0);
+    EXPECT_EQ(modeOf(data), 0700u);
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        EXPECT_EQ(modeOf(entry.path()) & 077, 0u) << entry.path();
+    }
+    EXPECT_TRUE(fs::is_directory(data / "PRINTS"));
+    EXPECT_EQ(modeOf(f.h.dir / "out.csv"), 0666u & ~mask);
+
+    // A directory the user opened to others stays open, and its files follow the mask.
+    fs::remove_all(data);
+    fs::create_directory(data);
+    fs::permissions(data, fs::perms(0755));
+    ASSERT_EQ(f.Run({"copy", "example", "T1"}).status, 0);
+    EXPECT_EQ(modeOf(data), 0755u);
+    EXPECT_EQ(modeOf(data / "BUDGETS/T1.BGT"), 0666u & ~mask);
+}
+
 }  // namespace
 }  // namespace zb

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "cli/cli_support.h"
 #include "cli/csv.h"
@@ -303,7 +304,7 @@ TEST(Subcommands, JsonNamesAndTheEarlierForm) {
                         "\"items\": [{\"kind\": \"TERM\", \"purpose\": \"Loan\", \"quantity\": 4, \"firstWeek\": 10,\n"
                         "\"lastWeek\": 40, \"amount\": {\"cents\": 30050}},\n"
                         "{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12, \"firstWeek\": 1, \"lastWeek\": 0,\n"
-                        "\"amount\": {\"cents\": 90000}}]}\n");
+                        "\"amount\": {\"dollars\": \"900.00\"}}]}\n");
     const Outcome old = f.Run({"import", "lee2027", "old.json"});
     ASSERT_EQ(old.status, 0) << old.err;
     const std::string exported = f.Run({"export", "lee2027", "--format", "json"}).out;
@@ -783,6 +784,11 @@ TEST(Subcommands, HostileImportsChangeNothing) {
         {"short.csv", header + "RECUR,Rent,12,1,,\"1,68.00\"\n", {"line 2: amount 1,68.00: a comma stands only"}},
         {"semicolon.csv", "kind;purpose;quantity;first_week;last_week;amount\nRECUR;Rent;12;1;;1680,00\n",
          {"semicolon.csv line 2: amount 1680,00: use a point for cents"}},
+        {"grouped.csv", "kind;purpose;quantity;first_week;last_week;amount\nRECUR;Rent;12;1;;1,680\n",
+         {"grouped.csv line 2: amount 1,680: in a file separated by semicolons a comma may be a decimal comma"}},
+        {"disagree.json", "{\"items\": [{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12,\n"
+                          "  \"first_week\": 1, \"amount\": {\"cents\": 10000, \"dollars\": \"700.00\"}}]}",
+         {"disagree.json line 1: the amount's cents 10000 and its dollars \"700.00\" disagree"}},
         {"twice.json", "{\"items\": [],\n \"items\": [{\"kind\": \"RECUR\"}]}",
          {"twice.json line 2: the member \"items\" is given twice"}},
         {"both.json", "{\"items\": [{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12,\n"
@@ -805,6 +811,18 @@ TEST(Subcommands, HostileImportsChangeNothing) {
             EXPECT_EQ(f.Snapshot(), before) << c.file << " " << words[1];
         }
     }
+    // Input far larger than any budget's items is not read to its end.
+    f.Write("huge.csv", header + std::string(5 << 20, '\n'));
+    for (const auto& [file, input, said] : {std::tuple<std::string, std::string, std::string>{"huge.csv", "", "huge.csv"},
+                                            {"-", "huge.csv", "standard input"},
+                                            {"/dev/zero", "", "/dev/zero"}}) {
+        const Outcome huge = f.Run({"import", "abc2027a", file, "--replace"}, input);
+        EXPECT_EQ(huge.status, 1) << file;
+        EXPECT_NE(huge.err.find(said + " holds more than 4 MB, far more than the items of a budget take"),
+                  std::string::npos)
+            << huge.err;
+    }
+    EXPECT_EQ(f.Snapshot(), before);
     // A closed standard input is not read as whatever file is opened next.
     const Outcome closed = f.Run({"import", "abc2027a", "-", "--replace"}, test::kClosedInput);
     EXPECT_EQ(closed.status, 1);

@@ -303,6 +303,20 @@ TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
     EXPECT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
 }
 
+// tmux takes no request to resize: after R the notice says the terminal did not grow,
+// and Q ends the program as a chosen quit, the terminal restored.
+TEST_F(Terminal, TheSizeNoticeSaysWhenTheTerminalDidNotGrowAndQEndsIt) {
+    TmuxSession session(Wrapped(DataArguments()), 80, 24);
+    ASSERT_TRUE(session.WaitFor("Press Esc or Q to end the program.")) << session.Screen();
+    Pace(session, {"R"});
+    ASSERT_TRUE(session.WaitFor("did not grow when asked")) << session.Screen();
+    EXPECT_NE(session.Screen().find("this one is 80 x 24"), std::string::npos) << session.Screen();
+    Pace(session, {"q"});
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_TRUE(TerminalRestored());
+}
+
 // The first graphs of a run: curses draws them over a page our renderer drew, and
 // must not take row 1 of the text page for blank. The terminal is the one tmux
 // announces, which cannot erase in colour, so curses clears by writing blanks.

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/graphics_present.h"
 #include "platform/platform.h"
+#include "platform/system/subprocess.h"
 
 namespace zb {
 
@@ -22,6 +23,7 @@ constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
 constexpr int kDefaultCellHeight = 16;
 constexpr int kLateReplyGapMs = 60;  // longest pause inside one reply
 constexpr auto kLateRepliesFor = std::chrono::seconds(5);
+constexpr double kTmuxAnswerSeconds = 1.0;
 
 struct GraphicsPresentation {
     std::optional<GraphicsProtocol> option;  // --graphics
@@ -36,6 +38,8 @@ struct GraphicsPresentation {
     bool repliesPossible = false;
     std::chrono::steady_clock::time_point queriesSent;
     std::chrono::steady_clock::time_point lateRepliesUntil;
+    bool tmuxAsked = false;  // tmux told what it lets through (below)
+    GraphicsSurroundings tmuxAnswer;
 };
 GraphicsPresentation presentation;
 
@@ -54,6 +58,24 @@ GraphicsSurroundings Surroundings(bool utf8) {
     surroundings.insideTmux = !Environment("TMUX").empty();
     surroundings.utf8 = utf8;
     return surroundings;
+}
+
+// Inside tmux, what tmux lets through and knows of the terminal outside it; asked once,
+// when the first graph needs it.
+void AskTmux(GraphicsSurroundings& surroundings) {
+    if (!surroundings.insideTmux) return;
+    if (!presentation.tmuxAsked) {
+        std::vector<std::string> command{"tmux"};
+        for (std::string& argument : TmuxQuestion()) command.push_back(std::move(argument));
+        const CommandResult result = RunCommand(command, kTmuxAnswerSeconds);
+        if (result.exitCode == 0) TakeTmuxAnswer(result.output, presentation.tmuxAnswer);
+        presentation.tmuxAsked = true;
+    }
+    const GraphicsSurroundings& answer = presentation.tmuxAnswer;
+    surroundings.tmuxPassthrough = answer.tmuxPassthrough;
+    surroundings.outerTerm = answer.outerTerm;
+    surroundings.outerVersion = answer.outerVersion;
+    surroundings.outerFeatures = answer.outerFeatures;
 }
 
 bool WindowCellSize(int& width, int& height) {
@@ -112,12 +134,25 @@ std::string PictureBytes() {
     return outside("\0337\033[H") + image + outside("\0338");
 }
 
+bool EmptyRow(const GraphicsFrame& frame, int row) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+        if (BrailleCell(frame, row, c) != U' ') return false;
+    }
+    return true;
+}
+
 void PresentBraille() {
+    // Why there is no picture, where the graph leaves the top row empty.
+    const std::string notice = presentation.choice.pictureBlocked && EmptyRow(graphicsFrame, 0)
+                                   ? PictureBlockedNotice() : std::string();
     for (int r = 0; r < kScreenRows; ++r) {
         for (int c = 0; c < kScreenColumns; ++c) {
-            wchar_t glyph[2] = {static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)), 0};
+            const bool inNotice = r == 0 && c < static_cast<int>(notice.size());
+            wchar_t glyph[2] = {inNotice ? static_cast<wchar_t>(notice[static_cast<size_t>(c)])
+                                         : static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)),
+                                0};
             cchar_t cell{};
-            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+            setcchar(&cell, glyph, inNotice ? A_REVERSE : A_NORMAL, 0, nullptr);
             mvadd_wch(r, c, &cell);
         }
     }
@@ -202,7 +237,9 @@ void SettleChoice() {
         }
     }
     GiveBack(kept);
-    presentation.choice = ChooseGraphicsProtocol(Surroundings(presentation.utf8), presentation.replies);
+    GraphicsSurroundings surroundings = Surroundings(presentation.utf8);
+    AskTmux(surroundings);
+    presentation.choice = ChooseGraphicsProtocol(surroundings, presentation.replies);
     presentation.settled = true;
 }
 

@@ -92,7 +92,12 @@ struct Place {
     int at = AT_FDCWD;
     std::string name;
     std::string path;
+    bool namedByUser = false;  // made under the user's mask, not the program's
 };
+
+// The mask the user started the program under, once the program's own files are made
+// its owner's alone (-1 until then).
+int usersMask = -1;
 
 Place AtPath(const std::string& path) { return {AT_FDCWD, path, path}; }
 
@@ -103,6 +108,7 @@ mode_t ModeForNewFile(const Place& place) {
     if (::fstatat(place.at, place.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
+    if (place.namedByUser && usersMask >= 0) mask = static_cast<mode_t>(usersMask);
     return 0666 & ~mask;
 }
 
@@ -316,9 +322,11 @@ int ReadChunks(int fd, Take take) {
     }
 }
 
-// Reads the descriptor to its end; the descriptor stays open.
-int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
+// Reads the descriptor to its end, or until it gave more than `limit` bytes; the
+// descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes, size_t limit) {
     const int code = ReadChunks(fd, [&](const uint8_t* data, size_t size) {
+        if (size > limit - bytes.size()) return kFileTooLarge;
         bytes.insert(bytes.end(), data, data + size);
         return kFileOk;
     });
@@ -347,11 +355,11 @@ int OpenToRead(const std::string& path, int& fd) {
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     int fd = -1;
     if (const int code = OpenToRead(path, fd); code != kFileOk) return code;
-    const int code = ReadToEnd(fd, bytes);
+    const int code = ReadToEnd(fd, bytes, limit);
     ::close(fd);
     return code;
 }
@@ -382,12 +390,12 @@ void DiscardUnwrittenOutput() {
     std::clearerr(stdout);
 }
 
-int ReadStandardInput(std::vector<uint8_t>& bytes) {
+int ReadStandardInput(std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     // A closed descriptor 0 would be reused by the next file opened (the lock file,
     // say), and reading "/dev/stdin" would then read that file.
     if (StandardDescriptorWasClosed(STDIN_FILENO)) return ResultFromErrno(ENOENT);
-    return ReadToEnd(STDIN_FILENO, bytes);
+    return ReadToEnd(STDIN_FILENO, bytes, limit);
 }
 
 std::string MissingPart(const std::string& path) {
@@ -476,7 +484,9 @@ int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
     RemoveStaleTemporaries(DirectoryOf(end));
     if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
-    return ReplaceFile(end, bytes);
+    Place place = AtPath(end);
+    place.namedByUser = true;
+    return ReplaceAt(place, bytes);
 }
 
 FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified) {
@@ -557,12 +567,23 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
     return FinishTemporary(fd, temporary, place, code);
 }
 
-int MakeDirectory(const std::string& path) {
+int MakeDirectory(const std::string& path, bool ownerOnly) {
     int code = kFileOk;
     if (FaultFor(path, code)) return code;
-    if (::mkdir(path.c_str(), 0777) == 0) return kFileOk;
+    if (::mkdir(path.c_str(), ownerOnly ? 0700 : 0777) == 0) return kFileOk;
     if (errno == EEXIST && IsDirectory(path)) return kFileOk;
     return ResultForPath(errno, path);
+}
+
+bool IsOwnerOnly(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 077) == 0;
+}
+
+void MakeNewFilesOwnerOnly() {
+    const mode_t mask = ::umask(077);
+    if (usersMask < 0) usersMask = static_cast<int>(mask);
+    ::umask(mask | 077);
 }
 
 FolderHandle::~FolderHandle() {

@@ -10,6 +10,7 @@
 // Paths are the program's own byte texts, passed to the system unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int kAccessDenied = 261;
 constexpr int kNotEnoughMemory = 264;
 constexpr int kSharingViolation = 288;  // the lock is held by another process
 constexpr int kFileExistsAlready = 336;
+constexpr int kFileTooLarge = 283;  // more bytes than the reader was given room for (EFBIG)
 
 // The result code for a system error number (errno).
 int ResultFromErrno(int errorNumber);
@@ -67,11 +69,12 @@ bool StandardDescriptorWasClosed(int fd);
 // failure, so that closing it at the end does not report that failure again.
 void DiscardUnwrittenOutput();
 
-// The whole file into `bytes` (emptied first).
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// The whole file into `bytes` (emptied first). A file longer than `limit` bytes (a
+// device that never ends) is not read on: kFileTooLarge.
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 // Standard input to its end into `bytes`; kFileNotFound when the process was started
 // with standard input closed (nothing to read, and no file may be taken for it).
-int ReadStandardInput(std::vector<uint8_t>& bytes);
+int ReadStandardInput(std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 // The part of a path that is missing: the path itself when only its last part is
 // missing, the first missing folder on the way when that is, empty when it exists.
 std::string MissingPart(const std::string& path);
@@ -110,7 +113,13 @@ int RenameEntry(const std::string& from, const std::string& to);
 // file or the complete copy, never a part.
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
-int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+int MakeDirectory(const std::string& path, bool ownerOnly = false);  // 0 also when the directory exists
+// A folder none but its owner may enter, read or write (mode 0700 or narrower).
+bool IsOwnerOnly(const std::string& path);
+// From now on every file and folder the program makes is its owner's alone, whatever
+// the mask the user runs it under (a private data directory keeps private files); files
+// the user names on the command line (-o) are still made under the user's own mask.
+void MakeNewFilesOwnerOnly();
 
 // A folder the program writes its own files into (PRINTS), held open so that every
 // file goes into that folder and nowhere else: made when missing, and opened only when

@@ -37,7 +37,7 @@ TEST(GraphicsChoice, Table) {
     } cases[] = {
         {"the user's choice wins over the answers", P::Sixel, "xterm-kitty", "", "", false, true, kitty, P::Sixel, false},
         {"the user's text choice wins too", P::Text, "xterm-kitty", "", "", false, true, kitty, P::Text, false},
-        {"a chosen pixel way inside tmux is wrapped", P::Kitty, "tmux-256color", "", "", true, true, none, P::Kitty, true},
+        {"a chosen pixel way inside tmux without passthrough: text", P::Kitty, "tmux-256color", "", "", true, true, none, P::Text, false},
         {"a chosen text way needs UTF-8", P::Text, "xterm", "", "", false, false, none, P::None, false},
         {"inside tmux: text, whatever tmux answers", std::nullopt, "tmux-256color", "", "", true, true, sixel, P::Text, false},
         {"inside tmux without UTF-8: nothing", std::nullopt, "screen", "", "", true, false, none, P::None, false},
@@ -65,6 +65,42 @@ TEST(GraphicsChoice, Table) {
         EXPECT_EQ(choice.tmuxPassthrough, c.passthrough) << c.what;
         EXPECT_EQ(TerminalRepliesMatter(surroundings), !c.chosen && !c.tmux) << c.what;
     }
+}
+
+// Inside tmux, what tmux answers decides: a picture only where passthrough is allowed,
+// in the way the terminal outside offers (or the one chosen); braille text otherwise,
+// with the notice where a picture was asked for.
+TEST(GraphicsChoice, InsideTmuxByWhatTmuxAnswers) {
+    struct Case {
+        const char* what;
+        std::optional<P> chosen;
+        const char* answer;  // tmux display-message's output
+        P protocol;
+        bool passthrough, blocked;
+    } cases[] = {
+        {"sixel chosen, passthrough off", P::Sixel, "0\nxterm-256color\nXTerm(379)\n256,sixel\n", P::Text, false, true},
+        {"sixel chosen, passthrough on", P::Sixel, "1\nxterm-256color\nXTerm(379)\n256\n", P::Sixel, true, false},
+        {"tmux 3.4 spells it on", P::Kitty, "on\n\n\n\n", P::Kitty, true, false},
+        {"tmux could not be asked", P::Sixel, "", P::Text, false, true},
+        {"outside: kitty by its TERM", std::nullopt, "1\nxterm-kitty\n\n256,RGB\n", P::Kitty, true, false},
+        {"outside: kitty by its version", std::nullopt, "all\nxterm-256color\nkitty(0.26.5)\n\n", P::Kitty, true, false},
+        {"outside: iTerm2", std::nullopt, "1\nxterm-256color\niTerm2 3.5.0\n\n", P::Iterm, true, false},
+        {"outside: sixel among the features", std::nullopt, "1\nxterm\nXTerm(379)\n256,RGB,sixel,title\n", P::Sixel, true, false},
+        {"outside: no pixels", std::nullopt, "1\nxterm\nXTerm(379)\n256,sixelish\n", P::Text, false, false},
+        {"outside offers sixel, passthrough off", std::nullopt, "0\nxterm\nXTerm(379)\nsixel\n", P::Text, false, false},
+    };
+    for (const Case& c : cases) {
+        GraphicsSurroundings surroundings;
+        surroundings.chosen = c.chosen;
+        surroundings.term = "tmux-256color";
+        surroundings.insideTmux = true;
+        TakeTmuxAnswer(c.answer, surroundings);
+        const GraphicsChoice choice = ChooseGraphicsProtocol(surroundings, TerminalReplies{});
+        EXPECT_EQ(choice.protocol, c.protocol) << c.what;
+        EXPECT_EQ(choice.tmuxPassthrough, c.passthrough) << c.what;
+        EXPECT_EQ(choice.pictureBlocked, c.blocked) << c.what;
+    }
+    EXPECT_LE(PictureBlockedNotice().size(), 80u);
 }
 
 TEST(GraphicsChoice, ProtocolNames) {
