@@ -1,5 +1,6 @@
 // zbudget show: the results of the zero-base computation of one budget, as text laid
 // out like the result screens, as CSV or as JSON.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,33 @@ std::string CrossSectionJson(const std::string& name, int week) {
     return out + (entries.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
+// The cross-sections of several weeks, in the order given: the texts one after another,
+// one CSV whose rows begin with their week, a JSON array of the weeks' objects.
+std::string CrossSections(const std::string& format, const std::string& name, const std::vector<int>& weeks) {
+    if (weeks.size() == 1) {
+        const int w = weeks[0];
+        return format == "text" ? CrossSectionText(w) : format == "csv" ? CrossSectionCsv(w) : CrossSectionJson(name, w);
+    }
+    std::string out = format == "csv" ? CsvRecord({"week", "kind", "purpose", "quantity", "first_week", "last_week", "amount"})
+                      : format == "json" ? "[\n"
+                                         : "";
+    for (size_t i = 0; i < weeks.size(); ++i) {
+        if (format == "text") {
+            out += (i == 0 ? "" : "\n") + CrossSectionText(weeks[i]);
+        } else if (format == "json") {
+            out += (i == 0 ? "" : ",\n") + CrossSectionJson(name, weeks[i]);
+            out.pop_back();  // the object's own line end, before the comma
+        } else {
+            for (const CrossSectionEntry& entry : DueInWeek(weeks[i])) {
+                std::vector<std::string> fields = CrossSectionFields(entry);
+                fields.insert(fields.begin(), std::to_string(weeks[i]));
+                out += CsvRecord(fields);
+            }
+        }
+    }
+    return format == "json" ? out + "\n]\n" : out;
+}
+
 }  // namespace
 
 int ShowCommand(const SubcommandArguments& arguments) {
@@ -274,27 +302,33 @@ int ShowCommand(const SubcommandArguments& arguments) {
     if (arguments.Has("quarter") && !WholeNumberIn(arguments.Value("quarter"), 1, 4, quarter)) {
         return UsageError(kCommand, "--quarter is 1, 2, 3 or 4");
     }
+    // --week may be given again for more weeks; a week given twice is shown once.
+    std::vector<int> weeks;
     long week = 0;
-    if (arguments.Has("week") && !WholeNumberIn(arguments.Value("week"), 1, 53, week)) {
-        return UsageError(kCommand, "--week is a week of the year, 1 to 52 (53 in a 53-week year)");
+    for (const std::string& text : arguments.Has("week") ? arguments.everyValue.at("week") : std::vector<std::string>{}) {
+        if (!WholeNumberIn(text, 1, 53, week)) {
+            return UsageError(kCommand, "--week is a week of the year, 1 to 52 (53 in a 53-week year)");
+        }
+        if (std::find(weeks.begin(), weeks.end(), week) == weeks.end()) weeks.push_back(static_cast<int>(week));
     }
+    const int lastWeek = weeks.empty() ? 0 : *std::max_element(weeks.begin(), weeks.end());
 
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
-    if (week > budget.weeks) {
+    if (lastWeek > budget.weeks) {
         return Failure(kCommand, stored.name + " has " + std::to_string(budget.weeks) + " weeks");
     }
 
     if (arguments.Has("paydays") || arguments.Has("balance") || arguments.Has("journal")) {
-        return ShowPaydays(arguments, stored, static_cast<int>(week), format);
+        if (weeks.size() > 1) return UsageError(kCommand, "the balance is of the end of one --week");
+        return ShowPaydays(arguments, stored, weeks.empty() ? 0 : weeks.front(), format);
     }
 
     const int week1 = quarter > 0 ? FirstWeekOf(static_cast<int>(quarter)) : 1;
     const int weekN = quarter > 0 ? LastWeekOf(static_cast<int>(quarter)) : budget.weeks;
     std::string out;
-    if (week > 0) {
-        const int w = static_cast<int>(week);
-        out = format == "text" ? CrossSectionText(w) : format == "csv" ? CrossSectionCsv(w) : CrossSectionJson(stored.name, w);
+    if (!weeks.empty()) {
+        out = CrossSections(format, stored.name, weeks);
     } else if (format == "csv") {
         out = WeeksCsv(week1, weekN);
     } else if (format == "json") {
