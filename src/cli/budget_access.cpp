@@ -1,6 +1,7 @@
 #include "cli/budget_access.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "calc/compute.h"
@@ -14,6 +15,8 @@
 #include "store/pay_schedule_file.h"
 #include "store/recovery.h"
 #include "store/registry.h"
+#include "store/shared_folder.h"
+#include "cli/subcommands.h"
 #include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
@@ -34,6 +37,18 @@ std::string Digits(int value, int width) {
     return text;
 }
 
+const std::string kLockFile = "REGISTRY.LCK";
+
+// Once a run, with the lock held: budgets made, changed or left unlisted elsewhere are
+// listed (store/shared_folder), each told on standard error.
+void SettleFolder() {
+    if (subcommand.folderSettled) return;
+    subcommand.folderSettled = true;
+    for (const std::string& notice : SettleSharedFolder()) {
+        std::fprintf(stderr, "zbudget: note: %s\n", Harmless(Utf8FromCp437(notice)).c_str());
+    }
+}
+
 }  // namespace
 
 void UseDataDirectoryLayout() {
@@ -45,14 +60,23 @@ void UseDataDirectoryLayout() {
 
 int LockDataDirectory() {
     UseDataDirectoryLayout();
-    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
-    if (code == kFileOk) RemoveLeftTemporaryFiles();
+    const int code = LockForRun(Path(run.registryDirectory, kLockFile));
+    if (code == kFileOk) {
+        RemoveLeftTemporaryFiles();
+        SettleFolder();
+    }
     return code;
 }
 
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
     names.clear();
     UseDataDirectoryLayout();
+    // A command that only reads settles the folder too when no other copy is at work,
+    // and lets the lock go again, so a long printout never keeps the full screen out.
+    if (!subcommand.folderSettled && LockForRun(Path(run.registryDirectory, kLockFile)) == kFileOk) {
+        SettleFolder();
+        ReleaseRunLock(Path(run.registryDirectory, kLockFile));
+    }
     if (!ReadRegistryHeader()) {
         problem = "cannot read the registry " + RegistryPath() + "; start zbudget once to recover it";
         return false;
