@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "calc/cross_section.h"
 
 namespace zb {
 
@@ -10,17 +9,14 @@ namespace {
 
 int64_t CeilDivide(int64_t a, int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }  // b > 0
 
-// The weekly plan as the week table shows it: every value rounded from the stored one.
-void WeeklyPlan(const ComputeInput& input, const ComputeResult& result, PaydayPlan& plan) {
-    const std::array<float, kWeekRows> rates = RatesInForce(result, plan.weeks);
+// The weekly plan as the results show it: each week's income its rate in force.
+void WeeklyPlan(const ComputeInput& input, const BudgetResults& results, PaydayPlan& plan) {
     for (int w = 1; w <= plan.weeks; ++w) {
-        const WeekRecord& record = result.weekTable[static_cast<size_t>(w)];
-        plan.weekTable[static_cast<size_t>(w)] = {RoundedCents(record.beginBalance), RoundedCents(record.expenses),
-                                                  RoundedCents(rates[static_cast<size_t>(w)]),
-                                                  RoundedCents(record.endBalance)};
+        const WeekResult& week = results.Week(w);
+        plan.weekTable[static_cast<size_t>(w)] = {week.beginCents, week.expensesCents, week.rateCents, week.endCents};
     }
-    plan.bringForward = RoundedCents(result.bringForward);
-    plan.carryForward = RoundedCents(result.carryForward);
+    plan.bringForward = results.bringForward;
+    plan.carryForward = results.carryForward;
     std::vector<int> rows;
     for (const ExpenseItem& item : input.items[RECUR]) {
         const bool fits = ItemPaymentWeeks(RECUR, item, plan.weeks, rows);
@@ -114,8 +110,8 @@ std::array<float, kWeekRows> RatesInForce(const ComputeResult& result, int weeks
     return rates;
 }
 
-PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result, const PaySchedule& schedule,
-                         const std::vector<Payday>& paydays) {
+PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result, const BudgetResults& results,
+                         const PaySchedule& schedule, const std::vector<Payday>& paydays) {
     PaydayPlan plan;
     plan.schedule = schedule;
     plan.weeks = input.weeks;
@@ -123,7 +119,7 @@ PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result,
         if (payday.week >= 1 && payday.week <= plan.weeks) plan.paydays.push_back({payday, 0, 0});
     }
     if (schedule.kind == PayKind::Weekly) {
-        WeeklyPlan(input, result, plan);
+        WeeklyPlan(input, results, plan);
         for (PaydayRow& row : plan.paydays) {
             const PaydayWeek& week = plan.weekTable[static_cast<size_t>(row.payday.week)];
             row.setAside = week.income;
@@ -138,9 +134,7 @@ PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result,
     int64_t recurring = 0;
     for (int64_t each : plan.recurringSetAside) recurring += each;
     const std::vector<int64_t> term = TermSetAsides(TermSavings(input, result, plan.weeks), kept, plan.weeks);
-    for (int w = 1; w <= plan.weeks; ++w) {
-        plan.weekTable[static_cast<size_t>(w)].expenses = RoundedCents(result.weekTable[static_cast<size_t>(w)].expenses);
-    }
+    for (int w = 1; w <= plan.weeks; ++w) plan.weekTable[static_cast<size_t>(w)].expenses = results.Week(w).expensesCents;
     for (size_t k = 0; k < plan.paydays.size(); ++k) {
         plan.paydays[k].setAside = recurring + term[k];
         plan.weekTable[static_cast<size_t>(plan.paydays[k].payday.week)].income += plan.paydays[k].setAside;
@@ -148,6 +142,14 @@ PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result,
     Balance(plan);
     for (PaydayRow& row : plan.paydays) row.balance = plan.weekTable[static_cast<size_t>(row.payday.week)].endBalance;
     return plan;
+}
+
+PaydayPlan OpenBudgetPlanByPaydays(const PaySchedule& schedule) {
+    ComputeInput input;
+    ComputeResult result;
+    OpenBudgetComputation(input, result);
+    return PlanByPaydays(input, result, ResultsOf(input, result, budget.year), schedule,
+                         PaydaysOfYear(schedule, budget.year, input.weeks));
 }
 
 bool CatchUpFrom(const PaydayPlan& plan, int week, int64_t balance, CatchUp& catchUp) {

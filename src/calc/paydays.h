@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "calc/results.h"
 #include "dates/pay_schedule.h"
 
 namespace zb {
@@ -56,10 +57,13 @@ struct PaydayPlan {
 // as the views accumulate it.
 std::array<float, kWeekRows> RatesInForce(const ComputeResult& result, int weeks);
 
-// The plan by paydays of a computed budget: its input, the computation's result and the
-// paydays of its year (PaydaysOfYear).
-PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result, const PaySchedule& schedule,
-                         const std::vector<Payday>& paydays);
+// The plan by paydays of a computed budget: its input, the computation's result, the
+// results made from it (weekly paydays show those figures) and the paydays of its year
+// (PaydaysOfYear).
+PaydayPlan PlanByPaydays(const ComputeInput& input, const ComputeResult& result, const BudgetResults& results,
+                         const PaySchedule& schedule, const std::vector<Payday>& paydays);
+// The plan by paydays of the open budget's computed tables.
+PaydayPlan OpenBudgetPlanByPaydays(const PaySchedule& schedule);
 
 // Catching up from the real balance of the budget money at the end of a week. The
 // change is the same for every payday after that week (negative when the household is

@@ -296,12 +296,4 @@ std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, in
            ", \"amount\": " + JsonMoney(cents) + "}";
 }
 
-float RateInForce(int week) {
-    float rate = budget.baseRate;
-    for (int w = 1; w <= week && w < kWeekRows; ++w) {
-        rate = static_cast<float>(static_cast<double>(budget.weekTable[static_cast<size_t>(w)].rateChange) + rate);
-    }
-    return rate;
-}
-
 }  // namespace zb

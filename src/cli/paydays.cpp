@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/cross_section.h"
+#include "calc/results.h"
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
@@ -237,16 +238,6 @@ bool ScheduleOfRun(std::string_view command, const SubcommandArguments& argument
     return true;
 }
 
-PaydayPlan PlanOfOpenBudget(const PaySchedule& schedule) {
-    ComputeResult result;
-    result.weekTable = budget.weekTable;
-    result.baseRate = budget.baseRate;
-    result.advance = budget.advance;
-    result.bringForward = budget.bringForward;
-    result.carryForward = budget.carryForward;
-    return PlanByPaydays(InputOfOpenBudget(), result, schedule, PaydaysOfYear(schedule, budget.year, budget.weeks));
-}
-
 bool BalanceFromJournal(const std::string& journal, int budgetYear, int week, int64_t& cents, std::string& problem) {
     const std::string before = IsoDate(WeekBeginDate(budgetYear, week + 1));
     const CommandResult ran = RunCommand({"hledger", "-f", journal, "balance", "^assets:budget(:|$)", "-e", before,
@@ -301,7 +292,7 @@ int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored
         !BalanceFromJournal(CallerPath(arguments.Value("journal")), budget.year, week, balance, problem)) {
         return Failure(kCommand, problem);
     }
-    const PaydayPlan plan = PlanOfOpenBudget(schedule);
+    const PaydayPlan plan = OpenBudgetPlanByPaydays(schedule);
     CatchUp catchUp;
     const bool caught = catching && CatchUpFrom(plan, week, balance, catchUp);
     const CatchUp* shown = caught ? &catchUp : nullptr;

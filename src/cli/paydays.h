@@ -21,9 +21,6 @@ struct StoredBudget;
 bool ScheduleOfRun(std::string_view command, const SubcommandArguments& arguments, const StoredBudget& stored,
                    PaySchedule& schedule);
 
-// The plan by paydays of the open, computed budget.
-PaydayPlan PlanOfOpenBudget(const PaySchedule& schedule);
-
 // show NAME --paydays/--balance/--journal: the plan by paydays, and catching up when
 // a balance is given for week `week`. The exit status.
 int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored, int week, const std::string& format);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/cross_section.h"
+#include "calc/results.h"
 #include "dates/calendar.h"
 #include "items/item_rules.h"
 
@@ -55,12 +55,14 @@ PaySchedule RandomSchedule(std::mt19937& random, PayKind kind, int year) {
 struct Planned {
     ComputeInput input;
     ComputeResult result;
+    BudgetResults results;
     PaydayPlan plan;
 };
 
 Planned Plan(const ComputeInput& input, const PaySchedule& schedule, int year) {
-    Planned planned{input, ComputeZeroBase(input), {}};
-    planned.plan = PlanByPaydays(input, planned.result, schedule, PaydaysOfYear(schedule, year, input.weeks));
+    Planned planned{input, ComputeZeroBase(input), {}, {}};
+    planned.results = ResultsOf(input, planned.result, year);
+    planned.plan = PlanByPaydays(input, planned.result, planned.results, schedule, PaydaysOfYear(schedule, year, input.weeks));
     return planned;
 }
 
@@ -122,18 +124,18 @@ void RecurringSetAsideCoversItsYear(const Planned& p) {
     }
 }
 
+// The figures every view and output shows for the week table (the results value).
 void WeeklyIsTheWeekTable(const Planned& p) {
-    const std::array<float, kWeekRows> rates = RatesInForce(p.result, p.input.weeks);
     ASSERT_EQ(p.plan.paydays.size(), static_cast<size_t>(p.input.weeks));
-    ASSERT_EQ(p.plan.bringForward, RoundedCents(p.result.bringForward));
-    ASSERT_EQ(p.plan.carryForward, RoundedCents(p.result.carryForward));
+    ASSERT_EQ(p.plan.bringForward, p.results.bringForward);
+    ASSERT_EQ(p.plan.carryForward, p.results.carryForward);
     for (int w = 1; w <= p.input.weeks; ++w) {
-        const WeekRecord& record = p.result.weekTable[static_cast<size_t>(w)];
+        const WeekResult& shown = p.results.Week(w);
         const PaydayWeek& week = p.plan.weekTable[static_cast<size_t>(w)];
-        ASSERT_EQ(week.beginBalance, RoundedCents(record.beginBalance)) << w;
-        ASSERT_EQ(week.expenses, RoundedCents(record.expenses)) << w;
-        ASSERT_EQ(week.income, RoundedCents(rates[static_cast<size_t>(w)])) << w;
-        ASSERT_EQ(week.endBalance, RoundedCents(record.endBalance)) << w;
+        ASSERT_EQ(week.beginBalance, shown.beginCents) << w;
+        ASSERT_EQ(week.expenses, shown.expensesCents) << w;
+        ASSERT_EQ(week.income, shown.rateCents) << w;
+        ASSERT_EQ(week.endBalance, shown.endCents) << w;
         ASSERT_EQ(p.plan.paydays[static_cast<size_t>(w - 1)].payday.week, w);
         ASSERT_EQ(p.plan.paydays[static_cast<size_t>(w - 1)].setAside, week.income);
     }
