@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
 #include "calc/results.h"
 #include "cli/arguments.h"
 #include "cli/budget_access.h"

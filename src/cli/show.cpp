@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/cross_section.h"
 #include "calc/results.h"
 #include "cli/arguments.h"
 #include "cli/budget_access.h"

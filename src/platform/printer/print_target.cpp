@@ -110,6 +110,12 @@ int PathWrite(Target& t, uint8_t byte) {
     }
 }
 
+// With the print system's scheduler stopped, lpstat -d says only that there is no default
+// destination; lpstat -r tells the stopped scheduler apart, as lp would report it.
+bool SchedulerIsDown() {
+    return RunCommand({"lpstat", "-r"}, kSpoolerSeconds).output.find("scheduler is not running") != std::string::npos;
+}
+
 // The system's default printer: "system default destination: NAME" from lpstat -d.
 bool FindSystemPrinter(Target& t) {
     const CommandResult asked = RunCommand({"lpstat", "-d"}, kSpoolerSeconds);
@@ -126,6 +132,8 @@ bool FindSystemPrinter(Target& t) {
     }
     if (asked.exitCode == 127 || (asked.exitCode == -1 && asked.output.empty())) {
         t.problem = "No print system: the lpstat and lp commands (cups-client) are missing";
+    } else if (SchedulerIsDown()) {
+        t.problem = "The print system is not running (lpstat -r: scheduler is not running)";
     } else {
         std::string said = asked.output.substr(0, asked.output.find('\n'));
         t.problem = "No system printer" + (said.empty() ? std::string() : ": " + said);

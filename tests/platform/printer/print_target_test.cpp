@@ -315,6 +315,9 @@ TEST(SystemTarget, NoPrinterIsAPrinterNotSelected) {
     } cases[] = {
         {"echo 'no system default destination'", "No system printer: no system default destination"},
         {"", "No print system: the lpstat and lp commands (cups-client) are missing"},
+        // The scheduler stopped: lpstat -d finds no default, lpstat -r says why.
+        {"if [ \"$1\" = -r ]; then echo 'scheduler is not running'; else echo 'no system default destination'; fi",
+         "The print system is not running (lpstat -r: scheduler is not running)"},
     };
     for (const Case& c : cases) {
         fs::remove(s.h.dir / "bin" / "lpstat");

@@ -1,11 +1,12 @@
-#include "calc/quarter_view.h"
+#include "views/quarter_view.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
 #include "calc/results.h"
 #include "help/help.h"
 #include "model/model.h"

@@ -1,4 +1,4 @@
-#include "calc/income_view.h"
+#include "views/income_view.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "calc/results.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
