@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/cross_section.h"
 #include "calc/results.h"
 #include "cli/budget_access.h"
 #include "cli/csv.h"
