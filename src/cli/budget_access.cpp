@@ -182,7 +182,8 @@ bool BudgetNameFits(const std::string& name) {
 
 std::string KeptChangesProblem(const std::string& name) {
     const std::string kept = RecoveryPath(name + ".BGT");
-    if (EntryExists(kept) != kFileOk) return "";
+    // Another machine's kept changes wait for that machine and stand in no one's way here.
+    if (!KeptChangesWaitHere(name + ".BGT")) return "";
     return "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
            "; start zbudget to restore or decline them first";
 }

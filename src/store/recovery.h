@@ -9,14 +9,36 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/system/files.h"
 
 namespace zb {
 
 // The recovery file and the declined one of a budget file name ("ABC2027D.BGT").
 std::string RecoveryPath(std::string_view budgetFileName);
 std::string DeclinedRecoveryPath(std::string_view budgetFileName);
+
+// A recovery file holds the bytes a save would write, then a trailer saying which
+// machine kept them (kept changes belong to it alone: a data directory shared with
+// another machine carries them there, where they are neither offered nor in the way)
+// and what the budget file held when the changes began (so that a restore over a
+// budget changed since first keeps that version as NAME.CONFLICT). A file without the
+// trailer is taken as this machine's, of unknown origin.
+struct KeptChanges {
+    std::vector<uint8_t> budgetBytes;  // what a restore puts in place of the budget file
+    bool marked = false;               // the trailer was there
+    std::string machine;               // as MachineName gave it, cut to 40 characters
+    FileSignature madeFrom;            // not present when nothing was read or saved
+};
+std::vector<uint8_t> KeptChangesBytes(const KeptChanges& kept);
+KeptChanges ReadKeptChanges(const std::vector<uint8_t>& bytes);
+// True when the recovery file belongs to this machine (or says nothing of its machine).
+bool KeptHere(const KeptChanges& kept);
+// True when a recovery file of the budget waits here to be offered: one of this
+// machine's, or one that cannot be read to tell.
+bool KeptChangesWaitHere(std::string_view budgetFileName);
 
 // The open budget has changes that a save would write.
 bool HasUnsavedChanges();
@@ -27,6 +49,9 @@ bool KeepUnsavedChanges();
 
 // "Unsaved changes to ABC2027D from 12-24-2026 01:40 were kept. Restore them? (Y/N)"
 std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime& when);
+// The line shown between them when the budget file changed since the changes began:
+// "ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."
+std::string ChangedSinceLine(std::string_view budgetName, const std::string& aside);
 
 // At start-up, with the run lock held: removes recovery files declined in an earlier
 // run, then asks about each kept one.

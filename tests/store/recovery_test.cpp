@@ -37,7 +37,9 @@ Bytes BudgetWithRent(const std::string& fileName, float amount) {
 
 struct RecoveryTest : ::testing::Test {
     Headless h;
+    ~RecoveryTest() override { unsetenv("ZBUDGET_MACHINE"); }
     RecoveryTest() {
+        setenv("ZBUDGET_MACHINE", "laptop-a", 1);
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetWithRent("ABC2027D.BGT", 100000.0f));
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"EXAMPLE", "ABC2027D"}));
@@ -56,8 +58,13 @@ TEST_F(RecoveryTest, ChangesAreKeptInTheBudgetFileLayoutBesideTheBudget) {
     ASSERT_TRUE(KeepUnsavedChanges());
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f))
         << "the budget file is not touched";
-    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetWithRent("ABC2027D.BGT", 150000.0f))
-        << "the file a save would have written";
+    const KeptChanges kept = ReadKeptChanges(h.ReadBytes("BUDGETS/ABC2027D.REC"));
+    EXPECT_EQ(kept.budgetBytes, BudgetWithRent("ABC2027D.BGT", 150000.0f)) << "the file a save would have written";
+    EXPECT_TRUE(kept.marked);
+    EXPECT_EQ(kept.machine, "laptop-a") << "the machine that kept them";
+    EXPECT_TRUE(SameContents(kept.madeFrom, SignatureOfBytes(BudgetWithRent("ABC2027D.BGT", 100000.0f), 0)))
+        << "and what the budget file held when the changes began";
+    EXPECT_EQ(KeptChangesBytes(kept), h.ReadBytes("BUDGETS/ABC2027D.REC"));
 }
 
 TEST_F(RecoveryTest, NothingIsKeptWithoutChangesOfABudgetOnFile) {
@@ -192,6 +199,54 @@ TEST_F(RecoveryTest, OnlyRecoveryFilesOfSafeNamesAreOffered) {
     ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
     EXPECT_TRUE(h.pagesAtWaits.empty());
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f));
+}
+
+// Kept changes restored over a budget file that changed since they began (a sync tool
+// brought the other machine's version): that version is kept as NAME.CONFLICT first,
+// and the offer says so.
+TEST_F(RecoveryTest, ARestoreOverABudgetChangedElsewhereKeepsThatVersion) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const Bytes theirs = BudgetWithRent("ABC2027D.BGT", 120000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.BGT", theirs);
+    h.Press("y");
+    std::string middle;
+    h.atKeyWait = [&] { middle = h.Row(12); };
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_NE(middle.find("ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."),
+              std::string::npos)
+        << middle;
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 150000.0f));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.CONFLICT"), theirs);
+    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC")));
+
+    // Over the budget as it was, the offer is the plain one and nothing is set aside.
+    std::filesystem::remove(h.File("BUDGETS/ABC2027D.CONFLICT"));
+    SetLoadedFileName("");
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    h.Press("y");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_EQ(middle.substr(0, 50), "                              Restore them? (Y/N) ");
+    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.CONFLICT")));
+}
+
+// Kept changes belong to the machine that kept them: another machine sharing the data
+// directory neither offers them nor is stopped by them, and leaves them where they are.
+TEST_F(RecoveryTest, AnotherMachinesKeptChangesAreLeftForIt) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const Bytes kept = h.ReadBytes("BUDGETS/ABC2027D.REC");
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT"));
+    setenv("ZBUDGET_MACHINE", "laptop-b", 1);
+    EXPECT_FALSE(KeptChangesWaitHere("ABC2027D.BGT"));
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_TRUE(h.pagesAtWaits.empty()) << "nothing asked";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), kept);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f));
+    // A kept file without a machine (an older one) is this machine's.
+    h.WriteBytes("BUDGETS/ABC2027D.REC", ReadKeptChanges(kept).budgetBytes);
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT"));
 }
 
 }  // namespace
