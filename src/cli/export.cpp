@@ -2,6 +2,7 @@
 // files zbudget import reads back), every payment as a calendar event (iCalendar), or
 // the plan as plain-text accounting entries (a journal).
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
@@ -222,16 +223,23 @@ std::string Calendar(const StoredBudget& stored, const PaydayPlan* plan) {
     return out;
 }
 
-// A journal account name from a purpose: ":" would start a sub-account and two blanks
-// or a tab would end the name, ";" a comment.
-// A name that begins with "(" or "[" would make the posting a virtual one.
+// A journal account name from a purpose, a different one for every purpose: ":" would
+// start a sub-account, two blanks or a tab would end the name, ";" a comment, and a name
+// that begins with "(" or "[" (or a blank) would make the posting a virtual one or lose
+// the blank. Those characters are written as %XX, as "%" itself is, so that "A;B",
+// "A:B" and "A-B" stay three accounts.
 std::string AccountWord(const std::string& purpose) {
     std::string word;
-    for (char c : Utf8FromCp437(TrimRight(TrimLeft(purpose)))) {
-        if (c == ':' || c == ';' || c == '\t') c = '-';
-        if (word.empty() && (c == '(' || c == '[')) c = '-';
-        if (c == ' ' && !word.empty() && word.back() == ' ') continue;
-        word += c;
+    for (char c : Utf8FromCp437(TrimRight(purpose))) {
+        const bool blankThatWouldGo = c == ' ' && (word.empty() || word.back() == ' ');
+        const bool openingThatWouldCount = word.empty() && (c == '(' || c == '[');
+        if (c == ':' || c == ';' || c == '\t' || c == '%' || blankThatWouldGo || openingThatWouldCount) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            word += escaped;
+        } else {
+            word += c;
+        }
     }
     return word.empty() ? "item" : word;
 }

@@ -60,12 +60,16 @@ std::string KeptBudgetName(const std::string& entry, const std::string& suffix) 
     return name.size() <= 8 && BudgetNameIsSafe(name) ? name : std::string();
 }
 
-void RemoveDeclinedFiles(const std::vector<std::string>& entries) {
-    for (const std::string& entry : entries) {
-        const std::string name = KeptBudgetName(entry, kDeclinedSuffix);
-        const std::string path = Path(run.budgetDirectory, entry);
-        if (!name.empty() && (!IsDirectory(path) || IsSymbolicLink(path))) RemoveFile(path);
+// Sets a kept file aside as NAME.DECLINED, which stays until the user removes it: the
+// user's data, never replaced by a later one (that one is NAME.2.DECLINED, and so on).
+// Returns the name it now has.
+std::string SetAside(const std::string& path, const std::string& name) {
+    std::string aside = DeclinedRecoveryPath(name);
+    for (int number = 2; EntryExists(aside) == kFileOk && number <= 999; ++number) {
+        aside = Path(run.budgetDirectory, name + "." + std::to_string(number) + kDeclinedSuffix);
     }
+    RenameEntry(path, aside);
+    return aside;
 }
 
 void ClearQuestion() {
@@ -134,9 +138,9 @@ bool ChangedSince(const std::string& name, const KeptChanges& kept) {
     return now.present && !SameContents(now, kept.madeFrom);
 }
 
-void TellSetAside(const std::string& name, const std::string& why) {
+void TellSetAside(const std::string& name, const std::string& why, const std::string& aside) {
     const std::string told = "Kept changes of " + name + " not offered: " + why + ".";
-    const std::string next = "They are set aside as " + DeclinedRecoveryPath(name) + ". Press any key.";
+    const std::string next = "They are set aside as " + aside + ". Press any key.";
     ClearQuestion();
     UseColours(Role::Warning);
     Beep();
@@ -233,7 +237,6 @@ void OfferKeptChanges() {
     std::vector<std::string> entries;
     const std::string directory = TrimRight(run.budgetDirectory);
     if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return;
-    RemoveDeclinedFiles(entries);
     std::vector<std::string> listed;
     // Without a registry nothing can be checked: the kept files wait for a start that has one.
     if (!ListedNames(listed)) return;
@@ -248,12 +251,11 @@ void OfferKeptChanges() {
         if (read && !KeptHere(kept)) continue;
         const bool changedSince = ChangedSince(name, kept);
         if (const std::string why = WhyNotOffered(name, path, listed, kept, read); !why.empty()) {
-            RenameEntry(path, DeclinedRecoveryPath(name));
-            TellSetAside(name, why);
+            TellSetAside(name, why, SetAside(path, name));
         } else if (AskToRestore(name, path, changedSince ? NextConflictPath(name + ".BGT") : "")) {
             Restore(path, name, kept.budgetBytes, changedSince);
         } else {
-            RenameEntry(path, DeclinedRecoveryPath(name));
+            SetAside(path, name);
         }
     }
 }

@@ -2,7 +2,8 @@
 // termination, a closed terminal). The open budget is written in the budget file layout,
 // atomically, to a recovery file beside its budget file (BUDGETS/ABC2027D.REC); the next
 // start offers it back. Yes puts it in place of the budget file; No renames it to
-// ABC2027D.DECLINED, which stays through that run and is removed at the start after.
+// ABC2027D.DECLINED, the user's data set aside, which stays until the user removes it
+// (a later one of the same budget is ABC2027D.2.DECLINED).
 // Only a budget that has its file is kept, and never the sample, which every run puts
 // back as it was.
 #pragma once
@@ -53,8 +54,7 @@ std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime
 // "ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."
 std::string ChangedSinceLine(std::string_view budgetName, const std::string& aside);
 
-// At start-up, with the run lock held: removes recovery files declined in an earlier
-// run, then asks about each kept one.
+// At start-up, with the run lock held: asks about each kept file.
 void OfferKeptChanges();
 
 }  // namespace zb

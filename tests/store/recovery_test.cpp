@@ -120,12 +120,20 @@ TEST_F(RecoveryTest, StartUpOffersTheKeptChangesBack) {
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept) << "Y restored";
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept) << "N kept them out of the way";
 
-    // The next start asks nothing and removes the declined file.
+    // The next start asks nothing and keeps the declined file: it is the user's until the
+    // user removes it, and one declined later is set aside beside it.
+    h.atKeyWait = nullptr;
     h.pagesAtWaits.clear();
     ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
     EXPECT_TRUE(h.pagesAtWaits.empty());
-    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.DECLINED")));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept);
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept);
+    const Bytes later = BudgetWithRent("ABC2027D.BGT", 170000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.REC", later);
+    h.Press("n");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.2.DECLINED"), later);
 }
 
 // A kept file is offered only when it is a plain file of a listed budget that reads as
@@ -177,10 +185,11 @@ TEST_F(RecoveryTest, KeptFilesThatCannotBeTrustedAreSetAsideUntouched) {
         EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), budgetFile) << c.what;
         EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/XYZ2027A.BGT"))) << c.what;
         EXPECT_EQ(h.ReadBytes("elsewhere.bgt"), kept) << c.what;
-        // The next start removes the set-aside file (a link itself, never what it points to).
+        // The next start keeps the set-aside file; the user removes it (here, for the next case).
         h.atKeyWait = nullptr;
         ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))));
+        std::filesystem::remove(h.File("BUDGETS/" + c.name + ".DECLINED"));
     }
     // Without a registry nothing can be checked: the kept file waits for a start with one.
     std::filesystem::remove(h.File("REGISTRY.BGT"));
