@@ -542,7 +542,35 @@ TEST(Subcommands, JournalPassesTheStrictChecks) {
         EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
         EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
     }
-    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:%28MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+}
+
+// Purposes that differ only in a character an account name cannot hold as it is are
+// still different accounts, the same ones in the journal and in the rules.
+TEST(Subcommands, EveryPurposeIsAnAccountOfItsOwn) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::vector<std::string> purposes = {"A;B", "A:B", "A-B", "A%3AB", "A  B", "A B", "(A", "%28A", " A", "A"};
+    std::string csv = "kind,purpose,quantity,first_week,last_week,amount\n";
+    for (const std::string& purpose : purposes) csv += "RECUR,\"" + purpose + "\",1,5,,10.00\n";
+    f.Write("alike.csv", csv);
+    ASSERT_EQ(f.Run({"import", "alike", "alike.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* format : {"journal", "rules"}) {
+        const std::string out = f.Run({"export", "alike", "--format", format}).out;
+        std::set<std::string> accounts;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("    expenses:");
+            if (at == std::string::npos) continue;
+            const std::string account = line.substr(at + 4);
+            accounts.insert(account.substr(0, account.find("  ")));
+        }
+        EXPECT_EQ(accounts.size(), purposes.size()) << format << "\n" << out;
+        EXPECT_EQ(accounts.count("expenses:A%3BB") + accounts.count("expenses:A%3AB") +
+                      accounts.count("expenses:A%253AB") + accounts.count("expenses:A %20B"),
+                  4u)
+            << format;
+    }
 }
 
 // "$1,234.56", "$-100.00" or "0", as hledger's CSV shows an amount, in cents.

@@ -19,6 +19,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
@@ -357,7 +358,7 @@ TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::ProgramEnded);
     EXPECT_EQ(platform.endedBySignal, SIGHUP);
     image.items[0].amount = 150000.0f;
-    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetFileBytes(image));
+    EXPECT_EQ(ReadKeptChanges(p.h.ReadBytes("BUDGETS/ABC2027D.REC")).budgetBytes, BudgetFileBytes(image));
 
     test::ResetModuleStates();
     p.h.atKeyWait = nullptr;

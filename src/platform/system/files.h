@@ -165,5 +165,6 @@ int RemoveLeftTemporaries(const std::string& directory);
 // The same for a folder the program writes into without its lock (where the user's -o
 // points): only temporaries of this user older than an hour, which no run still writes.
 int RemoveStaleTemporaries(const std::string& directory);
+int RemoveStaleTemporariesIn(const FolderHandle& folder);
 
 }  // namespace zb

@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/system/prints_folder.h"
 #include "platform/system/signals.h"
 #include "support/headless.h"
 
@@ -389,6 +390,14 @@ TEST_F(FilesTest, StaleTemporariesBesideANamedFileGoWhenOld) {
     }
     ASSERT_EQ(WriteNamedFile("out/print.pdf", Bytes("pdf")), kFileOk);
     EXPECT_EQ(Names("out"), (std::vector<std::string>{".zbtmp-New222", ".zbtmp-toolong1", "keep.pdf", "print.pdf"}));
+
+    // The same in PRINTS, which prints and pictures are saved into without the lock.
+    fs::create_directory(kPrintFolder);
+    for (const char* name : {"PRINTS/.zbtmp-Old111", "PRINTS/.zbtmp-New222"}) std::ofstream(name) << "x";
+    fs::last_write_time("PRINTS/.zbtmp-Old111", twoHoursAgo);
+    const PrintsFile saved = SaveInPrints("ABC", "pdf", Bytes("pdf"));
+    ASSERT_FALSE(saved.file.empty()) << saved.problem;
+    EXPECT_EQ(Names(kPrintFolder), (std::vector<std::string>{".zbtmp-New222", fs::path(saved.file).filename().string()}));
 }
 
 }  // namespace
