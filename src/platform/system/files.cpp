@@ -689,18 +689,6 @@ std::string MachineName() {
     return name;
 }
 
-int RemoveLeftTemporaries(const std::string& directory) {
-    std::vector<std::string> names;
-    if (ListDirectory(directory, names) != kFileOk) return 0;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    int removed = 0;
-    for (const std::string& name : names) {
-        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
-        if (::unlink((prefix + name).c_str()) == 0) ++removed;
-    }
-    return removed;
-}
-
 namespace {
 
 // The temporaries of this user older than an hour in the open folder, removed.
