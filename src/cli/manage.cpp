@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
 #include "util/fileutil.h"
@@ -155,6 +156,10 @@ int CopyCommand(const SubcommandArguments& arguments) {
     }
     for (const std::string& note : notes) Warning(kCommand, note);
     if (!FileNewBudget(newName, BudgetFileBytes(image), problem)) return Failure(kCommand, problem);
+    if (int code = CopyPaySchedule(stored.name, newName); code != kFileOk) {
+        Warning(kCommand, newName + " is filed, but its paydays could not be copied (" + ResultText(code) +
+                              "): they are weekly");
+    }
     Report(kCommand, "Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
              std::to_string(weeks) + " weeks): " + std::to_string(image.items.size()) + " items.\n");
     return kExitDone;
@@ -197,6 +202,10 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     }
     if (backupCode != kFileOk) {
         return Failure(kCommand, name + " is deleted, but " + FileFailureText("cannot delete", backup, backupCode));
+    }
+    if (int code = ForgetPaySchedule(name); code != kFileOk) {
+        return Failure(kCommand, name + " is deleted, but " +
+                                     FileFailureText("cannot delete", PayScheduleFilePath(name), code));
     }
     const std::string removed = !fileThere ? " (" + path + " and its backup were gone already)"
                                 : backupThere ? ", " + path + " and its backup"
@@ -259,6 +268,10 @@ int RenameCommand(const SubcommandArguments& arguments) {
     }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
+    if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
+        Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
+                              ResultText(moved) + ")");
+    }
     Report(kCommand, "Renamed the budget " + name + " to " + newName + ".\n");
     return kExitDone;
 }
