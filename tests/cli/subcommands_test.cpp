@@ -919,20 +919,27 @@ TEST(Subcommands, ImportReadsSemicolonsAndNamesWhatIsMissing) {
 }
 
 // The temporary files that a killed import or save leaves are removed by the next
-// import, which holds the lock as the program does; other files stay.
+// import, which holds the lock as the program does, once they are an hour old; a
+// younger one (another machine's write under way, brought by a sync tool) and other
+// files stay.
 TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     CliFixture f;
     REQUIRE_BINARY(f);
     f.Write("items.csv", f.Run({"export", "example"}).out);
     for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
-                             "data/BACKUP/.zbtmp-longer1"}) {
+                             "data/BACKUP/.zbtmp-longer1", "data/BUDGETS/.zbtmp-Fresh1"}) {
         f.Write(name, "part of a file");
+        if (!std::string(name).ends_with("Fresh1")) {
+            const auto path = f.h.dir / name;
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+        }
     }
     ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-XyZ789"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/.zbtmp-000000"));
     EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-longer1")) << "not a name the program makes";
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-Fresh1")) << "a write that may be under way";
 }
 
 // Replacing the items of a budget whose file is damaged keeps its sound backup.

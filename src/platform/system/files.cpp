@@ -482,6 +482,9 @@ int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     struct stat info {};
     bool exists = false;
     if (int code = FollowLinks(path, end, info, exists); code != kFileOk) return code;
+    // A link of the system's that names no path (/dev/stdout on a pipe: /proc/self/fd/1
+    // reads "pipe:[...]") is opened through, as a shell opens it.
+    if (!exists && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteInto(path, info, bytes);
     if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
     RemoveStaleTemporaries(DirectoryOf(end));
     if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
@@ -687,18 +690,6 @@ std::string MachineName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return "";
     return name;
-}
-
-int RemoveLeftTemporaries(const std::string& directory) {
-    std::vector<std::string> names;
-    if (ListDirectory(directory, names) != kFileOk) return 0;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    int removed = 0;
-    for (const std::string& name : names) {
-        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
-        if (::unlink((prefix + name).c_str()) == 0) ++removed;
-    }
-    return removed;
 }
 
 namespace {

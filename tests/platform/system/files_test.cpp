@@ -250,10 +250,12 @@ TEST_F(FilesTest, OnlyLeftTemporaryFilesOfTheExactPatternAreRemoved) {
     }
     fs::create_directory("D/.zbtmp-folder");
     fs::create_symlink(fs::absolute("D/REGISTRY.BGT"), "D/.zbtmp-linked");
-    EXPECT_EQ(RemoveLeftTemporaries("D/"), 2);
+    const auto twoHoursAgo = fs::last_write_time("D/REGISTRY.BGT") - std::chrono::hours(2);
+    for (const auto& entry : fs::directory_iterator("D")) fs::last_write_time(entry.path(), twoHoursAgo);
+    EXPECT_EQ(RemoveStaleTemporaries("D/"), 2);
     EXPECT_EQ(Names("D"), (std::vector<std::string>{".zbtmp-a1.2c3", ".zbtmp-a1B2c", ".zbtmp-a1B2c3d", ".zbtmp-folder",
                                                     ".zbtmp-linked", "REGISTRY.BGT", "x.zbtmp-a1B2c3"}));
-    EXPECT_EQ(RemoveLeftTemporaries("NO-SUCH/"), 0);
+    EXPECT_EQ(RemoveStaleTemporaries("NO-SUCH/"), 0);
 }
 
 TEST_F(FilesTest, ResultsInTheSystemsWords) {
