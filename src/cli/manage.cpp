@@ -247,18 +247,19 @@ int RenameCommand(const SubcommandArguments& arguments) {
     if (backedUp && !Renamed(oldBackup, newName + ".BGT", backupBytes, code)) {
         return Failure(kCommand, FileFailureText("cannot read", oldBackup, code));
     }
-    // The new files first, then the registry: until it names the new budget, the old one
-    // stands whole.
+    // Copies of the old files first (their headers still naming the old budget, so that
+    // no start lists them as a budget of their own), then the registry, then the old
+    // files go and the new ones take their own name. A run killed on the way is undone
+    // or finished by the next start or subcommand (store/shared_folder).
     auto undo = [&] {
         RemoveFile(newPath);
         RemoveFile(newBackup);
     };
-    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+    if (int written = CopyFileKeepingTime(oldPath, newPath); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newPath, written) + "; nothing was changed");
     }
-    if (int written = backedUp ? ReplaceFile(newBackup, backupBytes) : CopyFileKeepingTime(newPath, newBackup);
-        written != kFileOk) {
+    if (int written = CopyFileKeepingTime(backedUp ? oldBackup : oldPath, newBackup); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
@@ -268,6 +269,12 @@ int RenameCommand(const SubcommandArguments& arguments) {
     }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
+    if (!backedUp) backupBytes = bytes;
+    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newPath, written) + "; the next start names it anew");
+    } else if (int renamed = ReplaceFile(newBackup, backupBytes); renamed != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newBackup, renamed) + "; the next start names it anew");
+    }
     if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
         Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
                               ResultText(moved) + ")");
