@@ -9,6 +9,7 @@
 #include "views/cross_section.h"
 #include "calc/results.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
@@ -178,7 +179,7 @@ void QuarterlyBudgetView() {
                 UseColours(Role::Text);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
-                ShowHelp("QUARTERS");
+                ShowHelp(ResultViewHelpTopic(Action::QuarterlyBudgets));
                 break;
             default:
                 Chirp();
