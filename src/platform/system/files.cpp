@@ -482,6 +482,9 @@ int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     struct stat info {};
     bool exists = false;
     if (int code = FollowLinks(path, end, info, exists); code != kFileOk) return code;
+    // A link of the system's that names no path (/dev/stdout on a pipe: /proc/self/fd/1
+    // reads "pipe:[...]") is opened through, as a shell opens it.
+    if (!exists && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteInto(path, info, bytes);
     if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
     RemoveStaleTemporaries(DirectoryOf(end));
     if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
