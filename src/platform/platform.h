@@ -86,6 +86,7 @@ struct PlatformState {
     // NO_COLOR is set: the program starts in the monochrome look (the registry keeps its
     // setting) and the terminal is sent no colour at all, only its own colours.
     bool noColour = false;
+    int terminalColours = 16;  // the colours the terminal is sent: 0 (none), 8 or 16
 
     // Keys that arrived before the program asked for them, oldest first, and when the
     // work since the last key taken (or the last delay) began, in steady seconds.

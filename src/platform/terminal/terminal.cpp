@@ -109,6 +109,7 @@ void ChooseLocale() {
 // Reads what the renderer needs from the terminal's description.
 void ReadCapabilities() {
     terminal.caps = CapabilitiesOfDescription(terminal.utf8, !platform.noColour);
+    platform.terminalColours = terminal.caps.colours;
     terminal.caps.padding = DescriptionPadding(baudrate());
     const Padding& padding = terminal.caps.padding;
     terminal.clearScreen = DescriptionString("clear", padding);
