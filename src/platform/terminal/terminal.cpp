@@ -116,7 +116,8 @@ void ReadCapabilities() {
     terminal.cursorInvisible = DescriptionString("civis", padding);
     terminal.cursorNormal = DescriptionString("cnorm", padding);
     terminal.cursorStyleTemplate = DescriptionString("Ss", {});
-    terminal.cursorStyleReset = DescriptionString("Se", padding);
+    terminal.cursorStyleReset = CursorStyleReset(ExpandCapability(terminal.cursorStyleTemplate, 1, 0, padding),
+                                                 DescriptionString("Se", padding));
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
