@@ -153,6 +153,10 @@ void FlushScreen();  // present the page now (terminal mode); the key wait and d
 // the process by that signal (headless: throws ProgramEnded).
 std::string NextKey();
 void DiscardKeysPressedWhileBusy();
+// Drops the characters (printable keys) that have already come with the key just taken,
+// the rest of its burst, up to the first other key; returns how many. A field that is
+// full refuses them all, with one chirp for the whole paste.
+int DiscardWaitingCharacters();
 
 // Speaker and clock.
 void Beep();
