@@ -69,13 +69,15 @@ complete -c zbudget -n "__zbudget_typing_word 1 show export import print graph c
     -a "(__zbudget_budgets)" -d budget
 complete -c zbudget -n "__zbudget_typing_word 2 import" -F
 
-complete -c zbudget -l data -r -a "(__fish_complete_directories)" -d "the data directory"
-complete -c zbudget -l lpt1 -r -a "pdf system" -d "where printer port LPT1 prints"
-complete -c zbudget -l lpt2 -r -a "pdf system" -d "where printer port LPT2 prints"
-complete -c zbudget -l paper -x -a "letter a4" -d "page size of the PDF files"
-complete -c zbudget -l graphics -x -a "sixel kitty iterm text" -d "how graphs are shown"
+# The launcher's options; the shared ones may stand after every subcommand but help.
+set -l shared "not __fish_seen_subcommand_from help"
+complete -c zbudget -n $shared -l data -r -a "(__fish_complete_directories)" -d "the data directory"
+complete -c zbudget -n $shared -l lpt1 -r -a "pdf system" -d "where printer port LPT1 prints"
+complete -c zbudget -n $shared -l lpt2 -r -a "pdf system" -d "where printer port LPT2 prints"
+complete -c zbudget -n $shared -l paper -x -a "letter a4" -d "page size of the PDF files"
+complete -c zbudget -n "not __zbudget_subcommand" -l graphics -x -a "sixel kitty iterm text" -d "how graphs are shown"
 complete -c zbudget -l help -s h -d "show the help and end"
-complete -c zbudget -n "not __zbudget_subcommand" -l version -d "show the version and end"
+complete -c zbudget -n "not __zbudget_subcommand" -l version -s V -d "show the version and end"
 
 complete -c zbudget -n "__fish_seen_subcommand_from list show" -l format -x -a "text csv json" -d "output format"
 complete -c zbudget -n "__fish_seen_subcommand_from export" -l format -x -a "csv json ics journal rules" -d "output format"

@@ -22,11 +22,12 @@
 
 namespace zb {
 
-// What the computation works from: each kind's items in their sorted order, the weeks
-// of the year (0 when the budget has no usable year) and each week's label (index 1 to
-// weeks).
+// What the computation works from: each kind's items in their sorted order (and the
+// slot each came from, for the lists of items due that name them), the weeks of the year
+// (0 when the budget has no usable year) and each week's label (index 1 to weeks).
 struct ComputeInput {
     std::array<std::vector<ExpenseItem>, kItemKinds> items;
+    std::array<std::vector<int>, kItemKinds> slots;
     int weeks = 0;
     std::array<std::string, kWeekRows> labels{};
 };

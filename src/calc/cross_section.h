@@ -1,32 +1,27 @@
 // The cross-section of one week: every expense that falls due in it, with its purpose,
 // quantity, the weeks a term item begins and ends, and its amount, under a heading with
-// the week's date and total and beside the income expected in the week. The search
-// re-derives each item's payment weeks by the same arithmetic as the computation, so the
-// amounts it lists add up to the week's expenses; the selected-weeks printout uses the
-// search and the sort too. Also the whole-cent rounding and money texts the result
-// views share.
+// the week's date and total and beside the income expected in the week; the items and
+// figures are the results' (calc/results.h), which list every payment of the week, so the
+// amounts add up to the week's expenses. Also the money texts the result views share.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "calc/results.h"
+
 namespace zb {
 
-// Fills budget.crossSectionList with the items due in `week` of a year of `weeks` weeks
-// (one entry for each payment that falls in the week) and returns the number of entries.
-// Shows its progress in a small frame at rows 5 to 10, columns 19 to 34.
-int FindItemsDueInWeek(int week, int weeks);
-
-// Orders entries 1 to n of the list by their items' sort keys, then blanks the progress
-// area of the search.
-void SortCrossSection(int n);
+// The search for the items due in `week` as the screen shows it: a small frame at rows 5
+// to 10, columns 19 to 34 with the week sought, a beep for each term item with neither
+// week (which no week holds), then "Sorting." and the frame taken away. The items
+// themselves are the results' own.
+void ShowItemSearch(const BudgetResults& results, int week);
 
 // The cross-section view of a week (1 to weeks); returns on F5 or Esc. The caller saves
-// the screen before and restores it after.
+// the screen before and restores it after. Without results, the open budget's.
+void CrossSectionView(const BudgetResults& results, int week);
 void CrossSectionView(int week);
-
-// A money value held in single precision as whole cents: to nearest, ties to even.
-int64_t RoundedCents(double cents);
 
 // The money text of whole cents with thousands commas ("1,234.56"); a negative value
 // gets a leading "-", and values beyond 32 bits keep the same grouping.

@@ -60,10 +60,11 @@ SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vecto
             arguments.help = true;
         } else if (!rule->takesValue) {
             arguments.flags.insert(given.name);
-        } else if (arguments.values.count(given.name) != 0) {
-            if (arguments.problem.empty()) arguments.problem = "--" + given.name + " is given twice";
         } else {
+            // As getopt tools do, the last of a repeated option wins; a subcommand that
+            // takes every value (show's --week) reads them all.
             arguments.values[given.name] = given.value;
+            arguments.everyValue[given.name].push_back(given.value);
         }
     }
     return arguments;

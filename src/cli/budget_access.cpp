@@ -1,6 +1,7 @@
 #include "cli/budget_access.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "calc/compute.h"
@@ -12,6 +13,8 @@
 #include "platform/platform.h"
 #include "store/recovery.h"
 #include "store/registry.h"
+#include "store/shared_folder.h"
+#include "cli/subcommands.h"
 #include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
@@ -32,6 +35,18 @@ std::string Digits(int value, int width) {
     return text;
 }
 
+const std::string kLockFile = "REGISTRY.LCK";
+
+// Once a run, with the lock held: budgets made, changed or left unlisted elsewhere are
+// listed (store/shared_folder), each told on standard error.
+void SettleFolder() {
+    if (subcommand.folderSettled) return;
+    subcommand.folderSettled = true;
+    for (const std::string& notice : SettleSharedFolder()) {
+        std::fprintf(stderr, "zbudget: note: %s\n", Harmless(Utf8FromCp437(notice)).c_str());
+    }
+}
+
 }  // namespace
 
 void UseDataDirectoryLayout() {
@@ -43,14 +58,23 @@ void UseDataDirectoryLayout() {
 
 int LockDataDirectory() {
     UseDataDirectoryLayout();
-    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
-    if (code == kFileOk) RemoveLeftTemporaryFiles();
+    const int code = LockForRun(Path(run.registryDirectory, kLockFile));
+    if (code == kFileOk) {
+        RemoveLeftTemporaryFiles();
+        SettleFolder();
+    }
     return code;
 }
 
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
     names.clear();
     UseDataDirectoryLayout();
+    // A command that only reads settles the folder too when no other copy is at work,
+    // and lets the lock go again, so a long printout never keeps the full screen out.
+    if (!subcommand.folderSettled && LockForRun(Path(run.registryDirectory, kLockFile)) == kFileOk) {
+        SettleFolder();
+        ReleaseRunLock(Path(run.registryDirectory, kLockFile));
+    }
     if (!ReadRegistryHeader()) {
         problem = "cannot read the registry " + RegistryPath() + "; start zbudget once to recover it";
         return false;
@@ -272,14 +296,6 @@ std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, in
            JsonString(purposeUtf8) + ", \"quantity\": " + std::to_string(quantity) +
            ", \"first_week\": " + JsonWeek(firstWeek) + ", \"last_week\": " + JsonWeek(term ? lastWeek : 0) +
            ", \"amount\": " + JsonMoney(cents) + "}";
-}
-
-float RateInForce(int week) {
-    float rate = budget.baseRate;
-    for (int w = 1; w <= week && w < kWeekRows; ++w) {
-        rate = static_cast<float>(static_cast<double>(budget.weekTable[static_cast<size_t>(w)].rateChange) + rate);
-    }
-    return rate;
 }
 
 }  // namespace zb

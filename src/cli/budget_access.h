@@ -109,7 +109,4 @@ std::string JsonWeek(int week);
 std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, int firstWeek, int lastWeek,
                      int64_t cents);
 
-// The rate of income in force in a week of the open budget's computed table, in cents.
-float RateInForce(int week);
-
 }  // namespace zb

@@ -9,6 +9,7 @@
 
 #include "calc/compute.h"
 #include "calc/cross_section.h"
+#include "calc/results.h"
 #include "cli/arguments.h"
 #include "cli/budget_access.h"
 #include "cli/csv.h"
@@ -242,7 +243,8 @@ std::string Journal(const StoredBudget& stored) {
     const std::vector<Payment> payments = PaymentsOfYear();
     out += Declarations(payments);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
-    const int64_t brought = RoundedCents(budget.bringForward);
+    const BudgetResults results = OpenBudgetResults();
+    const int64_t brought = results.bringForward;
     if (brought != 0) {
         out += first + " Brought forward into " + std::to_string(budget.year) + "\n";
         out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
@@ -251,13 +253,13 @@ std::string Journal(const StoredBudget& stored) {
     for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
     for (int week = 1; week <= budget.weeks; ++week) {
         const std::string date = IsoDate(WeekBeginDate(budget.year, week));
-        const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
+        const WeekResult& figures = results.Week(week);
         int64_t paid = 0;
         for (const Payment& payment : byWeek[week]) paid += RoundedCents(payment.item->amount);
         // The income of the week is what takes the shown begin balance, less the week's
         // payments, to the shown end balance: so the journal's balance of assets:budget
         // is the end balance of every week, and at the end the amount carried forward.
-        const int64_t income = RoundedCents(record.endBalance) - RoundedCents(record.beginBalance) + paid;
+        const int64_t income = figures.endCents - figures.beginCents + paid;
         if (income != 0) {
             out += date + " Income set aside, week " + std::to_string(week) + "\n";
             out += Posting(kBudgetAccount, income) + "    " + kIncomeAccount + "\n\n";
@@ -292,15 +294,16 @@ std::string Rules(const StoredBudget& stored) {
         return "~ every 7 days from " + IsoDate(WeekBeginDate(budget.year, fromWeek)) + " to " +
                IsoDate(WeekBeginDate(budget.year, toWeek + 1)) + "  " + description + "\n";
     };
-    const int64_t brought = RoundedCents(budget.bringForward);
+    const BudgetResults results = OpenBudgetResults();
+    const int64_t brought = results.bringForward;
     if (brought != 0) {
         out += rule(1, 1, "brought forward into " + std::to_string(budget.year));
         out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
     }
     for (int week = 1; week <= budget.weeks;) {
-        const int64_t rate = RoundedCents(RateInForce(week));
+        const int64_t rate = results.Week(week).rateCents;
         int last = week;
-        while (last < budget.weeks && RoundedCents(RateInForce(last + 1)) == rate) ++last;
+        while (last < budget.weeks && results.Week(last + 1).rateCents == rate) ++last;
         if (rate != 0) {
             out += rule(week, last, "income set aside, " + (last == week ? "week " + std::to_string(week)
                                                                        : "weeks " + std::to_string(week) + "-" +

@@ -534,7 +534,7 @@ BudgetFileImage ImageWithItems(const BudgetFileHeader& header, const std::string
         SortItems(false);
     }
     BudgetFileImage image = ImageOfOpenBudget(header);
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     return image;
 }
 

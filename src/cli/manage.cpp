@@ -131,7 +131,7 @@ int CopyCommand(const SubcommandArguments& arguments) {
     BudgetFileImage image = stored.parsed.image;
     image.header.fileName = newName + ".BGT";
     image.header.year = static_cast<int16_t>(year);
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     if (arguments.Has("owner")) {
         Identification owner = stored.owner;
         owner.firstName = newOwner.firstName;

@@ -45,7 +45,8 @@ const SubcommandText kSubcommands[] = {
      "        \"dollars\": \"text\"}, a week that is not there null\n"
      "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
-     "                the income expected in it\n"
+     "                the income expected in it; --week again for more weeks, each in\n"
+     "                turn (CSV rows then begin with their week, JSON is an array)\n"
      "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
     {"export",
      "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"

@@ -36,6 +36,7 @@ int RunSubcommand(std::string_view name, const SubcommandArguments& arguments,
 struct SubcommandState {
     std::string callerDirectory;
     int outputError = 0;  // the system error of the first write to standard output that failed
+    bool folderSettled = false;  // the registry was made to follow the budget files this run
 };
 extern SubcommandState subcommand;
 

@@ -57,8 +57,8 @@ const char* const kUsage =
     "  --paper SIZE    page size of the PDF files: letter (default) or a4\n"
     "  --graphics WAY  show graphs as sixel, kitty or iterm pictures, or as braille\n"
     "                  text (default: what the terminal offers)\n"
-    "  --help          show this text and end\n"
-    "  --version       show the version and end\n"
+    "  --help, -h      show this text and end\n"
+    "  --version, -V   show the version and end\n"
     "Options may stand before or after the other words; \"--\" ends them, so that a\n"
     "name or file beginning with \"-\" can follow. -o -, where a subcommand writes a\n"
     "file, means standard output.\n"
@@ -123,7 +123,7 @@ OptionRule Valued(const char* name) { return {name, 0, true}; }
 const std::vector<OptionRule> kSharedOptions = {Valued("data"), Valued("lpt1"), Valued("lpt2"), Valued("paper")};
 const std::vector<OptionRule> kLauncherOptions = {Valued("data"),     Valued("lpt1"),      Valued("lpt2"),
                                                   Valued("paper"),    Valued("graphics"),  {"help", 'h', false},
-                                                  {"version", 0, false}};
+                                                  {"version", 'V', false}};
 
 // Puts one of the launcher's options into the plan; false, with the plan an error, when
 // its value will not do.
@@ -228,8 +228,10 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     const std::string& word = parsed.positional[0];
     const std::vector<std::string> rest(parsed.positional.begin() + 1, parsed.positional.end());
     if (word == "help") {
-        // "help --help" asks what help does: the program's help says it.
-        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) return Plan(LaunchKind::Help, "");
+        // "help --help" and "help help" ask what help does: the program's help says it.
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help")) {
+            return Plan(LaunchKind::Help, "");
+        }
         if (rest.size() > 1 || (rest.size() == 1 && !IsSubcommandName(rest[0]))) {
             return Plan(LaunchKind::Error, "help takes one subcommand name: " + JoinedNames());
         }

@@ -131,7 +131,7 @@ bool KeepUnsavedChanges() {
     if (!HasUnsavedChanges() || budget.isSample || IsSampleName(fileName)) return false;
     if (!BudgetNameIsSafe(BudgetName(fileName))) return false;
     BudgetFileImage image = ImageOfOpenBudget(HeaderForRewrite(BudgetFilePath(fileName), fileName));
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     return ReplaceFile(RecoveryPath(fileName), BudgetFileBytes(image)) == kFileOk;
 }
 

@@ -221,5 +221,29 @@ TEST(Manage, DeleteSaysWhatWasThere) {
     }
 }
 
+// A copy, import or deletion killed between its registry change and its file change
+// leaves a budget file that the registry does not list: the next command lists it
+// again (a deletion is undone, a new budget is kept) and says so once.
+TEST(Manage, ABudgetFileLeftUnlistedByAKilledCommandIsListedAgain) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const auto registry = f.Bytes("data/REGISTRY.BGT");
+    ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    const std::string items = f.Run({"export", "first"}).out;
+    f.h.WriteBytes("data/REGISTRY.BGT", registry);  // the copy killed before the registry took it
+
+    const Outcome again = f.Run({"copy", "example", "first"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("zbudget: note: FIRST was in BUDGETS/ but not in the registry: it is listed again."),
+              std::string::npos)
+        << again.err;
+    EXPECT_NE(again.err.find("a budget named FIRST exists"), std::string::npos) << again.err;
+    EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nFIRST\n");
+    EXPECT_EQ(f.Run({"export", "first"}).out, items);
+    EXPECT_EQ(f.Bytes("data/REGISTRY.BGT"), f.Bytes("data/BACKUP/REGISTRY.BAK"));
+    EXPECT_EQ(f.Run({"delete", "first", "--yes"}).status, 0) << "the deletion knows it";
+    EXPECT_EQ(f.Run({"list", "--names"}).err, "");
+}
+
 }  // namespace
 }  // namespace zb

@@ -180,6 +180,28 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     EXPECT_NE(text.out.find("A CROSS-SECTION OF WEEK 5, JAN 31, EXPENSES OF $3,504.50"), std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
+
+    // --week given again: each week in turn (one given twice shown once), in every format.
+    const std::string one = f.Run({"show", "example", "--week", "1"}).out;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "5", "--week", "1", "--week=5"}).out, text.out + "\n" + one);
+    const JsonValue weeks = Json(f.Run({"show", "example", "--week", "1", "--week", "24", "--format", "json"}).out);
+    ASSERT_EQ(weeks.elements.size(), 2u);
+    EXPECT_EQ(weeks.elements[1].Member("week")->text, "24");
+    EXPECT_EQ(weeks.elements[1].Member("items")->elements.size(),
+              Json(f.Run({"show", "example", "--week", "24", "--format", "json"}).out).Member("items")->elements.size());
+    std::vector<CsvRow> expected;
+    for (const char* week : {"24", "1"}) {
+        const std::vector<CsvRow> single = Rows(f.Run({"show", "example", "--week", week, "--format", "csv"}).out);
+        for (size_t r = 1; r < single.size(); ++r) {
+            expected.push_back(single[r]);
+            expected.back().fields.insert(expected.back().fields.begin(), week);
+        }
+    }
+    const std::vector<CsvRow> both = Rows(f.Run({"show", "example", "--week=24", "--week=1", "--format=csv"}).out);
+    ASSERT_EQ(both.size(), expected.size() + 1);
+    EXPECT_EQ(both[0].fields[0], "week");
+    for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(both[r + 1].fields, expected[r].fields) << r;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "1", "--week", "54"}).status, 2);
 }
 
 // Text from a budget file reaches the terminal as glyphs, never as control codes.

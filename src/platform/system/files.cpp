@@ -12,11 +12,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <new>
 #include <random>
-#include <set>
 
 #include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
@@ -650,9 +651,12 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names) {
     return kFileOk;
 }
 
+namespace {
+std::map<std::string, int> heldLocks;  // path -> the descriptor holding its lock
+}  // namespace
+
 int LockForRun(const std::string& path) {
-    static std::set<std::string> held;
-    if (held.count(path) != 0) return kFileOk;
+    if (heldLocks.count(path) != 0) return kFileOk;
     // A link planted in its place must not make the program create or lock a file
     // somewhere else.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -667,8 +671,22 @@ int LockForRun(const std::string& path) {
         ::close(fd);
         return code;
     }
-    held.insert(path);  // the descriptor stays open until the process ends
+    heldLocks[path] = fd;  // the descriptor stays open until the process ends or lets go
     return kFileOk;
+}
+
+void ReleaseRunLock(const std::string& path) {
+    const auto held = heldLocks.find(path);
+    if (held == heldLocks.end()) return;
+    ::close(held->second);
+    heldLocks.erase(held);
+}
+
+std::string MachineName() {
+    if (const char* chosen = std::getenv("ZBUDGET_MACHINE"); chosen != nullptr && *chosen != '\0') return chosen;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
 }
 
 int RemoveLeftTemporaries(const std::string& directory) {

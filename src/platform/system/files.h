@@ -151,6 +151,12 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names);
 // process already holds succeeds. A link or anything else than a plain file in its
 // place is never followed or created through: kAccessDenied.
 int LockForRun(const std::string& path);
+// Lets go of a lock LockForRun took (nothing when this process does not hold it).
+void ReleaseRunLock(const std::string& path);
+
+// The name of this machine as kept with what belongs to it alone (kept changes): the
+// environment's ZBUDGET_MACHINE when set, else the host name; "" when neither is known.
+std::string MachineName();
 
 // Removes the temporary files that saves interrupted by a crash left in the directory
 // (plain files named as the atomic replacement names them, nothing else); the number
