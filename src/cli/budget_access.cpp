@@ -284,6 +284,13 @@ std::string PlainDollars(int64_t cents) {
     return negative ? "-" + text : text;
 }
 
+std::string GroupedDollars(int64_t cents) {
+    std::string text = PlainDollars(cents);
+    const size_t start = cents < 0 ? 1 : 0;
+    for (size_t at = text.find('.'); at > start + 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
 std::string JsonMoney(int64_t cents) {
     return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
 }

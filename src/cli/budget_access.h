@@ -101,6 +101,9 @@ CalendarDate DayAfter(const CalendarDate& date);
 
 // Whole cents as a plain decimal with two places: "-1234.56".
 std::string PlainDollars(int64_t cents);
+// The same with a comma between groups of three digits: "-1,234.56", as the journals
+// declare the dollar ("format $1,000.00").
+std::string GroupedDollars(int64_t cents);
 
 // JSON of the subcommands: an amount as {"cents": integer, "dollars": "text"}; a week,
 // null when there is none (0); an item as the exports and the cross-section write it.

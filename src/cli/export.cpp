@@ -230,7 +230,7 @@ std::string Declarations(const std::vector<Payment>& payments) {
 std::string Posting(const std::string& account, int64_t cents) {
     std::string line = "    " + account;
     line += std::string(line.size() < 40 ? 40 - line.size() : 2, ' ');
-    return line + "$" + PlainDollars(cents) + "\n";
+    return line + "$" + GroupedDollars(cents) + "\n";
 }
 
 std::string Journal(const StoredBudget& stored) {
@@ -285,8 +285,9 @@ std::string Rules(const StoredBudget& stored) {
     const std::string end = IsoDate(WeekBeginDate(budget.year, budget.weeks + 1));
     std::string out = "; zbudget plan " + name + " for " + std::to_string(budget.year) + ", " +
                       std::to_string(budget.weeks) + " weeks, as periodic transaction rules.\n"
-                      "; Plan against actuals, week by week:\n"
-                      ";   hledger -f ACTUAL.journal -f THIS.journal balance --budget -p \"every 7 days from " +
+                      "; Plan against actuals, week by week: put \"include THIS.journal\" at the top of\n"
+                      "; ACTUAL.journal (its declarations then cover your entries too), and run\n"
+                      ";   hledger -f ACTUAL.journal balance --budget -p \"every 7 days from " +
                       first + " to " + end + "\"\n\n";
     const std::vector<Payment> payments = PaymentsOfYear();
     out += Declarations(payments);

@@ -287,7 +287,8 @@ int ListCommand(const SubcommandArguments& arguments) {
     }
 
     std::string out;
-    if (format == "csv") out = CsvRecord({"name", "year", "owner", "items", "last_change"});
+    // A count is named as one (item_count), in the CSV header as in the JSON.
+    if (format == "csv") out = CsvRecord({"name", "year", "owner", "item_count", "last_change"});
     if (format == "text") {
         out = Padded("NAME", 10) + Padded("YEAR", 6) + Padded("OWNER", 28) + Padded("ITEMS", 7) + "LAST CHANGE\n";
     }
@@ -300,7 +301,7 @@ int ListCommand(const SubcommandArguments& arguments) {
             out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"name\": ") + JsonString(listed.name) +
                    ", \"year\": " + (listed.year.empty() ? "null" : listed.year) +
                    ", \"owner\": " + JsonString(listed.owner) +
-                   ", \"items\": " + (listed.items.empty() ? "null" : listed.items) +
+                   ", \"item_count\": " + (listed.items.empty() ? "null" : listed.items) +
                    ", \"last_change\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
         } else if (!listed.note.empty()) {
             out += Padded(listed.name, 10) + listed.note + "\n";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -580,6 +581,9 @@ TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
                                    SevenDaysAfter(weeks[count].fields[1]);
         const std::string path = (f.h.dir / "rules.journal").string();
         EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1"), "");
+        // Every amount is written as the file declares the dollar: $1,000.00.
+        EXPECT_FALSE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$-?[0-9]{4})"))) << name;
+        EXPECT_TRUE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$[0-9]{1,3},[0-9]{3}\.[0-9]{2}\n)"))) << name;
         const std::vector<CsvRow> report =
             Rows(Shell("hledger -f '" + path + "' balance --budget -p '" + period + "' -O csv 2>&1"));
         ASSERT_FALSE(report.empty());
@@ -770,12 +774,14 @@ TEST(Subcommands, ABudgetWithoutItems) {
 
     const std::vector<CsvRow> listed = Rows(f.Run({"list", "--format", "csv"}).out);
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "items", "last_change"}));
+    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "item_count", "last_change"}));
     EXPECT_EQ(std::vector<std::string>(listed[2].fields.begin(), listed[2].fields.begin() + 4),
               (std::vector<std::string>{"EMPTY", "2027", "Jordan K. Sample", "0"}));
     const JsonValue json = Json(f.Run({"list", "--format", "json"}).out);
     ASSERT_EQ(json.elements.size(), 2u);
     EXPECT_EQ(json.elements[0].Member("owner")->text, "Jordan K. Sample");
+    EXPECT_EQ(json.elements[1].Member("item_count")->text, "0");
+    EXPECT_EQ(json.elements[1].Member("items"), nullptr);
 }
 
 // Files that hold no items, numbers and texts the import could read wrongly: each is
