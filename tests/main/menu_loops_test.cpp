@@ -271,20 +271,23 @@ TEST(ShowConfiguration, ColourAndMonochromeDisplays) {
 
 // The colour look where the terminal shows no colours, or NO_COLOR asks for none: the
 // display says why it looks monochrome.
-TEST(ShowConfiguration, ColourModeSaysWhyNoColourShows) {
+TEST(ShowConfiguration, TheLookSaysWhyNoColourShows) {
     struct Case {
+        int fieldBackground;
         bool noColour;
         int terminalColours;
         const char* line;
     } cases[] = {
-        {false, 16, "2) Color mode.                        \u2551"},
-        {false, 0, "2) Color mode (terminal has no color).\u2551"},
-        {true, 0, "2) Color mode (NO_COLOR is set).      \u2551"},
+        {2, false, 16, "2) Color mode.                        \u2551"},
+        {2, false, 0, "2) Color mode (terminal has no color).\u2551"},
+        {2, true, 0, "2) Color mode (NO_COLOR is set).      \u2551"},
+        {0, true, 0, "2) Monochrome mode (NO_COLOR is set). \u2551"},
+        {0, false, 0, "2) Monochrome mode.                   \u2551"},
     };
     for (const Case& c : cases) {
         Loops l;
         configuration = Configuration{};
-        configuration.fieldBackground = 2;
+        configuration.fieldBackground = c.fieldBackground;
         ApplyDisplayMode();
         platform.noColour = c.noColour;
         platform.terminalColours = c.terminalColours;
