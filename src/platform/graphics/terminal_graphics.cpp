@@ -293,6 +293,8 @@ void HideGraphics() {
 
 void GraphicsResized() { presentation.stale = true; }
 
+int CursorStyleAtStart() { return presentation.replies.cursorStyle; }
+
 bool TakeLateReply() {
     if (!presentation.repliesPossible) return false;
     if (std::chrono::steady_clock::now() > presentation.lateRepliesUntil) {

@@ -70,7 +70,12 @@ void RestoreTerminal() {
     terminal.active = false;
     HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
-    if (terminal.cursorStyle >= 0) out += terminal.cursorStyleReset;  // the terminal's own cursor style again
+    if (terminal.cursorStyle >= 0) {
+        // The shape the user had, where the terminal told it, else its own default.
+        const int before = CursorStyleAtStart();
+        out += before > 0 ? ExpandCapability(terminal.cursorStyleTemplate, before, 0, terminal.caps.padding)
+                          : terminal.cursorStyleReset;
+    }
     Send(out);
     curs_set(1);
     endwin();
