@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-_zbudget_subcommands="list show export import print graph copy delete rename help"
+_zbudget_subcommands="list show export import print graph copy delete rename paydays help"
 
 # The options of a subcommand ("" for the launcher's own); after a subcommand the
 # launcher's shared options are offered too.
@@ -10,20 +10,21 @@ _zbudget_options() {
     case $1 in
         "") echo "--data --lpt1 --lpt2 --paper --graphics --help -h --version -V" ;;
         list) echo "--format --output -o --names --help -h" ;;
-        show) echo "--week --quarter --format --output -o --help -h" ;;
-        export) echo "--format --output -o --help -h" ;;
+        show) echo "--week --quarter --format --output -o --paydays --balance --journal --help -h" ;;
+        export) echo "--format --output -o --paydays --help -h" ;;
         import) echo "--year --format --owner --replace --help -h" ;;
         print) echo "--weeks --output -o --compact --verbose --help -h" ;;
         graph) echo "--quarter --output -o --help -h" ;;
         copy) echo "--year --owner --help -h" ;;
         delete) echo "--yes --help -h" ;;
         rename) echo "--help -h" ;;
+        paydays) echo "--output -o --help -h" ;;
         help) echo "--help -h" ;;
     esac
 }
 _zbudget_shared_options="--data --lpt1 --lpt2 --paper"
 # The options that take a value (the next word, or the rest of the word after "=").
-_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks "
+_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks --paydays --balance --journal "
 
 # The budget names of the data directory the command line names, else the default one.
 _zbudget_budgets() {
@@ -86,7 +87,8 @@ _zbudget() {
         --paper) COMPREPLY=($(compgen -W "letter a4" -- "$cur")); return ;;
         --graphics) COMPREPLY=($(compgen -W "sixel kitty iterm text" -- "$cur")); return ;;
         --quarter) COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur")); return ;;
-        --output | -o) _zbudget_files -f; return ;;
+        --output | -o | --journal) _zbudget_files -f; return ;;
+        --paydays) COMPREPLY=($(compgen -W "weekly biweekly: semimonthly: monthly: stored" -- "$cur")); return ;;
         --format)
             case $subcommand in
                 export) COMPREPLY=($(compgen -W "csv json ics journal rules" -- "$cur")) ;;
@@ -94,7 +96,7 @@ _zbudget() {
                 *) COMPREPLY=($(compgen -W "text csv json" -- "$cur")) ;;
             esac
             return ;;
-        --week | --year | --owner | --weeks) return ;;
+        --week | --year | --owner | --weeks | --balance) return ;;
     esac
 
     if [[ $cur == -* ]]; then

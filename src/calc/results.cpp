@@ -121,15 +121,21 @@ BudgetResults ResultsOf(const ComputeInput& input, const ComputeResult& result, 
     return out;
 }
 
-BudgetResults OpenBudgetResults() {
-    ComputeInput input = InputOfOpenBudget();
+void OpenBudgetComputation(ComputeInput& input, ComputeResult& result) {
+    input = InputOfOpenBudget();
     input.weeks = std::clamp(static_cast<int>(budget.weeks), 0, kWeekRows - 2);
-    ComputeResult result;
+    result = ComputeResult{};
     result.weekTable = budget.weekTable;
     result.baseRate = budget.baseRate;
     result.advance = budget.advance;
     result.bringForward = budget.bringForward;
     result.carryForward = budget.carryForward;
+}
+
+BudgetResults OpenBudgetResults() {
+    ComputeInput input;
+    ComputeResult result;
+    OpenBudgetComputation(input, result);
     return ResultsOf(input, result, budget.year);
 }
 

@@ -90,5 +90,7 @@ BudgetResults ResultsOf(const ComputeInput& input, const ComputeResult& result, 
 
 // The results of the open budget's computed tables (whatever they hold now).
 BudgetResults OpenBudgetResults();
+// The input and the computed tables those results are made from.
+void OpenBudgetComputation(ComputeInput& input, ComputeResult& result);
 
 }  // namespace zb

@@ -18,14 +18,16 @@ struct SubcommandSpecs {
 const std::vector<SubcommandSpecs>& Table() {
     static const std::vector<SubcommandSpecs> table = {
         {"list", {Valued("format"), Valued("output", 'o'), Bare("names")}},
-        {"show", {Valued("week"), Valued("quarter"), Valued("format"), Valued("output", 'o')}},
-        {"export", {Valued("format"), Valued("output", 'o')}},
+        {"show", {Valued("week"), Valued("quarter"), Valued("format"), Valued("output", 'o'), Valued("paydays"),
+                  Valued("balance"), Valued("journal")}},
+        {"export", {Valued("format"), Valued("output", 'o'), Valued("paydays")}},
         {"import", {Valued("year"), Valued("format"), Valued("owner"), Bare("replace")}},
         {"print", {Valued("weeks"), Valued("output", 'o'), Bare("compact"), Bare("verbose")}},
         {"graph", {Valued("quarter"), Valued("output", 'o')}},
         {"copy", {Valued("year"), Valued("owner")}},
         {"delete", {Bare("yes")}},
         {"rename", {}},
+        {"paydays", {Valued("output", 'o')}},
     };
     return table;
 }

@@ -8,9 +8,11 @@
 #include "cli/json.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
+#include "dates/pay_schedule.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
+#include "store/pay_schedule_file.h"
 #include "store/recovery.h"
 #include "store/registry.h"
 #include "store/shared_folder.h"
@@ -180,7 +182,8 @@ bool BudgetNameFits(const std::string& name) {
 
 std::string KeptChangesProblem(const std::string& name) {
     const std::string kept = RecoveryPath(name + ".BGT");
-    if (EntryExists(kept) != kFileOk) return "";
+    // Another machine's kept changes wait for that machine and stand in no one's way here.
+    if (!KeptChangesWaitHere(name + ".BGT")) return "";
     return "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
            "; start zbudget to restore or decline them first";
 }
@@ -216,6 +219,7 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
         problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
         return false;
     }
+    ForgetPaySchedule(name);  // one left by an old budget of the name is not this one's
     const int backup = CopyFileKeepingTime(budgetPath, backupPath);
     if (backup == kFileOk && WithoutPrompts([&] { return AppendRegistryEntry(name); })) return true;
     if (Listed(name)) {
@@ -262,12 +266,7 @@ std::string OwnerName(const Identification& owner) {
     return TrimLeft(name);
 }
 
-CalendarDate WeekBeginDate(int budgetYear, int week) {
-    const YearBasis basis = BasisOfYear(budgetYear);
-    const long first = basis.beginsInDecember ? DaysFromCivil(budgetYear - 1, 12, basis.week1Day)
-                                                 : DaysFromCivil(budgetYear, 1, basis.week1Day);
-    return CivilFromDays(first + 7L * (week - 1));
-}
+CalendarDate WeekBeginDate(int budgetYear, int week) { return CivilFromDays(WeekBeginDay(budgetYear, week)); }
 
 std::string IsoDate(const CalendarDate& date) {
     return Digits(date.year, 4) + "-" + Digits(date.month, 2) + "-" + Digits(date.day, 2);

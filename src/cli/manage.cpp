@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
 #include "util/fileutil.h"
@@ -155,6 +156,10 @@ int CopyCommand(const SubcommandArguments& arguments) {
     }
     for (const std::string& note : notes) Warning(kCommand, note);
     if (!FileNewBudget(newName, BudgetFileBytes(image), problem)) return Failure(kCommand, problem);
+    if (int code = CopyPaySchedule(stored.name, newName); code != kFileOk) {
+        Warning(kCommand, newName + " is filed, but its paydays could not be copied (" + ResultText(code) +
+                              "): they are weekly");
+    }
     Report(kCommand, "Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
              std::to_string(weeks) + " weeks): " + std::to_string(image.items.size()) + " items.\n");
     return kExitDone;
@@ -198,6 +203,10 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     if (backupCode != kFileOk) {
         return Failure(kCommand, name + " is deleted, but " + FileFailureText("cannot delete", backup, backupCode));
     }
+    if (int code = ForgetPaySchedule(name); code != kFileOk) {
+        return Failure(kCommand, name + " is deleted, but " +
+                                     FileFailureText("cannot delete", PayScheduleFilePath(name), code));
+    }
     const std::string removed = !fileThere ? " (" + path + " and its backup were gone already)"
                                 : backupThere ? ", " + path + " and its backup"
                                               : " and " + path + " (it had no backup)";
@@ -238,18 +247,19 @@ int RenameCommand(const SubcommandArguments& arguments) {
     if (backedUp && !Renamed(oldBackup, newName + ".BGT", backupBytes, code)) {
         return Failure(kCommand, FileFailureText("cannot read", oldBackup, code));
     }
-    // The new files first, then the registry: until it names the new budget, the old one
-    // stands whole.
+    // Copies of the old files first (their headers still naming the old budget, so that
+    // no start lists them as a budget of their own), then the registry, then the old
+    // files go and the new ones take their own name. A run killed on the way is undone
+    // or finished by the next start or subcommand (store/shared_folder).
     auto undo = [&] {
         RemoveFile(newPath);
         RemoveFile(newBackup);
     };
-    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+    if (int written = CopyFileKeepingTime(oldPath, newPath); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newPath, written) + "; nothing was changed");
     }
-    if (int written = backedUp ? ReplaceFile(newBackup, backupBytes) : CopyFileKeepingTime(newPath, newBackup);
-        written != kFileOk) {
+    if (int written = CopyFileKeepingTime(backedUp ? oldBackup : oldPath, newBackup); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
@@ -259,6 +269,16 @@ int RenameCommand(const SubcommandArguments& arguments) {
     }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
+    if (!backedUp) backupBytes = bytes;
+    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newPath, written) + "; the next start names it anew");
+    } else if (int renamed = ReplaceFile(newBackup, backupBytes); renamed != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newBackup, renamed) + "; the next start names it anew");
+    }
+    if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
+        Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
+                              ResultText(moved) + ")");
+    }
     Report(kCommand, "Renamed the budget " + name + " to " + newName + ".\n");
     return kExitDone;
 }

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/cross_section.h"
 #include "calc/results.h"
 #include "cli/arguments.h"
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "cli/paydays.h"
 #include "cli/subcommands.h"
 #include "dates/basis.h"
 #include "model/model.h"
@@ -258,6 +258,11 @@ int ShowCommand(const SubcommandArguments& arguments) {
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     if (lastWeek > budget.weeks) {
         return Failure(kCommand, stored.name + " has " + std::to_string(budget.weeks) + " weeks");
+    }
+
+    if (arguments.Has("paydays") || arguments.Has("balance") || arguments.Has("journal")) {
+        if (weeks.size() > 1) return UsageError(kCommand, "the balance is of the end of one --week");
+        return ShowPaydays(arguments, stored, weeks.empty() ? 0 : weeks.front(), format);
     }
 
     const BudgetResults results = OpenBudgetResults();

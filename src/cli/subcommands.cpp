@@ -47,7 +47,16 @@ const SubcommandText kSubcommands[] = {
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
      "                the income expected in it; --week again for more weeks, each in\n"
      "                turn (CSV rows then begin with their week, JSON is an array)\n"
-     "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
+     "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"
+     "The plan by paydays (zbudget paydays keeps a budget's pay schedule):\n"
+     "  --paydays SCHEDULE  weekly, biweekly:YYYY-MM-DD (every two weeks from that\n"
+     "                payday), semimonthly:D,D (two days of each month) or monthly:D, or\n"
+     "                stored (the budget's own): each payday's set-aside and the end\n"
+     "                balance of its week (json: paydays and the plan's week_table)\n"
+     "  --balance AMOUNT --week N  catching up: the real balance of the budget money at\n"
+     "                the end of week N, and the change to each payday left\n"
+     "  --journal FILE --week N    the same, the balance of assets:budget read from an\n"
+     "                hledger journal (hledger must be installed)\n"},
     {"export",
      "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"
      "Budget NAME's expense items, to standard output:\n"
@@ -62,7 +71,12 @@ const SubcommandText kSubcommands[] = {
      "  rules    the plan as periodic transaction rules, the goals of a budget report\n"
      "           in weeks: hledger -f ACTUAL.journal -f RULES.journal balance --budget\n"
      "           -p \"every 7 days from WEEK1\" shows plan against actuals week by week\n"
-     "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"},
+     "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"
+     "  --paydays SCHEDULE  (ics, rules) by the paydays of a schedule (see zbudget show\n"
+     "           --help; stored: the budget's own): ics adds an event on each payday with\n"
+     "           its set-aside, rules set aside income on the paydays, one rule for each\n"
+     "           run of paydays with one amount, so the budget report shows each\n"
+     "           paycheck's goal\n"},
     {"import",
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
      "                                    [--owner \"FIRST LAST\"] [--format csv|json]\n"
@@ -98,6 +112,15 @@ const SubcommandText kSubcommands[] = {
      "Usage: zbudget [--data DIR] rename NAME NEWNAME\n"
      "Gives budget NAME the name NEWNAME (one to eight letters and digits), in its place in\n"
      "the registry, with its file and backup. The sample budget keeps its name.\n"},
+    {"paydays",
+     "Usage: zbudget [--data DIR] paydays NAME [SCHEDULE]\n"
+     "The pay schedule kept for budget NAME, or with SCHEDULE the one to keep: weekly\n"
+     "(income set aside every week, as the plan has it), biweekly:YYYY-MM-DD (every two\n"
+     "weeks from that payday), semimonthly:D,D (on two days of each month: 1,15) or\n"
+     "monthly:D. A day past a month's end falls on its last day. The schedule is kept in\n"
+     "BUDGETS/NAME.PAY beside the budget file, backed up, copied, renamed and deleted with\n"
+     "it. zbudget show NAME --paydays stored shows the plan by those paydays. The sample\n"
+     "budget's schedule is never kept.\n"},
     {"print",
      "Usage: zbudget [--data DIR] [--lpt1 T] [--lpt2 T] [--paper letter|a4] print NAME\n"
      "                --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
@@ -369,6 +392,7 @@ int RunNamed(std::string_view name, const SubcommandArguments& arguments) {
         if (name == "copy") return CopyCommand(arguments);
         if (name == "delete") return DeleteCommand(arguments);
         if (name == "rename") return RenameCommand(arguments);
+        if (name == "paydays") return PaydaysCommand(arguments);
     } catch (const std::exception& stopped) {
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }

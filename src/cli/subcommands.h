@@ -53,6 +53,7 @@ int GraphCommand(const SubcommandArguments& arguments);
 int CopyCommand(const SubcommandArguments& arguments);
 int DeleteCommand(const SubcommandArguments& arguments);
 int RenameCommand(const SubcommandArguments& arguments);
+int PaydaysCommand(const SubcommandArguments& arguments);
 
 // A message may repeat what the user typed or a file held (a budget's name, a row's
 // field): its control bytes are shown as "?", so that no message can send the terminal

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "calc/results.h"
 #include "model/model.h"
 #include "dates/calendar.h"

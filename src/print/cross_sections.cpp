@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
 #include "calc/results.h"
 #include "model/model.h"
 #include "platform/platform.h"

@@ -2,7 +2,6 @@
 // budget source information (every recurring and term item the budget was computed from).
 #include <string>
 
-#include "calc/cross_section.h"
 #include "calc/results.h"
 #include "model/model.h"
 #include "items/sort.h"

@@ -216,10 +216,19 @@ int SetAsideChangedElsewhere(std::string_view fileName, std::string& aside) {
     const std::string path = BudgetFilePath(fileName);
     const FileSignature now = SignatureOfFile(path);
     if (!now.present || SameContents(now, budgetFile.known)) return kFileOk;
+    return KeepVersionAside(fileName, aside);
+}
+
+std::string NextConflictPath(std::string_view fileName) {
     int number = 1;
     while (EntryExists(ConflictPath(fileName, number)) == kFileOk) ++number;
-    const int code = CopyFileKeepingTime(path, ConflictPath(fileName, number));
-    if (code == kFileOk) aside = ConflictPath(fileName, number);
+    return ConflictPath(fileName, number);
+}
+
+int KeepVersionAside(std::string_view fileName, std::string& aside) {
+    const std::string target = NextConflictPath(fileName);
+    const int code = CopyFileKeepingTime(BudgetFilePath(fileName), target);
+    if (code == kFileOk) aside = target;
     return code;
 }
 

@@ -156,6 +156,51 @@ void FileConflictingVersions(Settling& settling, const std::vector<std::string>&
     }
 }
 
+// The file a budget file's header names, without ".BGT"; empty when it names none.
+std::string NamedInHeader(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < static_cast<size_t>(kBudgetHeaderBytes)) return "";
+    const std::string named = TrimRight(UnpackHeader(bytes.data(), bytes.size()).fileName);
+    if (!named.ends_with(kBudgetExtension)) return "";
+    const std::string name = named.substr(0, named.size() - kBudgetExtension.size());
+    return !name.empty() && name.size() <= static_cast<size_t>(kRegistryNameBytes) && AllOf(name, IsNameCharacter) ? name
+                                                                                                                 : "";
+}
+
+// A rename writes the new files as copies of the old ones (their headers still naming
+// the old budget), changes the registry, removes the old files and only then gives the
+// new files their own name. A rename cut short is finished or undone here: a listed
+// budget whose files still name another is finished (the other's copies removed, its
+// headers named anew); an unlisted copy of a listed budget that names that budget is
+// undone (removed). Only files that hold the same bytes are ever removed.
+void SettleRenames(Settling& settling, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        if (!entry.ends_with(kBudgetExtension)) continue;
+        const std::string name = entry.substr(0, entry.size() - kBudgetExtension.size());
+        std::vector<uint8_t> bytes, other, backup, otherBackup;
+        if (name.empty() || !AllOf(name, IsNameCharacter) || ReadWholeFile(BudgetFilePath(entry), bytes) != kFileOk) continue;
+        const std::string named = NamedInHeader(bytes);
+        if (named.empty() || named == name || ReadWholeFile(BudgetFilePath(named + kBudgetExtension), other) != kFileOk) {
+            if (named.empty() || named == name || !Contains(settling.listed, name)) continue;
+            other.clear();  // finished but for the headers: the old file is gone
+        } else if (other != bytes) {
+            continue;
+        }
+        const bool listed = Contains(settling.listed, name), otherListed = Contains(settling.listed, named);
+        const std::string backupPath = BudgetBackupPath(entry), otherBackupPath = BudgetBackupPath(named + kBudgetExtension);
+        ReadWholeFile(backupPath, backup);
+        const bool otherBackupIsCopy = ReadWholeFile(otherBackupPath, otherBackup) == kFileOk && otherBackup == backup;
+        if (listed && !otherListed) {
+            if (!other.empty()) RemoveFile(BudgetFilePath(named + kBudgetExtension));
+            if (otherBackupIsCopy) RemoveFile(otherBackupPath);
+            ReplaceFile(BudgetFilePath(entry), UnderName(bytes, name));
+            if (!backup.empty() && NamedInHeader(backup) == named) ReplaceFile(backupPath, UnderName(backup, name));
+        } else if (!listed && otherListed && !other.empty()) {
+            RemoveFile(BudgetFilePath(entry));
+            if (!backup.empty() && NamedInHeader(backup) == named) RemoveFile(backupPath);
+        }
+    }
+}
+
 // Budget files that read whole but are not listed are listed again.
 void ListBudgetFilesAgain(Settling& settling) {
     for (const std::string& name : BudgetNamesOnDisk(TrimRight(run.budgetDirectory))) {
@@ -218,6 +263,7 @@ std::vector<std::string> SettleSharedFolder() {
     std::vector<std::string> entries;
     if (ListDirectory(Folder(run.budgetDirectory), entries) != kFileOk) return {};
     ReadRegistryCopies(settling);
+    SettleRenames(settling, entries);
     FileConflictingVersions(settling, entries);
     ListBudgetFilesAgain(settling);
     // The copies are set aside only once their budgets are listed: a run cut short

@@ -245,5 +245,55 @@ TEST(Manage, ABudgetFileLeftUnlistedByAKilledCommandIsListedAgain) {
     EXPECT_EQ(f.Run({"list", "--names"}).err, "");
 }
 
+// A rename killed at any step leaves a state the next command undoes or finishes: the
+// budget under one name, never both, its bytes and backup whole.
+TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
+    namespace fs = std::filesystem;
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    const auto file = f.Bytes("data/BUDGETS/FIRST.BGT"), backup = f.Bytes("data/BACKUP/FIRST.BAK");
+    const auto registryBefore = f.Bytes("data/REGISTRY.BGT");
+    ASSERT_EQ(f.Run({"rename", "first", "middle"}).status, 0);
+    const auto renamed = f.Bytes("data/BUDGETS/MIDDLE.BGT"), renamedBackup = f.Bytes("data/BACKUP/MIDDLE.BAK");
+    const auto registryAfter = f.Bytes("data/REGISTRY.BGT");
+    const fs::path data = f.h.dir / "data";
+    struct Case {
+        const char* step;  // where the rename was killed
+        bool registryChanged, oldFilesThere;
+        std::string listed;
+    } cases[] = {
+        {"after the copies, before the registry", false, true, "EXAMPLE\nFIRST\n"},
+        {"after the registry, before the old files went", true, true, "EXAMPLE\nMIDDLE\n"},
+        {"after the old files went, before the new ones were named", true, false, "EXAMPLE\nMIDDLE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        f.h.WriteBytes("data/REGISTRY.BGT", c.registryChanged ? registryAfter : registryBefore);
+        f.h.WriteBytes("data/BUDGETS/MIDDLE.BGT", file);  // the copies name FIRST still
+        f.h.WriteBytes("data/BACKUP/MIDDLE.BAK", backup);
+        if (c.oldFilesThere) {
+            f.h.WriteBytes("data/BUDGETS/FIRST.BGT", file);
+            f.h.WriteBytes("data/BACKUP/FIRST.BAK", backup);
+        }
+        const Outcome listed = f.Run({"list", "--names"});
+        EXPECT_EQ(listed.out, c.listed) << listed.err;
+        const bool finished = c.registryChanged;
+        EXPECT_EQ(fs::exists(data / "BUDGETS/FIRST.BGT"), !finished);
+        EXPECT_EQ(fs::exists(data / "BACKUP/FIRST.BAK"), !finished);
+        EXPECT_EQ(fs::exists(data / "BUDGETS/MIDDLE.BGT"), finished);
+        EXPECT_EQ(fs::exists(data / "BACKUP/MIDDLE.BAK"), finished);
+        if (finished) {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/MIDDLE.BGT"), renamed);
+            EXPECT_EQ(f.Bytes("data/BACKUP/MIDDLE.BAK"), renamedBackup);
+        } else {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/FIRST.BGT"), file);
+            EXPECT_EQ(f.Bytes("data/BACKUP/FIRST.BAK"), backup);
+        }
+        fs::remove(data / "BUDGETS/MIDDLE.BGT");
+        fs::remove(data / "BACKUP/MIDDLE.BAK");
+    }
+}
+
 }  // namespace
 }  // namespace zb

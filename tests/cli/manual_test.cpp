@@ -13,6 +13,9 @@
 
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "store/budget_file.h"
+#include "store/recovery.h"
+#include "util/run_state.h"
 
 namespace zb {
 namespace {
@@ -97,6 +100,27 @@ TEST(Manual, NamesEveryEnvironmentVariableTheProgramReads) {
         named.insert(found->str());
     }
     for (const std::string& name : read) EXPECT_TRUE(named.count(name)) << name << " is not in ENVIRONMENT";
+}
+
+// The files the program sets aside for the user to look at are named, with what they
+// are and what to do with them, in the manual and the README, by the names the program
+// gives them; and so is the privacy of a new data directory.
+TEST(Manual, TheFilesSetAsideForTheUserAreExplained) {
+    const std::string page = Contents(kPage);
+    const std::string readme = Contents(std::string(ZB_SOURCE_DIR) + "/README.md");
+    const std::string kept = run.budgetDirectory;
+    run.budgetDirectory = "BUDGETS/";
+    const std::string names[] = {ConflictPath("NAME.BGT", 1), ConflictPath("NAME.BGT", 2), RecoveryPath("NAME.BGT"),
+                                 DeclinedRecoveryPath("NAME.BGT")};
+    run.budgetDirectory = kept;
+    for (const std::string& name : names) {
+        EXPECT_NE(page.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+        EXPECT_NE(readme.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+    }
+    for (const char* explained : {"zbudget show T1C1", "0700"}) {
+        EXPECT_NE(page.find(explained), std::string::npos) << explained;
+        EXPECT_NE(readme.find(explained), std::string::npos) << explained;
+    }
 }
 
 }  // namespace

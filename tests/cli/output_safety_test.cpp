@@ -112,6 +112,10 @@ TEST(OutputSafety, OutputPathsKeepWhatStandsThere) {
     EXPECT_EQ(linked.status, 0) << linked.err;
     EXPECT_TRUE(fs::is_symlink(own / "link.csv"));
     EXPECT_TRUE(f.Text("own/target.csv").starts_with("kind,"));
+    // The system's link to a pipe names no path: it is written through, as a shell does.
+    const Outcome piped = f.Run({"export", "example", "--format", "csv", "-o", "/dev/stdout"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("kind,")) << piped.out;
     const Outcome folder = f.Run({"print", "example", "--weeks", "1-52", "-o", "own/folder"});
     EXPECT_EQ(folder.status, 1);
     EXPECT_NE(folder.err.find("cannot write own/folder: Is a directory"), std::string::npos) << folder.err;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/income_view.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/income_view.h"
+#include "views/cross_section.h"
 #include "calc/results.h"
 #include "cli/cli_support.h"
 #include "dates/system_date.h"
@@ -19,6 +20,7 @@
 #include "print/printouts.h"
 #include "support/budget_fixture.h"
 #include "support/headless.h"
+#include "util/format.h"
 #include "util/config.h"
 
 namespace zb {

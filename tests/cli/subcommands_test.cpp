@@ -542,7 +542,35 @@ TEST(Subcommands, JournalPassesTheStrictChecks) {
         EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
         EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
     }
-    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:%28MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+}
+
+// Purposes that differ only in a character an account name cannot hold as it is are
+// still different accounts, the same ones in the journal and in the rules.
+TEST(Subcommands, EveryPurposeIsAnAccountOfItsOwn) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::vector<std::string> purposes = {"A;B", "A:B", "A-B", "A%3AB", "A  B", "A B", "(A", "%28A", " A", "A"};
+    std::string csv = "kind,purpose,quantity,first_week,last_week,amount\n";
+    for (const std::string& purpose : purposes) csv += "RECUR,\"" + purpose + "\",1,5,,10.00\n";
+    f.Write("alike.csv", csv);
+    ASSERT_EQ(f.Run({"import", "alike", "alike.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* format : {"journal", "rules"}) {
+        const std::string out = f.Run({"export", "alike", "--format", format}).out;
+        std::set<std::string> accounts;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("    expenses:");
+            if (at == std::string::npos) continue;
+            const std::string account = line.substr(at + 4);
+            accounts.insert(account.substr(0, account.find("  ")));
+        }
+        EXPECT_EQ(accounts.size(), purposes.size()) << format << "\n" << out;
+        EXPECT_EQ(accounts.count("expenses:A%3BB") + accounts.count("expenses:A%3AB") +
+                      accounts.count("expenses:A%253AB") + accounts.count("expenses:A %20B"),
+                  4u)
+            << format;
+    }
 }
 
 // "$1,234.56", "$-100.00" or "0", as hledger's CSV shows an amount, in cents.
@@ -891,20 +919,27 @@ TEST(Subcommands, ImportReadsSemicolonsAndNamesWhatIsMissing) {
 }
 
 // The temporary files that a killed import or save leaves are removed by the next
-// import, which holds the lock as the program does; other files stay.
+// import, which holds the lock as the program does, once they are an hour old; a
+// younger one (another machine's write under way, brought by a sync tool) and other
+// files stay.
 TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     CliFixture f;
     REQUIRE_BINARY(f);
     f.Write("items.csv", f.Run({"export", "example"}).out);
     for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
-                             "data/BACKUP/.zbtmp-longer1"}) {
+                             "data/BACKUP/.zbtmp-longer1", "data/BUDGETS/.zbtmp-Fresh1"}) {
         f.Write(name, "part of a file");
+        if (!std::string(name).ends_with("Fresh1")) {
+            const auto path = f.h.dir / name;
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+        }
     }
     ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-XyZ789"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/.zbtmp-000000"));
     EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-longer1")) << "not a name the program makes";
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-Fresh1")) << "a write that may be under way";
 }
 
 // Replacing the items of a budget whose file is damaged keeps its sound backup.

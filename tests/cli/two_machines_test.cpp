@@ -12,6 +12,8 @@
 #include <set>
 
 #include "cli/cli_support.h"
+#include "platform/system/files.h"
+#include "store/recovery.h"
 
 namespace zb {
 namespace {
@@ -246,6 +248,30 @@ TEST_F(TwoMachines, EveryKnownConflictCopyBecomesABudget) {
     }
     for (const char* lookalike : lookalikes) EXPECT_TRUE(InData(a, "BUDGETS/" + std::string(lookalike))) << lookalike;
     EXPECT_TRUE(InData(a, "BUDGETS/T1.sync-conflict-20270102-101010-DAMAGED.BGT"));
+}
+
+// Kept changes belong to the machine that kept them: carried to the other machine they
+// stop nothing there, while their own machine still waits for them to be settled.
+TEST_F(TwoMachines, KeptChangesStayWithTheMachineThatKeptThem) {
+    REQUIRE_BINARY(a);
+    WriteCsv("t1.csv", "Books", "700.00");
+    WriteCsv("tb.csv", "Bike", "720.00");
+    ASSERT_EQ(On(a, {"import", "T1", "t1.csv", "--year", "2027", "--owner", "Ann Lee"}).status, 0);
+    KeptChanges kept;
+    kept.budgetBytes = a.Bytes("data/BUDGETS/T1.BGT");
+    kept.marked = true;
+    kept.machine = "laptop-a";
+    kept.madeFrom = SignatureOfBytes(kept.budgetBytes, 0);
+    a.h.WriteBytes("data/BUDGETS/T1.REC", KeptChangesBytes(kept));
+    Sync();
+    ASSERT_TRUE(InData(b, "BUDGETS/T1.REC"));
+    const Outcome replaced = On(b, {"import", "T1", "tb.csv", "--replace"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    const Outcome refused = On(a, {"import", "T1", "tb.csv", "--replace"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("kept from an interrupted run wait in BUDGETS/T1.REC"), std::string::npos) << refused.err;
+    Sync();
+    EXPECT_EQ(a.Bytes("data/BUDGETS/T1.REC"), KeptChangesBytes(kept)) << "left for the machine that kept them";
 }
 
 }  // namespace

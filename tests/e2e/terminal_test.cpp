@@ -292,8 +292,8 @@ TEST_F(Terminal, APrinterThatNeverAnswersStillLetsTheChangesBeKept) {
     EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
     EXPECT_TRUE(TerminalRestored());
     EXPECT_EQ(std::filesystem::file_size(dir / "data/BUDGETS/T1.REC"),
-              std::filesystem::file_size(dir / "data/BUDGETS/T1.BGT") + 24u)
-        << "the unsaved item is kept";
+              std::filesystem::file_size(dir / "data/BUDGETS/T1.BGT") + 24u + 65u)
+        << "the unsaved item is kept, with the machine's trailer";
 }
 
 TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {

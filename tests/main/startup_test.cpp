@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
@@ -357,7 +359,7 @@ TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::ProgramEnded);
     EXPECT_EQ(platform.endedBySignal, SIGHUP);
     image.items[0].amount = 150000.0f;
-    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetFileBytes(image));
+    EXPECT_EQ(ReadKeptChanges(p.h.ReadBytes("BUDGETS/ABC2027D.REC")).budgetBytes, BudgetFileBytes(image));
 
     test::ResetModuleStates();
     p.h.atKeyWait = nullptr;
@@ -429,12 +431,18 @@ TEST(StartUp, ALinkInPlaceOfTheLockFileIsRefusedAndNeverFollowed) {
 TEST(StartUp, TemporaryFilesOfInterruptedSavesGoAtStart) {
     Program p;
     const char* left[] = {".zbtmp-Ab12Cd", "BUDGETS/.zbtmp-Ab12Cd", "BACKUP/.zbtmp-x9Y8z7", "PROGRAM/.zbtmp-000000"};
-    for (const char* name : left) p.h.WriteBytes(name, Bytes("half a save"));
+    for (const char* name : left) {
+        p.h.WriteBytes(name, Bytes("half a save"));
+        const auto path = p.h.File(name);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+    }
     p.h.WriteBytes("BUDGETS/.zbtmp-keep", Bytes("not of that pattern"));
+    p.h.WriteBytes("BUDGETS/.zbtmp-Fresh1", Bytes("a save under way elsewhere, brought by a sync tool"));
     p.h.Press("Down Down Down Enter y");
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
     for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(p.h.File(name))) << name;
     EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-keep")));
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-Fresh1"))) << "younger than an hour";
     EXPECT_EQ(run.exitStatus, kExitQuit) << "a chosen quit";
 }
 

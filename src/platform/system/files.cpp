@@ -482,6 +482,9 @@ int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     struct stat info {};
     bool exists = false;
     if (int code = FollowLinks(path, end, info, exists); code != kFileOk) return code;
+    // A link of the system's that names no path (/dev/stdout on a pipe: /proc/self/fd/1
+    // reads "pipe:[...]") is opened through, as a shell opens it.
+    if (!exists && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteInto(path, info, bytes);
     if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
     RemoveStaleTemporaries(DirectoryOf(end));
     if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
@@ -689,32 +692,44 @@ std::string MachineName() {
     return name;
 }
 
-int RemoveLeftTemporaries(const std::string& directory) {
-    std::vector<std::string> names;
-    if (ListDirectory(directory, names) != kFileOk) return 0;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    int removed = 0;
-    for (const std::string& name : names) {
-        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
-        if (::unlink((prefix + name).c_str()) == 0) ++removed;
-    }
-    return removed;
-}
+namespace {
 
-int RemoveStaleTemporaries(const std::string& directory) {
+// The temporaries of this user older than an hour in the open folder, removed.
+int RemoveStaleTemporariesAt(int folder) {
+    const int listed = ::dup(folder);
+    DIR* directory = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (directory == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return 0;
+    }
     std::vector<std::string> names;
-    if (ListDirectory(directory, names) != kFileOk) return 0;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    while (struct dirent* entry = ::readdir(directory)) {
+        if (IsTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
     const int64_t before = static_cast<int64_t>(std::time(nullptr)) - kStaleTemporarySeconds;
     int removed = 0;
     for (const std::string& name : names) {
         struct stat info {};
-        const std::string path = prefix + name;
-        if (!IsTemporaryName(name) || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
         if (info.st_uid != ::geteuid() || static_cast<int64_t>(info.st_mtim.tv_sec) >= before) continue;
-        if (::unlink(path.c_str()) == 0) ++removed;
+        if (::unlinkat(folder, name.c_str(), 0) == 0) ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& directory) {
+    const int folder = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    const int removed = RemoveStaleTemporariesAt(folder);
+    ::close(folder);
+    return removed;
+}
+
+int RemoveStaleTemporariesIn(const FolderHandle& folder) {
+    return folder.fd < 0 ? 0 : RemoveStaleTemporariesAt(folder.fd);
 }
 
 }  // namespace zb

@@ -158,12 +158,12 @@ void ReleaseRunLock(const std::string& path);
 // environment's ZBUDGET_MACHINE when set, else the host name; "" when neither is known.
 std::string MachineName();
 
-// Removes the temporary files that saves interrupted by a crash left in the directory
-// (plain files named as the atomic replacement names them, nothing else); the number
-// removed. Only for a directory whose run lock this process holds.
-int RemoveLeftTemporaries(const std::string& directory);
-// The same for a folder the program writes into without its lock (where the user's -o
-// points): only temporaries of this user older than an hour, which no run still writes.
+// Removes the temporary files that writes interrupted by a crash or a kill left in the
+// directory (plain files of this user named as the atomic replacement names them,
+// nothing else) once they are older than an hour, which no run still writes: in the
+// data directory (under its lock; a sync tool may bring another machine's temporary
+// while that machine writes it) and where the user's -o points. The number removed.
 int RemoveStaleTemporaries(const std::string& directory);
+int RemoveStaleTemporariesIn(const FolderHandle& folder);
 
 }  // namespace zb

@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/system/prints_folder.h"
 #include "platform/system/signals.h"
 #include "support/headless.h"
 
@@ -249,10 +250,12 @@ TEST_F(FilesTest, OnlyLeftTemporaryFilesOfTheExactPatternAreRemoved) {
     }
     fs::create_directory("D/.zbtmp-folder");
     fs::create_symlink(fs::absolute("D/REGISTRY.BGT"), "D/.zbtmp-linked");
-    EXPECT_EQ(RemoveLeftTemporaries("D/"), 2);
+    const auto twoHoursAgo = fs::last_write_time("D/REGISTRY.BGT") - std::chrono::hours(2);
+    for (const auto& entry : fs::directory_iterator("D")) fs::last_write_time(entry.path(), twoHoursAgo);
+    EXPECT_EQ(RemoveStaleTemporaries("D/"), 2);
     EXPECT_EQ(Names("D"), (std::vector<std::string>{".zbtmp-a1.2c3", ".zbtmp-a1B2c", ".zbtmp-a1B2c3d", ".zbtmp-folder",
                                                     ".zbtmp-linked", "REGISTRY.BGT", "x.zbtmp-a1B2c3"}));
-    EXPECT_EQ(RemoveLeftTemporaries("NO-SUCH/"), 0);
+    EXPECT_EQ(RemoveStaleTemporaries("NO-SUCH/"), 0);
 }
 
 TEST_F(FilesTest, ResultsInTheSystemsWords) {
@@ -389,6 +392,14 @@ TEST_F(FilesTest, StaleTemporariesBesideANamedFileGoWhenOld) {
     }
     ASSERT_EQ(WriteNamedFile("out/print.pdf", Bytes("pdf")), kFileOk);
     EXPECT_EQ(Names("out"), (std::vector<std::string>{".zbtmp-New222", ".zbtmp-toolong1", "keep.pdf", "print.pdf"}));
+
+    // The same in PRINTS, which prints and pictures are saved into without the lock.
+    fs::create_directory(kPrintFolder);
+    for (const char* name : {"PRINTS/.zbtmp-Old111", "PRINTS/.zbtmp-New222"}) std::ofstream(name) << "x";
+    fs::last_write_time("PRINTS/.zbtmp-Old111", twoHoursAgo);
+    const PrintsFile saved = SaveInPrints("ABC", "pdf", Bytes("pdf"));
+    ASSERT_FALSE(saved.file.empty()) << saved.problem;
+    EXPECT_EQ(Names(kPrintFolder), (std::vector<std::string>{".zbtmp-New222", fs::path(saved.file).filename().string()}));
 }
 
 }  // namespace

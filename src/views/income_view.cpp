@@ -1,4 +1,4 @@
-#include "calc/income_view.h"
+#include "views/income_view.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "calc/results.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
@@ -45,7 +47,7 @@ bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
 void Help(std::initializer_list<int> legendRows) {
     ScreenStack(Stack::Put);
     for (int row : legendRows) BlankLegend(row);
-    ShowHelp("EXPECTED");
+    ShowHelp(ResultViewHelpTopic(Action::IncomeRequirements));
 }
 
 double Dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }

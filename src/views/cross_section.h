@@ -23,10 +23,6 @@ void ShowItemSearch(const BudgetResults& results, int week);
 void CrossSectionView(const BudgetResults& results, int week);
 void CrossSectionView(int week);
 
-// The money text of whole cents with thousands commas ("1,234.56"); a negative value
-// gets a leading "-", and values beyond 32 bits keep the same grouping.
-std::string WideMoneyText(int64_t cents);
-
 // Writes "$" and the money text of the expected income at row 9 column 67 in colours 15
 // on 0, blanking what a longer earlier figure left to its right.
 void ShowExpectedIncome(int64_t cents);

@@ -1,4 +1,4 @@
-#include "calc/cross_section.h"
+#include "views/cross_section.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "calc/results.h"
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "support/budget_fixture.h"
 #include "support/headless.h"
+#include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
 

@@ -1,13 +1,15 @@
-#include "calc/quarter_view.h"
+#include "views/quarter_view.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
 #include "calc/results.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
@@ -177,7 +179,7 @@ void QuarterlyBudgetView() {
                 UseColours(Role::Text);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
-                ShowHelp("QUARTERS");
+                ShowHelp(ResultViewHelpTopic(Action::QuarterlyBudgets));
                 break;
             default:
                 Chirp();

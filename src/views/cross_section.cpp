@@ -1,4 +1,4 @@
-#include "calc/cross_section.h"
+#include "views/cross_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,19 +127,6 @@ void ListPages(const BudgetResults& results, const std::vector<DueItem>& due) {
 }
 
 }  // namespace
-
-std::string WideMoneyText(int64_t cents) {
-    if (cents < 0) return "-" + WideMoneyText(-cents);
-    if (cents <= INT32_MAX) return MoneyText(static_cast<int32_t>(cents));
-    std::string digits = std::to_string(cents);
-    std::string text = "." + digits.substr(digits.size() - 2);
-    digits.erase(digits.size() - 2);
-    while (digits.size() > 3) {
-        text = "," + digits.substr(digits.size() - 3) + text;
-        digits.erase(digits.size() - 3);
-    }
-    return digits + text;
-}
 
 void ShowExpectedIncome(int64_t cents) {
     std::string text = "$" + WideMoneyText(cents);
