@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/payday_view.h"
 #include "views/result_view.h"
 #include "calc/results.h"
 #include "dates/basis.h"
@@ -29,10 +30,12 @@ constexpr int kTableLastRow = 22;
 
 std::string Trimmed(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
+// Wide enough for the payday view's legend too.
 void BlankLegend(int row) {
     UseColours(Role::Text);
-    WriteAt(row, 67, std::string(10, ' '));
+    WriteAt(row, 67, std::string(13, ' '));
 }
+
 
 void Legend(int row, std::string_view text) {
     UseColours(Role::Label);
@@ -41,6 +44,15 @@ void Legend(int row, std::string_view text) {
 
 bool IsF(int length, int code) { return length == 2 && screen.lastKeyCode == code; }
 bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
+
+constexpr int kPaydayLegendRow = 7;
+
+// F4 opens the payday view over this one, which comes back as it was.
+bool OpensPaydays(int length) {
+    if (!IsF(length, scan::kF4)) return false;
+    PaydayView();
+    return true;
+}
 
 // F1 over the view: the legends named are blanked on the saved screen's copy shown under
 // the help window; the help restores the screen.
@@ -97,8 +109,10 @@ PageEnd WaitAtPageBreak(bool endReached) {
     for (;;) {
         UseColours(Role::Text);
         const int length = WaitKey();
-        if (IsF(length, scan::kF1)) {
-            Help({3, 5});
+        if (OpensPaydays(length)) {
+            continue;
+        } else if (IsF(length, scan::kF1)) {
+            Help({3, 5, kPaydayLegendRow});
         } else if (IsF(length, scan::kF2)) {
             BlankLegend(3);
             WriteAt(23, 2, std::string(52, ' '));
@@ -118,6 +132,7 @@ void IncomeRequirementsView() {
     const BudgetResults results = OpenBudgetResults();
     const std::vector<RateChange> changes = results.ChangesAfterWeek1();
     WriteHeading(results);
+    Legend(kPaydayLegendRow, " F4: PAYDAYS ");
 
     bool endReached = false;
     bool titleWritten = false;
@@ -166,8 +181,10 @@ void IncomeRequirementsView() {
             for (;;) {
                 UseColours(Role::Text);
                 const int length = WaitKey();
-                if (IsF(length, scan::kF1)) {
-                    Help({4, 5});
+                if (OpensPaydays(length)) {
+                    continue;
+                } else if (IsF(length, scan::kF1)) {
+                    Help({4, 5, kPaydayLegendRow});
                 } else if (IsF(length, scan::kF5) || IsEsc(length)) {
                     ScreenStack(Stack::Get);
                     return;
@@ -183,8 +200,10 @@ void IncomeRequirementsView() {
         for (;;) {
             UseColours(Role::Text);
             const int length = WaitKey();
-            if (IsF(length, scan::kF1)) {
-                Help({3, 4, 5});
+            if (OpensPaydays(length)) {
+                continue;
+            } else if (IsF(length, scan::kF1)) {
+                Help({3, 4, 5, kPaydayLegendRow});
             } else if (IsF(length, scan::kF2)) {
                 BlankLegend(3);
                 break;
