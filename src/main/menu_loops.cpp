@@ -9,6 +9,7 @@
 #include "calc/compute.h"
 #include "views/result_view.h"
 #include "views/income_view.h"
+#include "views/payday_view.h"
 #include "views/quarter_view.h"
 #include "config/config_display.h"
 #include "config/config_menu.h"

@@ -35,8 +35,8 @@ MenuTable Without(MenuTable table, Action action) {
     return table;
 }
 
-// The results menu from its rows (menus/result_views.h): with screen graphics every row,
-// without them the rows shown always.
+// The results menu from its rows (menus/result_views.h): the rows shown always, and with
+// screen graphics those shown with them; a view reached from another view is no row.
 struct ResultsRow {
     MenuItem item;
     RowShown shown;
@@ -55,7 +55,8 @@ const std::vector<ResultsRow>& ResultsRows() {
 MenuTable ResultsTable(bool screenGraphics) {
     std::vector<MenuItem> items;
     for (const ResultsRow& row : ResultsRows()) {
-        if (screenGraphics || row.shown == RowShown::kAlways) items.push_back(row.item);
+        const bool shown = row.shown == RowShown::kAlways || (screenGraphics && row.shown == RowShown::kWithScreenGraphics);
+        if (shown) items.push_back(row.item);
     }
     return Table(23, "          RESULTS MENU", std::move(items));
 }

@@ -7,7 +7,9 @@
 //   menu text   the row's text (blank-padded to the menu's width);
 //   help topic  the topic its F1 shows, "" when it has none of its own;
 //   needs items true: refused, with the notice, while the budget has no items to process;
-//   shown       kAlways, or kWithScreenGraphics: only while screen graphics are on;
+//   shown       kAlways, or kWithScreenGraphics: only while screen graphics are on, or
+//               kFromIncomeView: never a row of the menu, run by a key of the income
+//               requirements view (its legend names the key);
 //   after       where the menu's highlight comes back: kOnItsRow or kOnFirstRow;
 //   run         the function that runs it (void()); only main/menu_loops.cpp expands it.
 // The menu's own rows:  OWN(action, menu text).
@@ -26,6 +28,7 @@
 #define ZB_RESULTS_MENU(VIEW, OWN)                                                                            \
     VIEW(IncomeRequirements, "  SEE INCOME REQUIREMENTS.", "EXPECTED", true, kAlways, kOnItsRow,                \
          IncomeRequirementsView)                                                                              \
+    VIEW(Paydays, "  SEE PAYDAYS.", "EXPECTED", true, kFromIncomeView, kOnItsRow, PaydayView)                  \
     VIEW(QuarterlyBudgets, "  SEE QUARTERLY BUDGETS.", "QUARTERS", true, kAlways, kOnItsRow, QuarterlyBudgetView) \
     VIEW(PrintoutsMenu, "  PRODUCE PRINTOUTS.", "", true, kAlways, kOnItsRow, PrintoutsMenu)                      \
     OWN(Help, "  READ SOME COMMENTS.")                                                                        \
@@ -37,7 +40,7 @@
 namespace zb {
 
 // When a row of the results menu is shown.
-enum class RowShown { kAlways, kWithScreenGraphics };
+enum class RowShown { kAlways, kWithScreenGraphics, kFromIncomeView };
 // Where the results menu's highlight comes back after a view.
 enum class ViewReturn { kOnItsRow, kOnFirstRow };
 

@@ -8,6 +8,7 @@
 #include "dates/basis.h"
 #include "edit/editor.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "platform/system/files.h"
@@ -178,7 +179,7 @@ void PaydayView() {
         if (IsF(length, scan::kF1)) {
             ScreenStack(Stack::Put);
             BlankLegends();
-            ShowHelp("EXPECTED");
+            ShowHelp(ResultViewHelpTopic(Action::Paydays));
         } else if (IsF(length, scan::kF2) && plan.paydays.size() > kRowsPerPage) {
             first += kRowsPerPage;
             if (first >= plan.paydays.size()) first = 0;

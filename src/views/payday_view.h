@@ -2,7 +2,9 @@
 // income requirements view with F4. It shows the pay schedule, the amounts to bring
 // forward and carry forward, the year's set-asides, and a paged table of every payday
 // with its set-aside and the end balance of its week; F4 here changes the schedule,
-// which is kept beside the budget file (the sample's only for the run).
+// which is kept beside the budget file (the sample's only for the run). Its row in the
+// result views' table (menus/result_views.h) is reached from the income view, not from
+// the results menu, and gives its help topic.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "views/income_view.h"
 #include "views/cross_section.h"
 #include "calc/results.h"
+#include "cli/budget_access.h"
 #include "cli/cli_support.h"
 #include "dates/system_date.h"
 #include "model/model.h"
@@ -39,6 +40,13 @@ std::vector<std::string> Figures(const std::string& text) {
         figures.push_back(it->str());
     }
     return figures;
+}
+
+// Field i (from 0) of a CSV line without quotes.
+std::string Field(const std::string& line, int i) {
+    size_t from = 0;
+    for (int k = 0; k < i; ++k) from = line.find(',', from) + 1;
+    return line.substr(from, line.find_first_of(",\r", from) - from);
 }
 
 struct Budget {
@@ -112,6 +120,8 @@ TEST(ResultsAgreement, ShowPrintAndTheViewGiveTheSameFigures) {
           {TERM, "End", 12, 0, 20, 5000.0f},
           {TERM, "Start", 6, 40, 0, 77777.0f},
           {RECUR, "Water", 5, 2, 0, 3333.0f}}},
+        // A weekly rate of exactly 1.5 cents: its dollars in single precision round down.
+        {"TIE", 2027, {{TERM, "Tie", 2, 11, 21, 15.0f}}},
         {"LARGEST", 2025, largest},
     };
     for (const Budget& b : budgets) {
@@ -146,6 +156,15 @@ TEST(ResultsAgreement, ShowPrintAndTheViewGiveTheSameFigures) {
         // beside it on the screen and in show alike; every other figure reads the same.
         if (b.name != "LARGEST") {
             EXPECT_EQ(show, expected) << b.name;
+        }
+        // The week table gives each week the rate the changes give it.
+        const std::string csv = f.Run({"show", b.name, "--format", "csv"}).out;
+        for (const RateChange& change : results.ChangesAfterWeek1()) {
+            if (change.nextYear) continue;
+            const size_t row = csv.find("\n" + std::to_string(change.week) + ",");
+            ASSERT_NE(row, std::string::npos) << b.name << " week " << change.week;
+            const std::string line = csv.substr(row + 1, csv.find('\n', row + 1) - row - 1);
+            EXPECT_EQ(Field(line, 4), PlainDollars(change.weeklyCents)) << b.name << ": " << line;
         }
     }
 }

@@ -328,6 +328,7 @@ TEST(ResultsMenu, GraphicsThatCannotBeShownAreSwitchedOffAndStored) {
     l.h.Press("Down Down Down Down Enter x Esc");
     l.h.Run([] { ResultsMenu(); });
     ASSERT_EQ(l.h.pagesAtWaits.size(), 7u);
+    EXPECT_EQ(l.h.pagesAtWaits[0].find("SEE PAYDAYS"), std::string::npos) << "reached from the income view only";
     EXPECT_NE(l.h.pagesAtWaits[5].find("This computer cannot present budgets graphically. Press any key to withdraw."),
               std::string::npos);
     EXPECT_FALSE(configuration.screenGraphics);
