@@ -2,25 +2,29 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-_zbudget_subcommands="list show export import print graph copy delete rename help"
+_zbudget_subcommands="list show export import print graph copy delete rename paydays help"
 
-# The options of a subcommand ("" for the launcher's own).
+# The options of a subcommand ("" for the launcher's own); after a subcommand the
+# launcher's shared options are offered too.
 _zbudget_options() {
     case $1 in
-        "") echo "--data --lpt1 --lpt2 --paper --graphics --help --version" ;;
-        list) echo "--format --names --output -o --help" ;;
-        show) echo "--week --quarter --format --output -o --help" ;;
-        export) echo "--format --output -o --help" ;;
-        import) echo "--year --format --owner --replace --help" ;;
-        print) echo "--compact --verbose --weeks --output -o --help" ;;
-        graph) echo "--quarter --output -o --help" ;;
-        copy) echo "--year --owner --help" ;;
-        delete) echo "--yes --help" ;;
-        rename) echo "--help" ;;
+        "") echo "--data --lpt1 --lpt2 --paper --graphics --help -h --version -V" ;;
+        list) echo "--format --output -o --names --help -h" ;;
+        show) echo "--week --quarter --format --output -o --paydays --balance --journal --help -h" ;;
+        export) echo "--format --output -o --paydays --help -h" ;;
+        import) echo "--year --format --owner --replace --help -h" ;;
+        print) echo "--weeks --output -o --compact --verbose --help -h" ;;
+        graph) echo "--quarter --output -o --help -h" ;;
+        copy) echo "--year --owner --help -h" ;;
+        delete) echo "--yes --help -h" ;;
+        rename) echo "--help -h" ;;
+        paydays) echo "--output -o --help -h" ;;
+        help) echo "--help -h" ;;
     esac
 }
+_zbudget_shared_options="--data --lpt1 --lpt2 --paper"
 # The options that take a value (the next word, or the rest of the word after "=").
-_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks "
+_zbudget_valued=" --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks --paydays --balance --journal "
 
 # The budget names of the data directory the command line names, else the default one.
 _zbudget_budgets() {
@@ -33,6 +37,15 @@ _zbudget_budgets() {
     fi
     [[ -f $data/REGISTRY.BGT ]] || return
     "$program" --data "$data" list --names 2>/dev/null
+}
+
+# The budget names that begin with the word being typed, in any case (the program takes
+# names in any case).
+_zbudget_budgets_matching() {
+    local name typed=${cur,,}
+    while IFS= read -r name; do
+        [[ -n $name && ${name,,} == "$typed"* ]] && COMPREPLY+=("$name")
+    done < <(_zbudget_budgets "$@")
 }
 
 # Files and folders, shown and quoted as file names; one a line, so that a name with a
@@ -74,7 +87,8 @@ _zbudget() {
         --paper) COMPREPLY=($(compgen -W "letter a4" -- "$cur")); return ;;
         --graphics) COMPREPLY=($(compgen -W "sixel kitty iterm text" -- "$cur")); return ;;
         --quarter) COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur")); return ;;
-        --output | -o) _zbudget_files -f; return ;;
+        --output | -o | --journal) _zbudget_files -f; return ;;
+        --paydays) COMPREPLY=($(compgen -W "weekly biweekly: semimonthly: monthly: stored" -- "$cur")); return ;;
         --format)
             case $subcommand in
                 export) COMPREPLY=($(compgen -W "csv json ics journal rules" -- "$cur")) ;;
@@ -82,13 +96,14 @@ _zbudget() {
                 *) COMPREPLY=($(compgen -W "text csv json" -- "$cur")) ;;
             esac
             return ;;
-        --week | --year | --owner | --weeks) return ;;
+        --week | --year | --owner | --weeks | --balance) return ;;
     esac
 
     if [[ $cur == -* ]]; then
         local options
-        options=$(_zbudget_options "")
-        [[ -n $subcommand ]] && options="$(_zbudget_options "$subcommand") $options"
+        if [[ -z $subcommand ]]; then options=$(_zbudget_options "")
+        elif [[ $subcommand == help ]]; then options=$(_zbudget_options help)
+        else options="$(_zbudget_options "$subcommand") $_zbudget_shared_options"; fi
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
@@ -98,13 +113,12 @@ _zbudget() {
         list) ;;
         import)
             if ((positional == 0)); then
-                COMPREPLY=($(compgen -W "$(_zbudget_budgets "${COMP_WORDS[0]}" "$data")" -- "$cur"))
+                _zbudget_budgets_matching "${COMP_WORDS[0]}" "$data"
             elif ((positional == 1)); then
                 _zbudget_files -f
             fi ;;
         *)
-            ((positional == 0)) &&
-                COMPREPLY=($(compgen -W "$(_zbudget_budgets "${COMP_WORDS[0]}" "$data")" -- "$cur")) ;;
+            ((positional == 0)) && _zbudget_budgets_matching "${COMP_WORDS[0]}" "$data" ;;
     esac
 }
 complete -F _zbudget zbudget

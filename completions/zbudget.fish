@@ -2,7 +2,7 @@
 # budgets in the data directory (from `zbudget list --names`, asked only of a data
 # directory that exists, so completing never makes one).
 
-set -l subcommands list show export import print graph copy delete rename help
+set -l subcommands list show export import print graph copy delete rename paydays help
 
 function __zbudget_budgets
     set -l tokens (commandline -opc)
@@ -38,7 +38,7 @@ function __zbudget_words
             continue
         end
         switch $token
-            case --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks
+            case --data --lpt1 --lpt2 --paper --graphics --format --output -o --week --quarter --year --owner --weeks --paydays --balance --journal
                 set skip 1
             case '-*'
             case '*'
@@ -65,22 +65,24 @@ end
 complete -c zbudget -f
 complete -c zbudget -n "not __zbudget_subcommand" -a "$subcommands"
 complete -c zbudget -n "__fish_seen_subcommand_from help" -a "$subcommands"
-complete -c zbudget -n "__zbudget_typing_word 1 show export import print graph copy delete rename" \
+complete -c zbudget -n "__zbudget_typing_word 1 show export import print graph copy delete rename paydays" \
     -a "(__zbudget_budgets)" -d budget
 complete -c zbudget -n "__zbudget_typing_word 2 import" -F
 
-complete -c zbudget -l data -r -a "(__fish_complete_directories)" -d "the data directory"
-complete -c zbudget -l lpt1 -r -a "pdf system" -d "where printer port LPT1 prints"
-complete -c zbudget -l lpt2 -r -a "pdf system" -d "where printer port LPT2 prints"
-complete -c zbudget -l paper -x -a "letter a4" -d "page size of the PDF files"
-complete -c zbudget -l graphics -x -a "sixel kitty iterm text" -d "how graphs are shown"
+# The launcher's options; the shared ones may stand after every subcommand but help.
+set -l shared "not __fish_seen_subcommand_from help"
+complete -c zbudget -n $shared -l data -r -a "(__fish_complete_directories)" -d "the data directory"
+complete -c zbudget -n $shared -l lpt1 -r -a "pdf system" -d "where printer port LPT1 prints"
+complete -c zbudget -n $shared -l lpt2 -r -a "pdf system" -d "where printer port LPT2 prints"
+complete -c zbudget -n $shared -l paper -x -a "letter a4" -d "page size of the PDF files"
+complete -c zbudget -n "not __zbudget_subcommand" -l graphics -x -a "sixel kitty iterm text" -d "how graphs are shown"
 complete -c zbudget -l help -s h -d "show the help and end"
-complete -c zbudget -n "not __zbudget_subcommand" -l version -d "show the version and end"
+complete -c zbudget -n "not __zbudget_subcommand" -l version -s V -d "show the version and end"
 
 complete -c zbudget -n "__fish_seen_subcommand_from list show" -l format -x -a "text csv json" -d "output format"
 complete -c zbudget -n "__fish_seen_subcommand_from export" -l format -x -a "csv json ics journal rules" -d "output format"
 complete -c zbudget -n "__fish_seen_subcommand_from import" -l format -x -a "csv json" -d "input format"
-complete -c zbudget -n "__fish_seen_subcommand_from list show export print graph" -s o -l output -r -F -d "write to FILE"
+complete -c zbudget -n "__fish_seen_subcommand_from list show export print graph paydays" -s o -l output -r -F -d "write to FILE"
 complete -c zbudget -n "__fish_seen_subcommand_from list" -l names -d "only the names, one a line"
 complete -c zbudget -n "__fish_seen_subcommand_from show" -l week -x -d "the cross-section of week N"
 complete -c zbudget -n "__fish_seen_subcommand_from show graph" -l quarter -x -a "1 2 3 4" -d "only quarter Q"
@@ -91,3 +93,7 @@ complete -c zbudget -n "__fish_seen_subcommand_from print" -l compact -d "the co
 complete -c zbudget -n "__fish_seen_subcommand_from print" -l verbose -d "with every cross-section"
 complete -c zbudget -n "__fish_seen_subcommand_from print" -l weeks -x -d "the cross-sections of these weeks"
 complete -c zbudget -n "__fish_seen_subcommand_from delete" -l yes -d "delete without asking"
+complete -c zbudget -n "__fish_seen_subcommand_from show export" -l paydays -x -a "weekly biweekly: semimonthly: monthly: stored" -d "the plan by these paydays"
+complete -c zbudget -n "__fish_seen_subcommand_from show" -l balance -x -d "the real balance at the end of --week"
+complete -c zbudget -n "__fish_seen_subcommand_from show" -l journal -r -F -d "the balance read from this hledger journal"
+complete -c zbudget -n "__zbudget_typing_word 2 paydays" -a "weekly biweekly: semimonthly: monthly:" -d schedule

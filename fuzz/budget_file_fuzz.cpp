@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
-#include "calc/income_view.h"
-#include "calc/quarter_view.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
+#include "views/income_view.h"
+#include "views/quarter_view.h"
 #include "dates/basis.h"
 #include "dates/system_date.h"
 #include "fuzz_support.h"

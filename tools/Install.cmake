@@ -1,11 +1,9 @@
 # What `make install` puts where (below CMAKE_INSTALL_PREFIX, /usr/local unless told;
-# DESTDIR honoured), and the Debian package `make deb` builds from the same rules with
-# the prefix /usr. Every destination is relative, so the package's prefix applies.
+# DESTDIR honoured); the Debian package (debian/, `make deb`) installs through the same
+# rules with the prefix /usr. Every destination is relative, so the package's prefix applies.
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(ZB_MAINTAINER "zbudget developers <zbudget@example.org>" CACHE STRING
-    "The package's maintainer, as Name <address>")
 
 install(TARGETS zbudget RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program's own helper programs, which it runs from ../libexec/zbudget/ beside its
@@ -16,21 +14,17 @@ foreach(helper zbudget-render)
   endif()
 endforeach()
 
-# Documents: the README, the licence, and for Debian the copyright file and a changelog,
-# compressed as Debian wants (gzip -9n: no name or time stamp, the same bytes every build).
+# Documents: the README and the licence. Manual pages are compressed as Debian wants
+# (gzip -9n: no name or time stamp, the same bytes every build).
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(ZB_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${ZB_PACKAGING_OUT}/changelog @ONLY)
+file(MAKE_DIRECTORY ${ZB_PACKAGING_OUT})
 find_program(ZB_GZIP gzip REQUIRED)
 function(zb_gzip source output)
   add_custom_command(OUTPUT ${output}
     COMMAND ${ZB_GZIP} -9nc ${source} > ${output}
     DEPENDS ${source} VERBATIM)
 endfunction()
-zb_gzip(${ZB_PACKAGING_OUT}/changelog ${ZB_PACKAGING_OUT}/changelog.gz)
-set(ZB_COMPRESSED_DOCS ${ZB_PACKAGING_OUT}/changelog.gz)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-              ${CMAKE_SOURCE_DIR}/packaging/copyright ${ZB_PACKAGING_OUT}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages: every doc/*.1, compressed.
 file(GLOB ZB_MAN_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/*.1)
@@ -63,32 +57,3 @@ add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
           -P ${CMAKE_SOURCE_DIR}/tools/Uninstall.cmake
   COMMENT "Removing the installed files" VERBATIM)
-
-# The Debian package: zbudget_VERSION_ARCH.deb, its dependencies from the shared
-# libraries the binary links (dpkg-shlibdeps), the fonts of the PDFs, and the print
-# system's client as a recommendation (for the "system" printer target).
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zbudget)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT ${ZB_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZB_MAINTAINER})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libpng is loaded when the program first makes a PNG (kitty and iTerm2 pictures, saved
-# graphs), so the shared-library scan cannot see it: named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libpng16-16")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "zero-base household budget planner for the terminal")
-# The long description below the summary (CPack puts the summary first).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "zbudget plans a household's money over one budget year of 52 or 53
-weeks by the zero-base method: every expense of the year is written down
-once, and zbudget works out, week by week, how much income to set aside so
-that every payment can be made when it falls due. It runs full-screen in a
-terminal of 80 x 25 or more, prints its reports as PDF files, and has
-subcommands for scripts and spreadsheets.")
-include(CPack)

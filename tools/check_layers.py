@@ -17,7 +17,8 @@ FLOORS = [
     ["dates"],
     ["items", "user"],
     ["store"],                # registry, budget files, deletion of a budget
-    ["calc"],                 # the computation and its views
+    ["calc"],                 # the computation and its results: figures only
+    ["views"],                # the result views on screen
     ["print", "graf"],
     ["config"],
     ["budgets"],              # selecting and opening budgets

@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/config.h"
@@ -188,6 +189,7 @@ NewBudgetResult NewBudget() {
                 UndoUnlistedBudget(name);
                 return Withdraw();
             }
+            ForgetPaySchedule(TrimRight(name.substr(0, 8)));  // one left by an old budget of the name
             LoadBudget(budget.fileName);
             return NewBudgetResult::Opened;
         }

@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
@@ -309,6 +310,7 @@ bool SelectExistingBudget() {
     } else if (!IsSampleName(name)) {
         budget.isSample = false;
         opened = CopyWithRetry(path, backupPath);
+        if (opened) BackUpPaySchedule(name);
     } else {
         budget.isSample = true;
         if (!selection.sampleCopied) {

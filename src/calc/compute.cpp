@@ -168,7 +168,11 @@ ComputeInput InputOfOpenBudget() {
         const int positions = count < 0 ? 0 : (count > kItemSlots ? kItemSlots : count);
         auto& items = input.items[static_cast<size_t>(kind)];
         items.reserve(static_cast<size_t>(positions));
-        for (int c = 1; c <= positions; ++c) items.push_back(ItemAt(kind, c));
+        auto& slots = input.slots[static_cast<size_t>(kind)];
+        for (int c = 1; c <= positions; ++c) {
+            items.push_back(ItemAt(kind, c));
+            slots.push_back(SlotAt(kind, c));
+        }
     }
     for (int week = 1; week <= input.weeks; ++week) {
         input.labels[static_cast<size_t>(week)] =

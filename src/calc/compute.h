@@ -3,9 +3,8 @@
 // lowest end balance of the year is zero. ComputeZeroBase is a pure function of the items
 // and the year's weeks and labels: it returns the week table and the four results
 // baseRate, advance, bringForward and carryForward, and tells a progress sink what it is
-// doing. ComputeBudget is the entry of the result views: it decides whether the open
-// budget's tables are current, computes them with the progress display drawn and keeps
-// in computedFor which budget they belong to, so that a view opened twice computes once.
+// doing. RecomputeOpenBudget keeps the open budget's result and in computedFor which
+// budget it belongs to; the result views' entry (views/result_view.h) decides when.
 //
 // Every stored value is single precision (rounded to nearest, ties to even, at each
 // assignment); expressions are evaluated in double.
@@ -18,15 +17,15 @@
 #include <vector>
 
 #include "model/model.h"
-#include "util/colours.h"
 
 namespace zb {
 
-// What the computation works from: each kind's items in their sorted order, the weeks
-// of the year (0 when the budget has no usable year) and each week's label (index 1 to
-// weeks).
+// What the computation works from: each kind's items in their sorted order (and the
+// slot each came from, for the lists of items due that name them), the weeks of the year
+// (0 when the budget has no usable year) and each week's label (index 1 to weeks).
 struct ComputeInput {
     std::array<std::vector<ExpenseItem>, kItemKinds> items;
+    std::array<std::vector<int>, kItemKinds> slots;
     int weeks = 0;
     std::array<std::string, kWeekRows> labels{};
 };
@@ -98,17 +97,5 @@ bool ItemPaymentWeeks(int kind, const ExpenseItem& item, int weeks, std::vector<
 // Computes the open budget with the given progress sink, keeps the results in the budget
 // and notes in computedFor that they are the open budget's.
 void RecomputeOpenBudget(const ComputeProgress& progress = {});
-
-// On screen. The progress display: APPORTIONING and FIGERIN' with their counters in a
-// frame at rows 5 to 10, erased when the balances are done; a skipped item beeps.
-ComputeProgress ProgressDisplay();
-// Called by every result view and printout before it reads the results: shows that
-// there is nothing to show for a budget without saved items, or recomputes when the
-// tables are not the open budget's.
-void ComputeBudget();
-// The opening the income and quarterly views share: the screen saved, the view's frame
-// from row 1, column 1 to (bottom, right) in colours 7 on 0, its title at row 2 in the
-// title's colours, then ComputeBudget.
-void OpenResultView(int bottom, int right, Role titleRole, int titleColumn, std::string_view title);
 
 }  // namespace zb

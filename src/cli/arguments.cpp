@@ -18,14 +18,16 @@ struct SubcommandSpecs {
 const std::vector<SubcommandSpecs>& Table() {
     static const std::vector<SubcommandSpecs> table = {
         {"list", {Valued("format"), Valued("output", 'o'), Bare("names")}},
-        {"show", {Valued("week"), Valued("quarter"), Valued("format"), Valued("output", 'o')}},
-        {"export", {Valued("format"), Valued("output", 'o')}},
+        {"show", {Valued("week"), Valued("quarter"), Valued("format"), Valued("output", 'o'), Valued("paydays"),
+                  Valued("balance"), Valued("journal")}},
+        {"export", {Valued("format"), Valued("output", 'o'), Valued("paydays")}},
         {"import", {Valued("year"), Valued("format"), Valued("owner"), Bare("replace")}},
         {"print", {Valued("weeks"), Valued("output", 'o'), Bare("compact"), Bare("verbose")}},
         {"graph", {Valued("quarter"), Valued("output", 'o')}},
         {"copy", {Valued("year"), Valued("owner")}},
         {"delete", {Bare("yes")}},
         {"rename", {}},
+        {"paydays", {Valued("output", 'o')}},
     };
     return table;
 }
@@ -60,10 +62,11 @@ SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vecto
             arguments.help = true;
         } else if (!rule->takesValue) {
             arguments.flags.insert(given.name);
-        } else if (arguments.values.count(given.name) != 0) {
-            if (arguments.problem.empty()) arguments.problem = "--" + given.name + " is given twice";
         } else {
+            // As getopt tools do, the last of a repeated option wins; a subcommand that
+            // takes every value (show's --week) reads them all.
             arguments.values[given.name] = given.value;
+            arguments.everyValue[given.name].push_back(given.value);
         }
     }
     return arguments;

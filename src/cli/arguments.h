@@ -16,7 +16,8 @@ namespace zb {
 
 struct SubcommandArguments {
     std::vector<std::string> positional;
-    std::map<std::string, std::string> values;  // option name (without dashes) -> value
+    std::map<std::string, std::string> values;  // option name (without dashes) -> its last value
+    std::map<std::string, std::vector<std::string>> everyValue;  // -> each value, in order
     std::set<std::string> flags;
     std::vector<GivenOption> outerOptions;  // the caller's own options met among the words
     bool help = false;

@@ -1,16 +1,22 @@
 #include "cli/budget_access.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "calc/compute.h"
 #include "cli/json.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
+#include "dates/pay_schedule.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
+#include "store/pay_schedule_file.h"
+#include "store/recovery.h"
 #include "store/registry.h"
+#include "store/shared_folder.h"
+#include "cli/subcommands.h"
 #include "util/fileutil.h"
 #include "util/run_state.h"
 #include "util/text.h"
@@ -31,6 +37,18 @@ std::string Digits(int value, int width) {
     return text;
 }
 
+const std::string kLockFile = "REGISTRY.LCK";
+
+// Once a run, with the lock held: budgets made, changed or left unlisted elsewhere are
+// listed (store/shared_folder), each told on standard error.
+void SettleFolder() {
+    if (subcommand.folderSettled) return;
+    subcommand.folderSettled = true;
+    for (const std::string& notice : SettleSharedFolder()) {
+        std::fprintf(stderr, "zbudget: note: %s\n", Harmless(Utf8FromCp437(notice)).c_str());
+    }
+}
+
 }  // namespace
 
 void UseDataDirectoryLayout() {
@@ -42,14 +60,23 @@ void UseDataDirectoryLayout() {
 
 int LockDataDirectory() {
     UseDataDirectoryLayout();
-    const int code = LockForRun(Path(run.registryDirectory, "REGISTRY.LCK"));
-    if (code == kFileOk) RemoveLeftTemporaryFiles();
+    const int code = LockForRun(Path(run.registryDirectory, kLockFile));
+    if (code == kFileOk) {
+        RemoveLeftTemporaryFiles();
+        SettleFolder();
+    }
     return code;
 }
 
 bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
     names.clear();
     UseDataDirectoryLayout();
+    // A command that only reads settles the folder too when no other copy is at work,
+    // and lets the lock go again, so a long printout never keeps the full screen out.
+    if (!subcommand.folderSettled && LockForRun(Path(run.registryDirectory, kLockFile)) == kFileOk) {
+        SettleFolder();
+        ReleaseRunLock(Path(run.registryDirectory, kLockFile));
+    }
     if (!ReadRegistryHeader()) {
         problem = "cannot read the registry " + RegistryPath() + "; start zbudget once to recover it";
         return false;
@@ -153,6 +180,14 @@ bool BudgetNameFits(const std::string& name) {
     return true;
 }
 
+std::string KeptChangesProblem(const std::string& name) {
+    const std::string kept = RecoveryPath(name + ".BGT");
+    // Another machine's kept changes wait for that machine and stand in no one's way here.
+    if (!KeptChangesWaitHere(name + ".BGT")) return "";
+    return "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
+           "; start zbudget to restore or decline them first";
+}
+
 std::string ReservedNameProblem(const std::string& name) {
     if (!BudgetNameIsReserved(name)) return "";
     return name + " is the name of the program's own files (REGISTRY.BGT, REGISTRY.BAK); choose another name";
@@ -184,6 +219,7 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
         problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
         return false;
     }
+    ForgetPaySchedule(name);  // one left by an old budget of the name is not this one's
     const int backup = CopyFileKeepingTime(budgetPath, backupPath);
     if (backup == kFileOk && WithoutPrompts([&] { return AppendRegistryEntry(name); })) return true;
     if (Listed(name)) {
@@ -230,12 +266,7 @@ std::string OwnerName(const Identification& owner) {
     return TrimLeft(name);
 }
 
-CalendarDate WeekBeginDate(int budgetYear, int week) {
-    const YearBasis basis = BasisOfYear(budgetYear);
-    const long first = basis.beginsInDecember ? DaysFromCivil(budgetYear - 1, 12, basis.week1Day)
-                                                 : DaysFromCivil(budgetYear, 1, basis.week1Day);
-    return CivilFromDays(first + 7L * (week - 1));
-}
+CalendarDate WeekBeginDate(int budgetYear, int week) { return CivilFromDays(WeekBeginDay(budgetYear, week)); }
 
 std::string IsoDate(const CalendarDate& date) {
     return Digits(date.year, 4) + "-" + Digits(date.month, 2) + "-" + Digits(date.day, 2);
@@ -252,6 +283,13 @@ std::string PlainDollars(int64_t cents) {
     return negative ? "-" + text : text;
 }
 
+std::string GroupedDollars(int64_t cents) {
+    std::string text = PlainDollars(cents);
+    const size_t start = cents < 0 ? 1 : 0;
+    for (size_t at = text.find('.'); at > start + 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
 std::string JsonMoney(int64_t cents) {
     return "{\"cents\": " + std::to_string(cents) + ", \"dollars\": " + JsonString(PlainDollars(cents)) + "}";
 }
@@ -264,14 +302,6 @@ std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, in
            JsonString(purposeUtf8) + ", \"quantity\": " + std::to_string(quantity) +
            ", \"first_week\": " + JsonWeek(firstWeek) + ", \"last_week\": " + JsonWeek(term ? lastWeek : 0) +
            ", \"amount\": " + JsonMoney(cents) + "}";
-}
-
-float RateInForce(int week) {
-    float rate = budget.baseRate;
-    for (int w = 1; w <= week && w < kWeekRows; ++w) {
-        rate = static_cast<float>(static_cast<double>(budget.weekTable[static_cast<size_t>(w)].rateChange) + rate);
-    }
-    return rate;
 }
 
 }  // namespace zb

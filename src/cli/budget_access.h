@@ -70,6 +70,10 @@ bool BudgetNameFits(const std::string& name);
 // Why a name cannot be a new budget's although it fits: it names the program's own
 // files (REGISTRY). Empty when it can.
 std::string ReservedNameProblem(const std::string& name);
+// Why no command may change the budget of that name, or make one under it, yet: changes
+// kept from a run ended by a signal wait as NAME.REC, and the next start offers them
+// over whatever budget has that name then. Empty when none wait.
+std::string KeptChangesProblem(const std::string& name);
 // The sample budget's names (EXAMPLE and its kin) as typed on a command line, in any
 // case: never changed by a subcommand.
 bool IsSampleNameInAnyCase(const std::string& name);
@@ -97,6 +101,9 @@ CalendarDate DayAfter(const CalendarDate& date);
 
 // Whole cents as a plain decimal with two places: "-1234.56".
 std::string PlainDollars(int64_t cents);
+// The same with a comma between groups of three digits: "-1,234.56", as the journals
+// declare the dollar ("format $1,000.00").
+std::string GroupedDollars(int64_t cents);
 
 // JSON of the subcommands: an amount as {"cents": integer, "dollars": "text"}; a week,
 // null when there is none (0); an item as the exports and the cross-section write it.
@@ -104,8 +111,5 @@ std::string JsonMoney(int64_t cents);
 std::string JsonWeek(int week);
 std::string JsonItem(bool term, const std::string& purposeUtf8, int quantity, int firstWeek, int lastWeek,
                      int64_t cents);
-
-// The rate of income in force in a week of the open budget's computed table, in cents.
-float RateInForce(int week);
 
 }  // namespace zb

@@ -2,17 +2,19 @@
 // files zbudget import reads back), every payment as a calendar event (iCalendar), or
 // the plan as plain-text accounting entries (a journal).
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "calc/results.h"
 #include "cli/arguments.h"
 #include "cli/budget_access.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "cli/paydays.h"
 #include "cli/subcommands.h"
 #include "model/model.h"
 #include "util/format.h"
@@ -159,7 +161,31 @@ std::string UtcStamp(int64_t nanoseconds) {
     return text;
 }
 
-std::string Calendar(const StoredBudget& stored) {
+// An event on each payday with what it sets aside, after the payments.
+std::string PaydayEvents(const std::string& name, const std::string& stamp, const PaydayPlan& plan) {
+    std::string out;
+    std::map<std::string, int> seen;  // two paydays on one date
+    for (const PaydayRow& row : plan.paydays) {
+        const std::string date = CompactDate(row.payday.date);
+        const int number = ++seen[date];
+        const std::string amount = "$" + WideMoneyText(row.setAside);
+        out += IcsLine("BEGIN:VEVENT");
+        out += IcsLine("UID:" + name + "-" + std::to_string(budget.year) + "-PAYDAY-" + date +
+                       (number == 1 ? "" : "-" + std::to_string(number)) + "@zbudget");
+        out += IcsLine("DTSTAMP:" + stamp);
+        out += IcsLine("DTSTART;VALUE=DATE:" + date);
+        out += IcsLine("DTEND;VALUE=DATE:" + CompactDate(DayAfter(row.payday.date)));
+        out += IcsLine("SUMMARY:" + IcsText("Payday: set aside " + amount));
+        out += IcsLine("DESCRIPTION:" + IcsText("Set aside " + amount + " of this paycheck for budget " + name +
+                                                " (week " + std::to_string(row.payday.week) + ", paid " +
+                                                PayScheduleWords(plan.schedule) + ")."));
+        out += IcsLine("TRANSP:TRANSPARENT");
+        out += IcsLine("END:VEVENT");
+    }
+    return out;
+}
+
+std::string Calendar(const StoredBudget& stored, const PaydayPlan* plan) {
     const std::string name = Utf8FromCp437(stored.name);
     std::string out;
     out += IcsLine("BEGIN:VCALENDAR");
@@ -192,20 +218,28 @@ std::string Calendar(const StoredBudget& stored) {
         out += IcsLine("TRANSP:TRANSPARENT");
         out += IcsLine("END:VEVENT");
     }
+    if (plan) out += PaydayEvents(name, stamp, *plan);
     out += IcsLine("END:VCALENDAR");
     return out;
 }
 
-// A journal account name from a purpose: ":" would start a sub-account and two blanks
-// or a tab would end the name, ";" a comment.
-// A name that begins with "(" or "[" would make the posting a virtual one.
+// A journal account name from a purpose, a different one for every purpose: ":" would
+// start a sub-account, two blanks or a tab would end the name, ";" a comment, and a name
+// that begins with "(" or "[" (or a blank) would make the posting a virtual one or lose
+// the blank. Those characters are written as %XX, as "%" itself is, so that "A;B",
+// "A:B" and "A-B" stay three accounts.
 std::string AccountWord(const std::string& purpose) {
     std::string word;
-    for (char c : Utf8FromCp437(TrimRight(TrimLeft(purpose)))) {
-        if (c == ':' || c == ';' || c == '\t') c = '-';
-        if (word.empty() && (c == '(' || c == '[')) c = '-';
-        if (c == ' ' && !word.empty() && word.back() == ' ') continue;
-        word += c;
+    for (char c : Utf8FromCp437(TrimRight(purpose))) {
+        const bool blankThatWouldGo = c == ' ' && (word.empty() || word.back() == ' ');
+        const bool openingThatWouldCount = word.empty() && (c == '(' || c == '[');
+        if (c == ':' || c == ';' || c == '\t' || c == '%' || blankThatWouldGo || openingThatWouldCount) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            word += escaped;
+        } else {
+            word += c;
+        }
     }
     return word.empty() ? "item" : word;
 }
@@ -229,7 +263,7 @@ std::string Declarations(const std::vector<Payment>& payments) {
 std::string Posting(const std::string& account, int64_t cents) {
     std::string line = "    " + account;
     line += std::string(line.size() < 40 ? 40 - line.size() : 2, ' ');
-    return line + "$" + PlainDollars(cents) + "\n";
+    return line + "$" + GroupedDollars(cents) + "\n";
 }
 
 std::string Journal(const StoredBudget& stored) {
@@ -242,7 +276,8 @@ std::string Journal(const StoredBudget& stored) {
     const std::vector<Payment> payments = PaymentsOfYear();
     out += Declarations(payments);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
-    const int64_t brought = RoundedCents(budget.bringForward);
+    const BudgetResults results = OpenBudgetResults();
+    const int64_t brought = results.bringForward;
     if (brought != 0) {
         out += first + " Brought forward into " + std::to_string(budget.year) + "\n";
         out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
@@ -251,13 +286,13 @@ std::string Journal(const StoredBudget& stored) {
     for (const Payment& payment : payments) byWeek[payment.week].push_back(payment);
     for (int week = 1; week <= budget.weeks; ++week) {
         const std::string date = IsoDate(WeekBeginDate(budget.year, week));
-        const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
+        const WeekResult& figures = results.Week(week);
         int64_t paid = 0;
         for (const Payment& payment : byWeek[week]) paid += RoundedCents(payment.item->amount);
         // The income of the week is what takes the shown begin balance, less the week's
         // payments, to the shown end balance: so the journal's balance of assets:budget
         // is the end balance of every week, and at the end the amount carried forward.
-        const int64_t income = RoundedCents(record.endBalance) - RoundedCents(record.beginBalance) + paid;
+        const int64_t income = figures.endCents - figures.beginCents + paid;
         if (income != 0) {
             out += date + " Income set aside, week " + std::to_string(week) + "\n";
             out += Posting(kBudgetAccount, income) + "    " + kIncomeAccount + "\n\n";
@@ -277,30 +312,91 @@ std::string Journal(const StoredBudget& stored) {
 // The budget's weeks begin on the day of week 1 (a Sunday), so every rule is "every 7
 // days" from a week's first day, and a report of the same periods puts each goal in the
 // week the plan puts it.
-std::string Rules(const StoredBudget& stored) {
+// The period of a run of paydays for a rule: "every 14 days", "every 15th day of month".
+std::string PaydayPeriod(const PaySchedule& schedule, int dayOfMonth) {
+    if (schedule.kind == PayKind::Biweekly) return "every 14 days";
+    const int last = dayOfMonth % 10;
+    const char* suffix = (dayOfMonth / 10 == 1 || last > 3 || last == 0) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+    return "every " + std::to_string(dayOfMonth) + suffix + " day of month";
+}
+
+// Which day of the month a payday of a twice-monthly schedule is paid by: the earlier
+// unless its date is the later one's (the later clipped to a short month's end).
+int PaydayDayOfMonth(const PaySchedule& schedule, const Payday& payday) {
+    if (schedule.kind != PayKind::Semimonthly) return schedule.firstDay;
+    return payday.date.day == schedule.firstDay ? schedule.firstDay : schedule.secondDay;
+}
+
+// The income rules by paydays: for each day of the month a schedule pays on (one for
+// every two weeks and monthly, two for twice a month), a rule for each run of paydays
+// that set aside one amount, from the run's first payday to the day after its last.
+std::string PaydayIncomeRules(const PaydayPlan& plan) {
+    std::vector<int> days = {plan.schedule.firstDay};
+    if (plan.schedule.kind == PayKind::Semimonthly) days.push_back(plan.schedule.secondDay);
+    std::string out;
+    for (int day : days) {
+        std::vector<const PaydayRow*> series;
+        for (const PaydayRow& row : plan.paydays) {
+            if (PaydayDayOfMonth(plan.schedule, row.payday) == day) series.push_back(&row);
+        }
+        for (size_t k = 0; k < series.size();) {
+            size_t last = k;
+            while (last + 1 < series.size() && series[last + 1]->setAside == series[k]->setAside) ++last;
+            if (series[k]->setAside != 0) {
+                const std::string runText = last == k ? "payday " + IsoDate(series[k]->payday.date)
+                                                      : "paydays " + IsoDate(series[k]->payday.date) + " to " +
+                                                            IsoDate(series[last]->payday.date);
+                out += "~ " + PaydayPeriod(plan.schedule, day) + " from " + IsoDate(series[k]->payday.date) + " to " +
+                       IsoDate(DayAfter(series[last]->payday.date)) + "  income set aside, " + runText + "\n";
+                out += Posting(kBudgetAccount, series[k]->setAside) + "    " + kIncomeAccount + "\n\n";
+            }
+            k = last + 1;
+        }
+    }
+    return out;
+}
+
+// The report period that puts each paycheck in a column of its own, where one does.
+std::string PaydayReportPeriod(const PaydayPlan& plan, const std::string& end) {
+    if (plan.paydays.empty()) return "";
+    const std::string first = IsoDate(plan.paydays.front().payday.date);
+    if (plan.schedule.kind == PayKind::Semimonthly) return "-M -b " + first + " -e " + end;
+    return "-p \"" + PaydayPeriod(plan.schedule, plan.schedule.firstDay) + " from " + first + " to " + end + "\"";
+}
+
+std::string Rules(const StoredBudget& stored, const PaydayPlan* plan) {
     const std::string name = Utf8FromCp437(stored.name);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));
     const std::string end = IsoDate(WeekBeginDate(budget.year, budget.weeks + 1));
     std::string out = "; zbudget plan " + name + " for " + std::to_string(budget.year) + ", " +
                       std::to_string(budget.weeks) + " weeks, as periodic transaction rules.\n"
-                      "; Plan against actuals, week by week:\n"
-                      ";   hledger -f ACTUAL.journal -f THIS.journal balance --budget -p \"every 7 days from " +
-                      first + " to " + end + "\"\n\n";
+                      "; Plan against actuals, week by week: put \"include THIS.journal\" at the top of\n"
+                      "; ACTUAL.journal (its declarations then cover your entries too), and run\n"
+                      ";   hledger -f ACTUAL.journal balance --budget -p \"every 7 days from " +
+                      first + " to " + end + "\"\n";
+    if (plan) {
+        out += "; Income is set aside on the paydays, " + PayScheduleWords(plan->schedule) +
+               "; each paycheck against its goal:\n;   hledger -f ACTUAL.journal balance --budget " +
+               PaydayReportPeriod(*plan, end) + "\n";
+    }
+    out += "\n";
     const std::vector<Payment> payments = PaymentsOfYear();
     out += Declarations(payments);
     auto rule = [&](int fromWeek, int toWeek, const std::string& description) {
         return "~ every 7 days from " + IsoDate(WeekBeginDate(budget.year, fromWeek)) + " to " +
                IsoDate(WeekBeginDate(budget.year, toWeek + 1)) + "  " + description + "\n";
     };
-    const int64_t brought = RoundedCents(budget.bringForward);
+    const BudgetResults results = OpenBudgetResults();
+    const int64_t brought = plan ? plan->bringForward : results.bringForward;
     if (brought != 0) {
         out += rule(1, 1, "brought forward into " + std::to_string(budget.year));
         out += Posting(kBudgetAccount, brought) + "    " + kEquityAccount + "\n\n";
     }
-    for (int week = 1; week <= budget.weeks;) {
-        const int64_t rate = RoundedCents(RateInForce(week));
+    if (plan) out += PaydayIncomeRules(*plan);
+    for (int week = 1; !plan && week <= budget.weeks;) {
+        const int64_t rate = results.Week(week).rateCents;
         int last = week;
-        while (last < budget.weeks && RoundedCents(RateInForce(last + 1)) == rate) ++last;
+        while (last < budget.weeks && results.Week(last + 1).rateCents == rate) ++last;
         if (rate != 0) {
             out += rule(week, last, "income set aside, " + (last == week ? "week " + std::to_string(week)
                                                                        : "weeks " + std::to_string(week) + "-" +
@@ -329,14 +425,24 @@ int ExportCommand(const SubcommandArguments& arguments) {
     if (format != "csv" && format != "json" && format != "ics" && format != "journal" && format != "rules") {
         return UsageError(kCommand, "--format is csv, json, ics, journal or rules");
     }
+    if (arguments.Has("paydays") && format != "ics" && format != "rules") {
+        return UsageError(kCommand, "--paydays goes with --format ics or rules");
+    }
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
     std::string problem;
     if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
     if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
     if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
-    if (format == "rules") return WriteResult(kCommand, arguments, Rules(stored));
-    return WriteResult(kCommand, arguments, format == "ics" ? Calendar(stored) : Journal(stored));
+    PaySchedule schedule;
+    if (arguments.Has("paydays") && !ScheduleOfRun(kCommand, arguments, stored, schedule)) return kExitUsage;
+    // Weekly paydays are the plan itself: its rules and its calendar as they stand.
+    PaydayPlan plan;
+    const bool byPaydays = arguments.Has("paydays") && !(schedule.kind == PayKind::Weekly && format == "rules");
+    if (byPaydays) plan = OpenBudgetPlanByPaydays(schedule);
+    if (format == "rules") return WriteResult(kCommand, arguments, Rules(stored, byPaydays ? &plan : nullptr));
+    return WriteResult(kCommand, arguments,
+                       format == "ics" ? Calendar(stored, byPaydays ? &plan : nullptr) : Journal(stored));
 }
 
 }  // namespace zb

@@ -78,7 +78,7 @@ int GraphCommand(const SubcommandArguments& arguments) {
         if (saved.file.empty()) return Failure(kCommand, saved.problem);
         path = saved.file;
     }
-    WriteOut("Picture saved as " + path + "\n");
+    Report(kCommand, "Picture saved as " + path + "\n");
     return kExitDone;
 }
 

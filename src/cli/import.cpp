@@ -23,7 +23,6 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
-#include "store/recovery.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/fileutil.h"
@@ -36,6 +35,10 @@ namespace {
 
 constexpr std::string_view kCommand = "import";
 constexpr long kLargestCents = static_cast<long>(kLargestItemAmount);  // $99,999.99
+// A file of the most items a budget holds (600) takes about 40 KB as CSV and 150 KB as
+// JSON; reading stops well above that, so that a device or an endless pipe cannot take
+// all the memory.
+constexpr size_t kLargestImportBytes = size_t{4} << 20;
 // The years the new-budget dialogue takes.
 const std::string kYearLimits = "the year is a number from " + std::to_string(kFirstCalendarYear) + " to " +
                                 std::to_string(kLastBudgetYear) + ", as the new-budget dialogue takes";
@@ -113,10 +116,11 @@ bool AmountFits(long cents, std::string& problem) {
 // The whole dollars of an amount: plain digits, or digits in groups of three set apart
 // by commas ("1,680"). A comma anywhere else is refused: "12,50" is a decimal comma,
 // which would otherwise be read as 1250 dollars.
-bool WholeDollars(const std::string& digits, const std::string& text, bool pointFollows, long& whole,
-                  std::string& problem) {
+bool WholeDollars(const std::string& digits, const std::string& text, bool pointFollows, bool commaMayBeDecimal,
+                  long& whole, std::string& problem) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const size_t firstComma = digits.find(',');
+
     bool grouped = firstComma == std::string::npos;
     if (!grouped && firstComma >= 1 && firstComma <= 3) {
         grouped = true;
@@ -134,6 +138,13 @@ bool WholeDollars(const std::string& digits, const std::string& text, bool point
                   (decimalComma ? ": use a point for cents" : ": a comma stands only between groups of three digits");
         return false;
     }
+    // Where the comma is the decimal mark, "1,680" may be 1.68 as well as 1680.
+    if (commaMayBeDecimal && !pointFollows && firstComma != std::string::npos) {
+        problem = "amount " + text +
+                  ": in a file separated by semicolons a comma may be a decimal comma; write the dollars without "
+                  "commas or with a point for cents";
+        return false;
+    }
     whole = 0;
     for (char c : digits) {
         if (c == ',') continue;
@@ -144,7 +155,9 @@ bool WholeDollars(const std::string& digits, const std::string& text, bool point
 }
 
 // Dollars and cents as a spreadsheet writes them: "1680", "1680.5", "1,680.00", "$1680.00".
-bool DollarsText(const std::string& text, long& cents, std::string& problem) {
+// Where commas may be decimal commas (a file separated by semicolons), a comma is taken
+// only with a point for cents after it.
+bool DollarsText(const std::string& text, long& cents, std::string& problem, bool commaMayBeDecimal = false) {
     std::string digits = Stripped(text);
     if (!digits.empty() && digits[0] == '$') digits = Stripped(digits.substr(1));
     const size_t point = digits.find('.');
@@ -155,7 +168,7 @@ bool DollarsText(const std::string& text, long& cents, std::string& problem) {
     const bool anyDigit = std::any_of(digits.begin(), digits.end(), isDigit);
     long whole = 0;
     std::string why;
-    if (!anyDigit || !fractionGood || !WholeDollars(wholePart, Stripped(text), point != std::string::npos, whole, why)) {
+    if (!anyDigit || !fractionGood || !WholeDollars(wholePart, Stripped(text), point != std::string::npos, commaMayBeDecimal, whole, why)) {
         problem = why.empty() ? "the amount \"" + text + "\" is not dollars and cents such as 1234.56" : why;
         return false;
     }
@@ -260,7 +273,8 @@ void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
     std::vector<CsvRow> rows;
     int badLine = 0;
     std::string problem;
-    if (!ParseCsv(text, rows, badLine, problem, HeaderSeparator(text))) {
+    const char separator = HeaderSeparator(text);
+    if (!ParseCsv(text, rows, badLine, problem, separator)) {
         file.refusals.push_back({badLine, problem});
         return;
     }
@@ -284,7 +298,7 @@ void ReadCsvItems(const std::string& text, int weeks, ImportFile& file) {
             !WeekNumber(field(2), "the quantity", weeks, item.values.quantity, problem) ||
             !WeekNumber(field(3), "the first week", weeks, item.values.firstWeek, problem) ||
             !WeekNumber(field(4), "the last week", weeks, item.values.lastWeek, problem) ||
-            !DollarsText(field(5), cents, problem)) {
+            !DollarsText(field(5), cents, problem, separator == ';')) {
             file.refusals.push_back({row.line, problem});
             continue;
         }
@@ -335,17 +349,27 @@ bool JsonAmount(const JsonValue& object, long& cents, std::string& problem) {
     const JsonValue* amount = object.Member("amount");
     if (amount && amount->type == JsonValue::Type::Object) {
         const JsonValue* whole = amount->Member("cents");
-        if (whole && whole->type == JsonValue::Type::Number) {
-            if (!WholeNumberIn(whole->text, 0, kLargestCents, cents)) {
-                problem = "the amount's cents \"" + whole->text + "\" are not a whole number up to 9999999";
-                return false;
-            }
-            return AmountFits(cents, problem);
-        }
         const JsonValue* dollars = amount->Member("dollars");
-        if (dollars && dollars->type == JsonValue::Type::String) return DollarsText(dollars->text, cents, problem);
-        problem = "the amount has neither \"cents\" nor \"dollars\"";
-        return false;
+        const bool centsGiven = whole && whole->type == JsonValue::Type::Number;
+        const bool dollarsGiven = dollars && dollars->type == JsonValue::Type::String;
+        if (!centsGiven && !dollarsGiven) {
+            problem = "the amount has neither \"cents\" nor \"dollars\"";
+            return false;
+        }
+        if (centsGiven && !WholeNumberIn(whole->text, 0, kLargestCents, cents)) {
+            problem = "the amount's cents \"" + whole->text + "\" are not a whole number up to 9999999";
+            return false;
+        }
+        long fromDollars = 0;
+        if (dollarsGiven && !DollarsText(dollars->text, fromDollars, problem)) return false;
+        // An export's readable member edited by hand no longer says what its cents say.
+        if (centsGiven && dollarsGiven && fromDollars != cents) {
+            problem = "the amount's cents " + whole->text + " and its dollars \"" + dollars->text +
+                      "\" disagree; give one of them";
+            return false;
+        }
+        if (!centsGiven) cents = fromDollars;
+        return AmountFits(cents, problem);
     }
     std::string text;
     if (!JsonField(object, "amount", text, problem)) return false;
@@ -510,7 +534,7 @@ BudgetFileImage ImageWithItems(const BudgetFileHeader& header, const std::string
         SortItems(false);
     }
     BudgetFileImage image = ImageOfOpenBudget(header);
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     return image;
 }
 
@@ -555,10 +579,16 @@ int ImportCommand(const SubcommandArguments& arguments) {
 
     // The items are read before the lock is taken, so that a slow pipe holds up no one.
     std::vector<uint8_t> sourceBytes;
-    if (int code = fromStandardInput ? ReadStandardInput(sourceBytes) : ReadWholeFile(CallerPath(sourcePath), sourceBytes);
-        code != kFileOk) {
+    const int read = fromStandardInput ? ReadStandardInput(sourceBytes, kLargestImportBytes)
+                                       : ReadWholeFile(CallerPath(sourcePath), sourceBytes, kLargestImportBytes);
+    if (read == kFileTooLarge) {
+        return Failure(kCommand, sourceName + " holds more than " + std::to_string(kLargestImportBytes >> 20) +
+                                     " MB, far more than the items of a budget take; it was not read on, and "
+                                     "nothing was changed");
+    }
+    if (read != kFileOk) {
         return Failure(kCommand, (fromStandardInput ? std::string("cannot read standard input: it is closed")
-                                                    : FileFailureText("cannot read", CallerPath(sourcePath), code)) +
+                                                    : FileFailureText("cannot read", CallerPath(sourcePath), read)) +
                                      "; nothing was changed");
     }
     const std::string text(sourceBytes.begin(), sourceBytes.end());
@@ -582,10 +612,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (!BudgetNameIsSafe(registered)) return Failure(kCommand, "the registry name cannot be used as a file name");
         // Changes kept from a run that was ended by a signal would be offered at the next
         // start and put in place of what is imported now: they are settled first.
-        if (EntryExists(RecoveryPath(fileName)) == kFileOk) {
-            return Failure(kCommand, "unsaved changes to " + name + " kept from an interrupted run wait in " +
-                                         RecoveryPath(fileName) + "; start zbudget to restore or decline them first");
-        }
+        if (const std::string kept = KeptChangesProblem(name); !kept.empty()) return Failure(kCommand, kept);
         if (int code = ReadWholeFile(budgetPath, oldBytes); code != kFileOk) {
             return Failure(kCommand, FileFailureText("cannot read", budgetPath, code));
         }
@@ -604,6 +631,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
         if (EntryExists(budgetPath) == kFileOk) {
             return Failure(kCommand, budgetPath + " exists but is not in the registry; it is left alone");
         }
+        if (const std::string kept = KeptChangesProblem(name); !kept.empty()) return Failure(kCommand, kept);
         header.fileName = fileName;
     }
 
@@ -681,7 +709,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     } else if (!FileNewBudget(name, bytes, problem)) {
         return Failure(kCommand, problem);
     }
-    WriteOut((replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
+    Report(kCommand, (replace ? "Replaced the items of " : "Filed the new budget ") + name + " (" +
              std::to_string(header.year) + ", " + std::to_string(weeks) + " weeks): " +
              std::to_string(count[RECUR]) + " recurring and " + std::to_string(count[TERM]) + " term items.\n");
     return kExitDone;

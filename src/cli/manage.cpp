@@ -15,7 +15,7 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
-#include "store/recovery.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
 #include "util/fileutil.h"
@@ -44,10 +44,8 @@ bool FindChangeable(std::string_view command, const std::string& wanted, std::st
         Failure(command, "the registry name cannot be used as a file name");
         return false;
     }
-    const std::string kept = RecoveryPath(name + ".BGT");
-    if (EntryExists(kept) == kFileOk) {
-        Failure(command, "unsaved changes to " + name + " kept from an interrupted run wait in " + kept +
-                             "; start zbudget to restore or decline them first");
+    if (const std::string kept = KeptChangesProblem(name); !kept.empty()) {
+        Failure(command, kept);
         return false;
     }
     return true;
@@ -68,6 +66,11 @@ bool NameIsFree(std::string_view command, const std::string& name) {
     }
     if (EntryExists(BudgetFilePath(name + ".BGT")) == kFileOk) {
         Failure(command, BudgetFilePath(name + ".BGT") + " exists but is not in the registry; it is left alone");
+        return false;
+    }
+    // Kept changes under that name would be offered at the next start over the new budget.
+    if (const std::string kept = KeptChangesProblem(name); !kept.empty()) {
+        Failure(command, kept);
         return false;
     }
     return true;
@@ -129,7 +132,7 @@ int CopyCommand(const SubcommandArguments& arguments) {
     BudgetFileImage image = stored.parsed.image;
     image.header.fileName = newName + ".BGT";
     image.header.year = static_cast<int16_t>(year);
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     if (arguments.Has("owner")) {
         Identification owner = stored.owner;
         owner.firstName = newOwner.firstName;
@@ -153,7 +156,11 @@ int CopyCommand(const SubcommandArguments& arguments) {
     }
     for (const std::string& note : notes) Warning(kCommand, note);
     if (!FileNewBudget(newName, BudgetFileBytes(image), problem)) return Failure(kCommand, problem);
-    WriteOut("Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
+    if (int code = CopyPaySchedule(stored.name, newName); code != kFileOk) {
+        Warning(kCommand, newName + " is filed, but its paydays could not be copied (" + ResultText(code) +
+                              "): they are weekly");
+    }
+    Report(kCommand, "Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
              std::to_string(weeks) + " weeks): " + std::to_string(image.items.size()) + " items.\n");
     return kExitDone;
 }
@@ -171,21 +178,39 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     if (!FindChangeable(kCommand, wanted, name)) return kExitFailed;
     if (IsSampleNameInAnyCase(name)) return Failure(kCommand, "the sample budget is never deleted");
 
+    const std::string path = BudgetFilePath(name + ".BGT");
+    const std::string backup = BudgetBackupPath(name + ".BGT");
+    const bool fileThere = EntryExists(path) == kFileOk, backupThere = EntryExists(backup) == kFileOk;
+    // With its file gone, the backup is the budget's only copy: it is put back as the
+    // budget file (and kept), and nothing is deleted that the user has not seen.
+    if (!fileThere && backupThere) {
+        if (int code = CopyFileKeepingTime(backup, path); code != kFileOk) {
+            return Failure(kCommand, path + " is missing and " + FileFailureText("cannot copy", backup, code) +
+                                         " to it; nothing was deleted");
+        }
+        return Failure(kCommand, path + " was missing: its backup " + backup + ", the only copy left, is " + path +
+                                     " again and nothing was deleted (delete " + name + " again to delete it)");
+    }
     // As the full screen deletes: the registry first, then the file and its backup.
     if (!WithoutPrompts([&] { return RemoveRegistryEntry(name); })) {
         return Failure(kCommand, "cannot take " + name + " out of the registry; nothing was deleted");
     }
-    const std::string path = BudgetFilePath(name + ".BGT");
-    const std::string backup = BudgetBackupPath(name + ".BGT");
-    const int fileCode = RemoveFile(path);
-    const int backupCode = EntryExists(backup) == kFileOk ? RemoveFile(backup) : kFileOk;
+    const int fileCode = fileThere ? RemoveFile(path) : kFileOk;
+    const int backupCode = backupThere ? RemoveFile(backup) : kFileOk;
     if (fileCode != kFileOk && fileCode != kFileNotFound) {
         return Failure(kCommand, name + " is out of the registry, but " + FileFailureText("cannot delete", path, fileCode));
     }
     if (backupCode != kFileOk) {
         return Failure(kCommand, name + " is deleted, but " + FileFailureText("cannot delete", backup, backupCode));
     }
-    WriteOut("Deleted the budget " + name + ": its registry entry, " + path + " and its backup.\n");
+    if (int code = ForgetPaySchedule(name); code != kFileOk) {
+        return Failure(kCommand, name + " is deleted, but " +
+                                     FileFailureText("cannot delete", PayScheduleFilePath(name), code));
+    }
+    const std::string removed = !fileThere ? " (" + path + " and its backup were gone already)"
+                                : backupThere ? ", " + path + " and its backup"
+                                              : " and " + path + " (it had no backup)";
+    Report(kCommand, "Deleted the budget " + name + ": its registry entry" + removed + ".\n");
     return kExitDone;
 }
 
@@ -222,18 +247,19 @@ int RenameCommand(const SubcommandArguments& arguments) {
     if (backedUp && !Renamed(oldBackup, newName + ".BGT", backupBytes, code)) {
         return Failure(kCommand, FileFailureText("cannot read", oldBackup, code));
     }
-    // The new files first, then the registry: until it names the new budget, the old one
-    // stands whole.
+    // Copies of the old files first (their headers still naming the old budget, so that
+    // no start lists them as a budget of their own), then the registry, then the old
+    // files go and the new ones take their own name. A run killed on the way is undone
+    // or finished by the next start or subcommand (store/shared_folder).
     auto undo = [&] {
         RemoveFile(newPath);
         RemoveFile(newBackup);
     };
-    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+    if (int written = CopyFileKeepingTime(oldPath, newPath); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newPath, written) + "; nothing was changed");
     }
-    if (int written = backedUp ? ReplaceFile(newBackup, backupBytes) : CopyFileKeepingTime(newPath, newBackup);
-        written != kFileOk) {
+    if (int written = CopyFileKeepingTime(backedUp ? oldBackup : oldPath, newBackup); written != kFileOk) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
@@ -243,7 +269,17 @@ int RenameCommand(const SubcommandArguments& arguments) {
     }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
-    WriteOut("Renamed the budget " + name + " to " + newName + ".\n");
+    if (!backedUp) backupBytes = bytes;
+    if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newPath, written) + "; the next start names it anew");
+    } else if (int renamed = ReplaceFile(newBackup, backupBytes); renamed != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newBackup, renamed) + "; the next start names it anew");
+    }
+    if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
+        Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
+                              ResultText(moved) + ")");
+    }
+    Report(kCommand, "Renamed the budget " + name + " to " + newName + ".\n");
     return kExitDone;
 }
 

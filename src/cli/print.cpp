@@ -127,14 +127,14 @@ int PrintCommand(const SubcommandArguments& arguments) {
         if (!RenderJob(bytes, pdf, problem)) return Failure(kCommand, problem);
         // A PDF on standard output goes on without a word beside it.
         if (int status = WriteResult(kCommand, arguments, pdf); status != kExitDone) return status;
-        if (!OutputIsStandard(arguments)) WriteOut("Printed to " + arguments.Value("output") + "\n");
+        if (!OutputIsStandard(arguments)) Report(kCommand, "Printed to " + arguments.Value("output") + "\n");
         return kExitDone;
     }
     std::string where;
     if (!SendToTarget(bytes, where)) {
         return Failure(kCommand, where.empty() ? "the printer port took nothing" : Utf8FromCp437(where));
     }
-    WriteOut(Utf8FromCp437(where) + "\n");
+    Report(kCommand, Utf8FromCp437(where) + "\n");
     return kExitDone;
 }
 

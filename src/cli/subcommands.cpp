@@ -45,8 +45,18 @@ const SubcommandText kSubcommands[] = {
      "        \"dollars\": \"text\"}, a week that is not there null\n"
      "  --quarter Q   only the weeks of quarter Q (1 to 4)\n"
      "  --week N      the cross-section of week N: the items due in it, its expenses and\n"
-     "                the income expected in it\n"
-     "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"},
+     "                the income expected in it; --week again for more weeks, each in\n"
+     "                turn (CSV rows then begin with their week, JSON is an array)\n"
+     "  -o FILE       write to FILE instead of standard output (\"-\": standard output)\n"
+     "The plan by paydays (zbudget paydays keeps a budget's pay schedule):\n"
+     "  --paydays SCHEDULE  weekly, biweekly:YYYY-MM-DD (every two weeks from that\n"
+     "                payday), semimonthly:D,D (two days of each month) or monthly:D, or\n"
+     "                stored (the budget's own): each payday's set-aside and the end\n"
+     "                balance of its week (json: paydays and the plan's week_table)\n"
+     "  --balance AMOUNT --week N  catching up: the real balance of the budget money at\n"
+     "                the end of week N, and the change to each payday left\n"
+     "  --journal FILE --week N    the same, the balance of assets:budget read from an\n"
+     "                hledger journal (hledger must be installed)\n"},
     {"export",
      "Usage: zbudget [--data DIR] export NAME [--format csv|json|ics|journal|rules] [-o FILE]\n"
      "Budget NAME's expense items, to standard output:\n"
@@ -61,7 +71,12 @@ const SubcommandText kSubcommands[] = {
      "  rules    the plan as periodic transaction rules, the goals of a budget report\n"
      "           in weeks: hledger -f ACTUAL.journal -f RULES.journal balance --budget\n"
      "           -p \"every 7 days from WEEK1\" shows plan against actuals week by week\n"
-     "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"},
+     "  -o FILE  write to FILE instead of standard output (\"-\": standard output)\n"
+     "  --paydays SCHEDULE  (ics, rules) by the paydays of a schedule (see zbudget show\n"
+     "           --help; stored: the budget's own): ics adds an event on each payday with\n"
+     "           its set-aside, rules set aside income on the paydays, one rule for each\n"
+     "           run of paydays with one amount, so the budget report shows each\n"
+     "           paycheck's goal\n"},
     {"import",
      "Usage: zbudget [--data DIR] import NAME FILE [--year YYYY] [--replace]\n"
      "                                    [--owner \"FIRST LAST\"] [--format csv|json]\n"
@@ -97,6 +112,15 @@ const SubcommandText kSubcommands[] = {
      "Usage: zbudget [--data DIR] rename NAME NEWNAME\n"
      "Gives budget NAME the name NEWNAME (one to eight letters and digits), in its place in\n"
      "the registry, with its file and backup. The sample budget keeps its name.\n"},
+    {"paydays",
+     "Usage: zbudget [--data DIR] paydays NAME [SCHEDULE]\n"
+     "The pay schedule kept for budget NAME, or with SCHEDULE the one to keep: weekly\n"
+     "(income set aside every week, as the plan has it), biweekly:YYYY-MM-DD (every two\n"
+     "weeks from that payday), semimonthly:D,D (on two days of each month: 1,15) or\n"
+     "monthly:D. A day past a month's end falls on its last day. The schedule is kept in\n"
+     "BUDGETS/NAME.PAY beside the budget file, backed up, copied, renamed and deleted with\n"
+     "it. zbudget show NAME --paydays stored shows the plan by those paydays. The sample\n"
+     "budget's schedule is never kept.\n"},
     {"print",
      "Usage: zbudget [--data DIR] [--lpt1 T] [--lpt2 T] [--paper letter|a4] print NAME\n"
      "                --compact|--verbose|--weeks LIST [-o FILE.pdf]\n"
@@ -223,9 +247,20 @@ bool NoteOutputFailure() {
 bool WriteOut(const std::string& text) {
     if (subcommand.outputError != 0) return false;
     errno = 0;
+    if (StandardDescriptorWasClosed(1)) {
+        errno = EBADF;
+        return NoteOutputFailure();
+    }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return NoteOutputFailure();
     if (std::fflush(stdout) != 0) return NoteOutputFailure();
     return true;
+}
+
+void Report(std::string_view command, const std::string& text) {
+    if (WriteOut(text)) return;
+    Warning(command, std::string("done; its report could not be written to standard output: ") + std::strerror(subcommand.outputError));
+    subcommand.outputError = 0;
+    DiscardUnwrittenOutput();
 }
 
 bool OutputIsStandard(const SubcommandArguments& arguments) {
@@ -239,7 +274,8 @@ int WriteResult(std::string_view command, const SubcommandArguments& arguments, 
     }
     const std::string path = arguments.Value("output");
     if (path.empty()) return UsageError(command, "-o needs a file name (\"-\" for standard output)");
-    if (int code = ReplaceFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end())); code != kFileOk) {
+    if (int code = WriteNamedFile(CallerPath(path), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        code != kFileOk) {
         return Failure(command, "cannot write " + path + ": " + ResultText(code));
     }
     return kExitDone;
@@ -274,7 +310,8 @@ int ListCommand(const SubcommandArguments& arguments) {
     }
 
     std::string out;
-    if (format == "csv") out = CsvRecord({"name", "year", "owner", "items", "last_change"});
+    // A count is named as one (item_count), in the CSV header as in the JSON.
+    if (format == "csv") out = CsvRecord({"name", "year", "owner", "item_count", "last_change"});
     if (format == "text") {
         out = Padded("NAME", 10) + Padded("YEAR", 6) + Padded("OWNER", 28) + Padded("ITEMS", 7) + "LAST CHANGE\n";
     }
@@ -287,7 +324,7 @@ int ListCommand(const SubcommandArguments& arguments) {
             out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"name\": ") + JsonString(listed.name) +
                    ", \"year\": " + (listed.year.empty() ? "null" : listed.year) +
                    ", \"owner\": " + JsonString(listed.owner) +
-                   ", \"items\": " + (listed.items.empty() ? "null" : listed.items) +
+                   ", \"item_count\": " + (listed.items.empty() ? "null" : listed.items) +
                    ", \"last_change\": " + (listed.changed.empty() ? "null" : JsonString(listed.changed)) + "}";
         } else if (!listed.note.empty()) {
             out += Padded(listed.name, 10) + listed.note + "\n";
@@ -355,6 +392,7 @@ int RunNamed(std::string_view name, const SubcommandArguments& arguments) {
         if (name == "copy") return CopyCommand(arguments);
         if (name == "delete") return DeleteCommand(arguments);
         if (name == "rename") return RenameCommand(arguments);
+        if (name == "paydays") return PaydaysCommand(arguments);
     } catch (const std::exception& stopped) {
         return Failure(name, std::string("stopped where the program would ask the user (") + stopped.what() + ")");
     }

@@ -36,6 +36,7 @@ int RunSubcommand(std::string_view name, const SubcommandArguments& arguments,
 struct SubcommandState {
     std::string callerDirectory;
     int outputError = 0;  // the system error of the first write to standard output that failed
+    bool folderSettled = false;  // the registry was made to follow the budget files this run
 };
 extern SubcommandState subcommand;
 
@@ -52,6 +53,7 @@ int GraphCommand(const SubcommandArguments& arguments);
 int CopyCommand(const SubcommandArguments& arguments);
 int DeleteCommand(const SubcommandArguments& arguments);
 int RenameCommand(const SubcommandArguments& arguments);
+int PaydaysCommand(const SubcommandArguments& arguments);
 
 // A message may repeat what the user typed or a file held (a budget's name, a row's
 // field): its control bytes are shown as "?", so that no message can send the terminal
@@ -67,6 +69,11 @@ void Warning(std::string_view command, const std::string& message);
 // text could not be written whole. A subcommand whose output was not written fails:
 // RunSubcommand checks the last flush and says why.
 bool WriteOut(const std::string& text);
+
+// The report line of a command that changed something (a copy made, a print sent): the
+// change is its result, so a report that cannot be written is a warning on standard
+// error, never a failure that would make a retry meet the change as already made.
+void Report(std::string_view command, const std::string& text);
 
 // True when -o/--output names standard output: not given, or "-".
 bool OutputIsStandard(const SubcommandArguments& arguments);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/results.h"
+
 namespace zb {
 
 // Heights and places of one week in the pictures.
@@ -21,6 +23,7 @@ struct WeekPlot {
     int yExpenses = 0;
     int xOverview = 0;
     int xQuarter = 0;
+    std::string label;  // the week's label
 };
 
 struct GraphicsState {
@@ -53,8 +56,9 @@ void DrawOverview();
 void DrawQuarters();
 void GraphicsHelp();
 
-// The scale: the largest amount shown (cents, whole), the scale's top for it and the
-// two label templates (top label, scale labels).
+// The scale: the largest amount shown (cents, whole; of the open budget when no results
+// are given), the scale's top for it and the two label templates (top label, scale labels).
+int64_t TopOfBudget(const BudgetResults& results);
 int64_t TopOfBudget();
 int64_t ScaleTopFor(int64_t top);
 struct LabelTemplates {
@@ -63,6 +67,6 @@ struct LabelTemplates {
 };
 LabelTemplates LabelTemplatesFor(int64_t top);
 int PlotY(double cents);  // 170 for 0, 90 for scaleTop
-void FillWeekPlot();
+void FillWeekPlot(const BudgetResults& results);
 
 }  // namespace zb

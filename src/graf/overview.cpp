@@ -84,7 +84,7 @@ void DrawWeekMarks() {
         DrawBox(mark.x, 172, mark.x + 1, 174);
         SetCursor(23, mark.column);
         WriteFormatted("##", {static_cast<double>(mark.week)}, true);
-        WriteGraphicsText(24, mark.column - 1, budget.weekTable[static_cast<size_t>(mark.week)].label);
+        WriteGraphicsText(24, mark.column - 1, Plot(mark.week).label);
     }
 }
 

@@ -120,13 +120,14 @@ void GraphicsHelp() {
 
 void GraphicPresentations() {
     LoadHelpLines();
-    presentations.top = TopOfBudget();
+    const BudgetResults results = OpenBudgetResults();
+    presentations.top = TopOfBudget(results);
     presentations.scaleTop = ScaleTopFor(presentations.top);
     const LabelTemplates labels = LabelTemplatesFor(presentations.top);
     presentations.topLabel = labels.top;
     presentations.scaleLabel = labels.scale;
     presentations.xRight = 40 * budget.weeks - 1485;
-    FillWeekPlot();
+    FillWeekPlot(results);
     if (!SetGraphicsMode()) return;
     const float topDollars = static_cast<float>(static_cast<double>(presentations.scaleTop) / 100.0);
     presentations.graphicsStay = true;

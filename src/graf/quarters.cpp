@@ -30,7 +30,12 @@ constexpr Quarter kQuarters[4] = {{"1st", "2nd", 0, "FEB", "MAR"},
 constexpr int kIncomeSampleX = 476, kIncomeSampleY = 43;
 
 const WeekPlot& Plot(int week) { return presentations.weekPlot[static_cast<size_t>(week)]; }
-const std::string& Label(int week) { return budget.weekTable[static_cast<size_t>(week)].label; }
+// A week's label; blank for a week the year does not have.
+const std::string& Label(int week) {
+    static const std::string blank(6, ' ');
+    const auto& plots = presentations.weekPlot;
+    return week >= 1 && static_cast<size_t>(week) < plots.size() ? plots[static_cast<size_t>(week)].label : blank;
+}
 
 void WriteNumberAt(int row, int column, int number) {
     SetCursor(row, column);

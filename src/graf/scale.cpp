@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/cross_section.h"
+#include "calc/results.h"
 #include "model/model.h"
 #include "graf/graf.h"
 #include "util/rounding.h"
@@ -22,22 +22,23 @@ int64_t LargestOf(int64_t top, double cents) {
 // income may lie above them all, and would then be drawn through the texts above the
 // graph, so they raise the scale too, but only when they pass the scale's top: a budget
 // they fit keeps the scale the begin balances and expenses give.
-int64_t TopOfBudget() {
+int64_t TopOfBudget(const BudgetResults& results) {
     int64_t top = 0;
-    for (int w = 1; w <= budget.weeks; ++w) {
-        const WeekRecord& week = budget.weekTable[static_cast<size_t>(w)];
+    for (int w = 1; w <= results.weeks; ++w) {
+        const WeekResult& week = results.Week(w);
         top = LargestOf(top, week.beginBalance);
         top = LargestOf(top, week.expenses);
     }
     int64_t beyond = top;
-    for (int w = 1; w <= budget.weeks; ++w) {
-        const WeekRecord& week = budget.weekTable[static_cast<size_t>(w)];
+    for (int w = 1; w <= results.weeks; ++w) {
+        const WeekResult& week = results.Week(w);
         beyond = LargestOf(beyond, week.endBalance);
-        const double income = static_cast<double>(week.endBalance) + week.expenses - week.beginBalance;
-        beyond = LargestOf(beyond, income);
+        beyond = LargestOf(beyond, static_cast<double>(week.expectedIncome));
     }
     return beyond > ScaleTopFor(top) ? beyond : top;
 }
+
+int64_t TopOfBudget() { return TopOfBudget(OpenBudgetResults()); }
 
 // Up to two significant digits: the smallest multiple of 10^(digits - 2) not below top.
 int64_t ScaleTopFor(int64_t top) {
@@ -62,11 +63,12 @@ int PlotY(double cents) {
     return 170 - static_cast<int>(marks);
 }
 
-void FillWeekPlot() {
-    presentations.weekPlot.assign(static_cast<size_t>(budget.weeks) + 1, WeekPlot{});
-    for (int w = 1; w <= budget.weeks; ++w) {
-        const WeekRecord& week = budget.weekTable[static_cast<size_t>(w)];
+void FillWeekPlot(const BudgetResults& results) {
+    presentations.weekPlot.assign(static_cast<size_t>(results.weeks) + 1, WeekPlot{});
+    for (int w = 1; w <= results.weeks; ++w) {
+        const WeekResult& week = results.Week(w);
         WeekPlot& plot = presentations.weekPlot[static_cast<size_t>(w)];
+        plot.label = week.label;
         plot.yBegin = PlotY(week.beginBalance);
         plot.yEnd = PlotY(week.endBalance);
         plot.yExpenses = PlotY(week.expenses);

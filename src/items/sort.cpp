@@ -74,6 +74,11 @@ void GapSortCrossSection(std::vector<CrossSectionEntry>& list) {
     GapSort(static_cast<int>(list.size()), key, swap, [](int, int) {});
 }
 
+void GapSortPositions(int n, const std::function<const std::string&(int)>& key,
+                      const std::function<void(int, int)>& swap) {
+    GapSort(n, key, swap, [](int, int) {});
+}
+
 void SortItems(bool showProgress) {
     const int kind = budget.currentKind;
     if (kind != RECUR && kind != TERM) return;

@@ -4,6 +4,8 @@
 // The same sort, without marks, orders the cross-section list.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "model/model.h"
@@ -22,5 +24,10 @@ void GapSortOrder(ItemOrder& order, int n, int kind, bool marking, int16_t* pair
 // The same sort without marks on all entries of a cross-section list (entry i at index
 // i - 1), by the sortKey of each entry's item.
 void GapSortCrossSection(std::vector<CrossSectionEntry>& list);
+
+// The same sort without marks on positions 1..n of any list: key(i) gives the key of
+// position i, swap(i, j) exchanges two positions.
+void GapSortPositions(int n, const std::function<const std::string&(int)>& key,
+                      const std::function<void(int, int)>& swap);
 
 }  // namespace zb

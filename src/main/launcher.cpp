@@ -57,8 +57,8 @@ const char* const kUsage =
     "  --paper SIZE    page size of the PDF files: letter (default) or a4\n"
     "  --graphics WAY  show graphs as sixel, kitty or iterm pictures, or as braille\n"
     "                  text (default: what the terminal offers)\n"
-    "  --help          show this text and end\n"
-    "  --version       show the version and end\n"
+    "  --help, -h      show this text and end\n"
+    "  --version, -V   show the version and end\n"
     "Options may stand before or after the other words; \"--\" ends them, so that a\n"
     "name or file beginning with \"-\" can follow. -o -, where a subcommand writes a\n"
     "file, means standard output.\n"
@@ -91,10 +91,13 @@ struct MadeOnTheWay {
     }
 };
 
-// Makes a directory and every missing parent; `failed` names the one that could not be made.
-int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& failed) {
+// Makes a directory and every missing parent; `failed` names the one that could not be
+// made. With `ownerOnly` the directory itself (not its parents) is its owner's alone.
+int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& failed, bool ownerOnly = false) {
     if (path.empty() || IsDirectory(path)) return kFileOk;
-    if (path.size() > 1 && path.back() == '/') return MakeDirectories(path.substr(0, path.size() - 1), made, failed);
+    if (path.size() > 1 && path.back() == '/') {
+        return MakeDirectories(path.substr(0, path.size() - 1), made, failed, ownerOnly);
+    }
     const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0) {
         int code = MakeDirectories(path.substr(0, slash), made, failed);
@@ -102,7 +105,7 @@ int MakeDirectories(const std::string& path, MadeOnTheWay& made, std::string& fa
     }
     failed = path;
     if (EntryExists(path) == kFileOk) return kFileExistsAlready;  // a file where a folder should be
-    int code = MakeDirectory(path);
+    int code = MakeDirectory(path, ownerOnly);
     if (code == kFileOk) made.directories.push_back(path);
     return code;
 }
@@ -120,7 +123,7 @@ OptionRule Valued(const char* name) { return {name, 0, true}; }
 const std::vector<OptionRule> kSharedOptions = {Valued("data"), Valued("lpt1"), Valued("lpt2"), Valued("paper")};
 const std::vector<OptionRule> kLauncherOptions = {Valued("data"),     Valued("lpt1"),      Valued("lpt2"),
                                                   Valued("paper"),    Valued("graphics"),  {"help", 'h', false},
-                                                  {"version", 0, false}};
+                                                  {"version", 'V', false}};
 
 // Puts one of the launcher's options into the plan; false, with the plan an error, when
 // its value will not do.
@@ -225,8 +228,10 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     const std::string& word = parsed.positional[0];
     const std::vector<std::string> rest(parsed.positional.begin() + 1, parsed.positional.end());
     if (word == "help") {
-        // "help --help" asks what help does: the program's help says it.
-        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) return Plan(LaunchKind::Help, "");
+        // "help --help" and "help help" ask what help does: the program's help says it.
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help")) {
+            return Plan(LaunchKind::Help, "");
+        }
         if (rest.size() > 1 || (rest.size() == 1 && !IsSubcommandName(rest[0]))) {
             return Plan(LaunchKind::Error, "help takes one subcommand name: " + JoinedNames());
         }
@@ -272,11 +277,15 @@ bool PrepareDataDirectory(const std::string& dataDirectory, std::span<const Temp
     };
     for (const char* folder : {"", "BUDGETS", "BACKUP", "PROGRAM"}) {
         std::string failed;
-        if (int code = MakeDirectories(Join(dataDirectory, folder), made, failed); code != kFileOk) {
+        // A household's budget is private: a data directory the program makes is its
+        // owner's alone (one that exists keeps the mode its owner gave it).
+        if (int code = MakeDirectories(Join(dataDirectory, folder), made, failed, *folder == '\0'); code != kFileOk) {
             return fail(code == kFileExistsAlready
                             ? "cannot make the directory " + failed + ": a file of that name is in the way"
                             : Describe("cannot make the directory", failed, code));
         }
+        // In a private one, every folder and file the program makes is private too.
+        if (*folder == '\0' && IsOwnerOnly(dataDirectory)) MakeNewFilesOwnerOnly();
     }
     // Budget files of the user's without either registry: the program rebuilds the
     // registry from them, so no fresh one may be put over them.
@@ -312,16 +321,29 @@ int WithOutputClosed(int status) {
     return status == kExitQuit ? kExitFault : status;
 }
 
+namespace {
+
+// The help or the version on standard output; one that was closed takes none of it.
+int WriteAnswer(const std::string& text) {
+    if (StandardDescriptorWasClosed(1)) {
+        std::fprintf(stderr, "zbudget: cannot write the output: %s\n", std::strerror(EBADF));
+        return kExitFault;
+    }
+    std::fputs(text.c_str(), stdout);
+    return kExitQuit;
+}
+
+}  // namespace
+
 int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates) {
+    TakeClosedStandardDescriptors();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
         case LaunchKind::Help:
-            std::fputs(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic).c_str(), stdout);
-            return kExitQuit;
+            return WriteAnswer(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic));
         case LaunchKind::Version:
-            std::printf("zbudget %s\n", ZB_VERSION);
-            return kExitQuit;
+            return WriteAnswer(std::string("zbudget ") + ZB_VERSION + "\n");
         case LaunchKind::Error:
             std::fprintf(stderr, "zbudget: %s\nTry 'zbudget --help'.\n", plan.message.c_str());
             return 2;

@@ -1,12 +1,16 @@
 #include "main/menu_loops.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "budgets/new_budget.h"
 #include "budgets/select_budget.h"
 #include "calc/compute.h"
-#include "calc/income_view.h"
-#include "calc/quarter_view.h"
+#include "views/result_view.h"
+#include "views/income_view.h"
+#include "views/payday_view.h"
+#include "views/quarter_view.h"
 #include "config/config_display.h"
 #include "config/config_menu.h"
 #include "dates/basis.h"
@@ -16,6 +20,7 @@
 #include "items/entry.h"
 #include "menus/budget_link.h"
 #include "menus/menu.h"
+#include "menus/result_views.h"
 #include "print/printouts.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
@@ -199,15 +204,49 @@ bool RunInputForm(Action action) {
     return !leftWithF3;
 }
 
-// A result view on the screen saved under the results menu.
-void RunResultView(Action action) {
-    switch (action) {
-        case Action::IncomeRequirements: IncomeRequirementsView(); break;
-        case Action::QuarterlyBudgets: QuarterlyBudgetView(); break;
-        case Action::PrintoutsMenu: PrintoutsMenu(); break;
-        case Action::GraphicPresentations: RunGraphics(); break;
-        default: break;
+// The result views, one row each from menus/result_views.h (where a view is added).
+struct ResultView {
+    Action action;
+    bool needsItems;
+    ViewReturn after;
+    void (*run)();
+};
+
+#define ZB_VIEW(action, text, topic, needsItems, shown, after, run) \
+    ResultView{Action::action, needsItems, ViewReturn::after, &run},
+#define ZB_OWN(action, text)
+constexpr ResultView kResultViews[] = {ZB_RESULTS_MENU(ZB_VIEW, ZB_OWN)};
+#undef ZB_VIEW
+#undef ZB_OWN
+
+constexpr bool EveryViewHasItsOwnAction() {
+    for (size_t i = 0; i < std::size(kResultViews); ++i) {
+        for (size_t j = i + 1; j < std::size(kResultViews); ++j) {
+            if (kResultViews[i].action == kResultViews[j].action) return false;
+        }
     }
+    return true;
+}
+static_assert(EveryViewHasItsOwnAction(), "two result views share an action");
+
+// The menu's own rows are the ones its loop answers itself.
+constexpr bool LoopAnswersEveryOwnRow() {
+    constexpr Action answered[] = {Action::Exit, Action::Help, Action::InputMenu};
+#define ZB_NO_VIEW(...)
+#define ZB_OWN_ANSWERED(action, text) \
+    if (std::find(std::begin(answered), std::end(answered), Action::action) == std::end(answered)) return false;
+    ZB_RESULTS_MENU(ZB_NO_VIEW, ZB_OWN_ANSWERED)
+#undef ZB_NO_VIEW
+#undef ZB_OWN_ANSWERED
+    return true;
+}
+static_assert(LoopAnswersEveryOwnRow(), "a row of the results menu that is no view has no answer in ResultsMenu");
+
+const ResultView* ResultViewOf(Action action) {
+    for (const ResultView& view : kResultViews) {
+        if (view.action == action) return &view;
+    }
+    return nullptr;
 }
 
 void RefuseEmptyBudget() {
@@ -264,18 +303,20 @@ SubMenuOutcome ResultsMenu() {
             case Action::InputMenu:
                 ScreenStack(Stack::Get);
                 return HandOn(Action::InputMenu);
-            default: break;
+            default: break;  // every other row of the menu is a result view
         }
-        if (!BudgetHasItemsToProcess()) {
+        const ResultView* view = ResultViewOf(choice.action);
+        if (view == nullptr) continue;
+        if (view->needsItems && !BudgetHasItemsToProcess()) {
             RefuseEmptyBudget();
             HighlightNextOn(Menu::Results, Action::InputMenu);
             continue;
         }
         ScreenStack(Stack::Get);
-        // The menu comes back on the row chosen, whatever menus the action ran; after
-        // the graphs it comes back on its first item.
-        RunResultView(choice.action);
-        menu.menuSelection = choice.action == Action::GraphicPresentations ? firstRow : chosenRow;
+        // The menu comes back on the row chosen, whatever menus the view ran, or on its
+        // first item (after the graphs).
+        view->run();
+        menu.menuSelection = view->after == ViewReturn::kOnFirstRow ? firstRow : chosenRow;
         ScreenStack(Stack::Get);
         loop.ScreenChanged();
     }

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "print/printer_table.h"
 #include "store/recovery.h"
+#include "store/shared_folder.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/fileutil.h"
@@ -156,8 +157,14 @@ void StartUpPass() {
         const bool locked = TakeRunLock();
         if (locked) RemoveLeftTemporaryFiles();
         RestoreLeftSample();
-        // Kept changes are put back or set aside only by the copy that holds the lock.
-        if (locked) OfferKeptChanges();
+        // Budgets made or changed elsewhere are listed, and kept changes are put back or
+        // set aside, only by the copy that holds the lock; a version a restore set aside
+        // becomes a budget of its own at once.
+        if (locked) {
+            ShowFolderNotices(SettleSharedFolder());
+            OfferKeptChanges();
+            ShowFolderNotices(SettleSharedFolder());
+        }
     }
     UseColours(Role::Text);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");

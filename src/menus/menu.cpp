@@ -1,6 +1,9 @@
 #include "menus/menu.h"
 
+#include <algorithm>
+
 #include "menus/budget_link.h"
+#include "menus/result_views.h"
 #include "platform/platform.h"
 #include "util/config.h"
 #include "util/prompts.h"
@@ -16,55 +19,78 @@ namespace {
 
 const std::string kSelect = "   Select from the following:";
 
-MenuTable Table(int left, int first, std::string title, std::vector<MenuItem> items) {
+// A menu's items end on row 13; a menu of more than seven starts on row 7.
+int FirstRowFor(size_t items) { return std::max(7, 14 - static_cast<int>(items)); }
+
+MenuTable Table(int left, std::string title, std::vector<MenuItem> items) {
     for (auto& item : items) item.text.resize(30, ' ');
+    const int first = FirstRowFor(items.size());
     return {left, first, std::move(title), kSelect, std::move(items)};
 }
 
-// The same menu without one of its rows, its items starting on another row.
-MenuTable Without(MenuTable table, Action action, int first) {
+// The same menu without one of its rows, its items starting on the row their number gives.
+MenuTable Without(MenuTable table, Action action) {
     std::erase_if(table.items, [action](const MenuItem& item) { return item.action == action; });
-    table.firstRow = first;
+    table.firstRow = FirstRowFor(table.items.size());
     return table;
 }
 
-const MenuTable kMain = Table(23, 8, "           MAIN MENU",
+// The results menu from its rows (menus/result_views.h): the rows shown always, and with
+// screen graphics those shown with them; a view reached from another view is no row.
+struct ResultsRow {
+    MenuItem item;
+    RowShown shown;
+};
+
+const std::vector<ResultsRow>& ResultsRows() {
+#define ZB_VIEW_ROW(action, text, topic, needsItems, shown, after, run) \
+    {{text, Action::action}, RowShown::shown},
+#define ZB_OWN_ROW(action, text) {{text, Action::action}, RowShown::kAlways},
+    static const std::vector<ResultsRow> rows = {ZB_RESULTS_MENU(ZB_VIEW_ROW, ZB_OWN_ROW)};
+#undef ZB_VIEW_ROW
+#undef ZB_OWN_ROW
+    return rows;
+}
+
+MenuTable ResultsTable(bool screenGraphics) {
+    std::vector<MenuItem> items;
+    for (const ResultsRow& row : ResultsRows()) {
+        const bool shown = row.shown == RowShown::kAlways || (screenGraphics && row.shown == RowShown::kWithScreenGraphics);
+        if (shown) items.push_back(row.item);
+    }
+    return Table(23, "          RESULTS MENU", std::move(items));
+}
+
+const MenuTable kMain = Table(23, "           MAIN MENU",
     {{"  SELECT AN EXISTING BUDGET.", Action::SelectBudget},
      {"  SEE PROGRAM SPECIFICATIONS.", Action::Help},
      {"  RECONFIGURE THIS PROGRAM.", Action::Reconfigure},
      {"  QUIT.", Action::Quit},
      {"  SAVE NEW INFORMATION.", Action::SaveBudget},
      {"  OPEN A NEW BUDGET.", Action::NewBudget}});
-const MenuTable kInput = Table(23, 8, "           INPUT MENU",
+const MenuTable kInput = Table(23, "           INPUT MENU",
     {{"  ENTER RECURRENT EXPENSES.", Action::RecurrentExpenses},
      {"  ENTER TERM EXPENSES.", Action::TermExpenses},
      {"  ENTER USER IDENTIFICATION.", Action::UserIdentification},
      {"  READ SOME SUGGESTIONS.", Action::Help},
      {"  EXIT.", Action::Exit},
      {"  GO TO THE RESULTS MENU.", Action::ResultsMenu}});
-const MenuTable kResultsWithGraphics = Table(23, 7, "          RESULTS MENU",
-    {{"  SEE INCOME REQUIREMENTS.", Action::IncomeRequirements},
-     {"  SEE QUARTERLY BUDGETS.", Action::QuarterlyBudgets},
-     {"  PRODUCE PRINTOUTS.", Action::PrintoutsMenu},
-     {"  READ SOME COMMENTS.", Action::Help},
-     {"  SEE GRAPHIC PRESENTATIONS.", Action::GraphicPresentations},
-     {"  EXIT.", Action::Exit},
-     {"  GO TO THE INPUT MENU.", Action::InputMenu}});
-const MenuTable kResultsWithoutGraphics = Without(kResultsWithGraphics, Action::GraphicPresentations, 8);
-const MenuTable kIntermediateOther = Table(23, 9, "",
+const MenuTable kResultsWithGraphics = ResultsTable(true);
+const MenuTable kResultsWithoutGraphics = ResultsTable(false);
+const MenuTable kIntermediateOther = Table(23, "",
     {{"  SEE RESULTS.", Action::ResultsMenu},
      {"  PRODUCE PRINTOUTS.", Action::PrintoutsMenu},
      {"  DELETE THIS BUDGET.", Action::DeleteBudget},
      {"  EXIT.", Action::Exit},
      {"  ENTER INFORMATION.", Action::InputMenu}});
-const MenuTable kIntermediateSample = Without(kIntermediateOther, Action::DeleteBudget, 10);
-const MenuTable kPrintouts = Table(23, 9, "         PRINTOUTS MENU",
+const MenuTable kIntermediateSample = Without(kIntermediateOther, Action::DeleteBudget);
+const MenuTable kPrintouts = Table(23, "         PRINTOUTS MENU",
     {{"  PRINT A COMPACT BUDGET.", Action::CompactBudget},
      {"  PRINT SELECTED WEEKS.", Action::SelectedWeeks},
      {"  SET PRINTER CONFIGURATION.", Action::PrinterParameters},
      {"  EXIT.", Action::Exit},
      {"  PRINT A VERBOSE BUDGET.", Action::VerboseBudget}});
-const MenuTable kConfigure = Table(23, 7, "     PROGRAM CONFIGURATION",
+const MenuTable kConfigure = Table(23, "     PROGRAM CONFIGURATION",
     {{"  SET SYSTEM DATE.", Action::SetSystemDate},
      {"  ALERT CHIRP ON/OFF.", Action::AlertChirp},
      {"  FIRST DISPLAY ON/OFF.", Action::FirstDisplay},

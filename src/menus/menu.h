@@ -35,6 +35,7 @@ enum class Action : int {
     UserIdentification,
     // Results menu (the printouts menu comes in through PrintoutsMenu).
     IncomeRequirements,
+    Paydays,  // reached from the income requirements view, not a row of the menu
     QuarterlyBudgets,
     GraphicPresentations,
     // Printouts menu.

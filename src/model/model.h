@@ -42,6 +42,8 @@ constexpr int16_t kStateSavedWithItems = 7;   // saved, holding items
 constexpr int16_t kStateChanged = 8;          // added once (only while neither mark is on)
 constexpr int16_t kStateSaveWithoutAsking = 16;  // request from the main menu, removed by the save
 
+// The state a budget is filed with: whether it holds items.
+constexpr int16_t SavedStateFor(bool hasItems) { return hasItems ? kStateSavedWithItems : kStateSavedEmpty; }
 constexpr int16_t StateStage(int16_t state) { return static_cast<int16_t>(state & 7); }
 constexpr bool StateIsNew(int16_t state) { return StateStage(state) == kStateNew; }
 constexpr bool StateFiledWithItems(int16_t state) { return StateStage(state) == kStateSavedWithItems; }

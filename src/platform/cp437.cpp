@@ -78,6 +78,7 @@ char AsciiFallback(uint8_t byte) {
         case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE:
         case 0xDF: case 0xFE:
             return '#';
+        case 0x16: return '_';  // the mark after "Press any key": it must read as a cursor
         case 0x00: case 0xFF: return ' ';
         case 0xFA: case 0xF9: case 0x07: return '.';
         default: return '?';

@@ -86,13 +86,15 @@ struct PlatformState {
     // NO_COLOR is set: the program starts in the monochrome look (the registry keeps its
     // setting) and the terminal is sent no colour at all, only its own colours.
     bool noColour = false;
+    int terminalColours = 16;  // the colours the terminal is sent: 0 (none), 8 or 16
 
     // Keys that arrived before the program asked for them, oldest first, and when the
     // work since the last key taken (or the last delay) began, in steady seconds.
     std::deque<BufferedKey> keyBuffer;
     double workSince = 0;
     // Run, outside any signal handler, when an ending signal (interrupt, termination,
-    // hang-up) has arrived: the program keeps what it must before it ends.
+    // hang-up) has arrived, or with 0 when the user ended the program from the notice of
+    // a terminal too small: the program keeps what it must before it ends.
     std::function<void(int signalNumber)> onEndingSignal;
     int endedBySignal = 0;  // headless: the signal the program ended on
 
@@ -151,6 +153,10 @@ void FlushScreen();  // present the page now (terminal mode); the key wait and d
 // the process by that signal (headless: throws ProgramEnded).
 std::string NextKey();
 void DiscardKeysPressedWhileBusy();
+// Drops the characters (printable keys) that have already come with the key just taken,
+// the rest of its burst, up to the first other key; returns how many. A field that is
+// full refuses them all, with one chirp for the whole paste.
+int DiscardWaitingCharacters();
 
 // Speaker and clock.
 void Beep();

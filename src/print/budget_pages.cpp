@@ -3,6 +3,8 @@
 #include <string>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
+#include "calc/results.h"
 #include "model/model.h"
 #include "dates/calendar.h"
 #include "dates/system_date.h"
@@ -116,18 +118,18 @@ void SendIncomeTitle() {
               job.underlineOff + LineEnd());
 }
 
-void SendRequirements() {
+std::string Money(int64_t cents, int width) { return Amount(static_cast<double>(cents), width); }
+
+void SendRequirements(const BudgetResults& results) {
     const std::string y = YearDigits();
-    const std::string y1 = Digits(budget.year + 1);
-    const float rate1 = static_cast<float>((static_cast<double>(budget.baseRate) + budget.weekTable[1].rateChange) / 100);
-    const float monthly1 = static_cast<float>(job.weekCount * static_cast<double>(rate1) / 12);
-    PrintText(Margin(16) + "BRING FORWARD INTO CURRENT YEAR " + y + " --$" + Amount(budget.bringForward, 10) +
+    const std::string y1 = Digits(results.year + 1);
+    PrintText(Margin(16) + "BRING FORWARD INTO CURRENT YEAR " + y + " --$" + Money(results.bringForward, 10) +
               LineEnd());
     PrintText(Margin(16) + job.emphasisOn + "BASIS: " + job.emphasisOff + "ASSUMED WEEKLY RATE OF INCOME --  " +
-              job.emphasisOn + Amount(rate1 * 100.0, 9) + LineEnd());
+              job.emphasisOn + Money(results.assumedWeeklyCents, 9) + LineEnd());
     PrintText(Margin(16) + job.emphasisOff + "EQUIVALENT MONTHLY RATE OF INCOME ----- " +
-              Amount(monthly1 * 100.0, 10) + LineEnd());
-    PrintText(Margin(16) + "CARRY FORWARD INTO YEAR " + y1 + " ---------- " + Amount(budget.carryForward, 10) +
+              Money(results.assumedMonthlyCents, 10) + LineEnd());
+    PrintText(Margin(16) + "CARRY FORWARD INTO YEAR " + y1 + " ---------- " + Money(results.carryForward, 10) +
               LineEnd());
 }
 
@@ -138,28 +140,20 @@ void SendChangesHeading() {
               Blanks(7) + job.emphasisOn + "WEEKLY" + job.emphasisOff + LineEnd());
 }
 
-// The date the following year's week 1 begins, found from that year's basis.
-std::string NextYearWeek1Date() {
-    const int day = BasisOfYear(budget.year + 1).week1Day;
-    return (day <= 4 ? "JAN " : "DEC ") + RightAligned(Digits(day), 2);
-}
-
-std::string RateFigures(float monthly, float rate) {
-    return Amount(monthly, 14) + job.emphasisOn + Amount(rate, 13) + job.emphasisOff + LineEnd();
+std::string RateFigures(const RateChange& change) {
+    return Money(change.monthlyCents, 14) + job.emphasisOn + Money(change.weeklyCents, 13) + job.emphasisOff +
+           LineEnd();
 }
 
 // The table of changing income requirements. A table longer than its page goes on
 // over the fold on a new page with the page header and the column headings again.
-void SendRateChanges() {
-    const std::string y1 = Digits(budget.year + 1);
-    float rate = budget.baseRate;
+void SendRateChanges(const BudgetResults& results) {
+    const std::string y1 = Digits(results.year + 1);
     int line = 10;  // the line the head is on below the four requirement lines
     bool started = false;
-    for (int q = 1; q <= job.weekCount + 1 && job.printGo; ++q) {
-        const float change = budget.weekTable[static_cast<size_t>(q)].rateChange;
-        if (change == 0.0f) continue;
-        const bool nextYear = q == job.weekCount + 1;
-        const int needed = nextYear ? 2 : 1;
+    for (const RateChange& change : results.rateChanges) {
+        if (!job.printGo) break;
+        const int needed = change.nextYear ? 2 : 1;
         if (!started) {
             SendChangesHeading();
             line += 4;
@@ -171,15 +165,13 @@ void SendRateChanges() {
             SendChangesHeading();
             line = 9;
         }
-        rate = static_cast<float>(static_cast<double>(rate) + change);
-        const float monthly = static_cast<float>(job.weekCount * static_cast<double>(rate) / 12);
-        if (!nextYear) {
-            PrintText(Margin(22) + RightAligned(Digits(q), 2) + "   " + job.emphasisOn + WeekLabel(q) +
-                      job.emphasisOff + RateFigures(monthly, rate));
+        if (!change.nextYear) {
+            PrintText(Margin(22) + RightAligned(Digits(change.week), 2) + "   " + job.emphasisOn +
+                      WeekLabel(change.week) + job.emphasisOff + RateFigures(change));
         } else {
             PrintText(Margin(22) + job.underlineOn + " YEAR " + y1 + ": " + job.underlineOff + LineEnd());
-            PrintText(Margin(22) + " 1   " + job.emphasisOn + NextYearWeek1Date() + job.emphasisOff +
-                      RateFigures(monthly, rate));
+            PrintText(Margin(22) + " 1   " + job.emphasisOn + results.nextYearWeek1Label + job.emphasisOff +
+                      RateFigures(change));
         }
         line += needed;
     }
@@ -206,8 +198,9 @@ void PrintIncomeRequirements() {
     printJob.pageNumber = 2;
     SendIncomeHeader();
     SendIncomeTitle();
-    SendRequirements();
-    if (job.printGo) SendRateChanges();
+    const BudgetResults results = OpenBudgetResults();
+    SendRequirements(results);
+    if (job.printGo) SendRateChanges(results);
     PrintText(job.ff);
     ClearBottomLine();
 }

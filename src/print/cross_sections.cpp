@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
+#include "calc/results.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "print/layout.h"
@@ -64,14 +66,14 @@ void SendNewPage() {
 }
 
 // "JAN  3" reads "JAN 3" in a week heading.
-std::string WeekHeaderText(int week) {
-    std::string label = budget.weekTable[static_cast<size_t>(week)].label;
+std::string WeekHeaderText(const WeekResult& week) {
+    std::string label = week.label;
     if (label.size() > 4 && label[4] == ' ') label.erase(4, 1);
     return label;
 }
 
-void SendWeekHeader(int week, int64_t total, std::string_view extra) {
-    const std::string nw = Digits(week);
+void SendWeekHeader(const WeekResult& week, int64_t total, std::string_view extra) {
+    const std::string nw = Digits(week.week);
     const std::string l = WeekHeaderText(week);
     const std::string m = WideMoneyText(total);
     const int free = 32 - static_cast<int>(m.size() + nw.size() + l.size() + extra.size());
@@ -85,12 +87,13 @@ void SendWeekHeader(int week, int64_t total, std::string_view extra) {
     }
 }
 
-CrossSectionRow RowOfEntry(const CrossSectionEntry& entry) {
+// The purpose is made printable in the budget's own item, as every printout trims it.
+CrossSectionRow RowOfEntry(const BudgetResults& results, const DueItem& entry) {
     ExpenseItem& item = budget.items[static_cast<size_t>(entry.kind)][static_cast<size_t>(entry.slot)];
     CrossSectionRow row;
     if (entry.kind == TERM) {
-        if (item.firstWeek > 0) row.began = budget.weekTable[static_cast<size_t>(item.firstWeek)].label;
-        if (item.lastWeek > 0) row.ends = budget.weekTable[static_cast<size_t>(item.lastWeek)].label;
+        if (item.firstWeek > 0) row.began = results.Week(item.firstWeek).label;
+        if (item.lastWeek > 0) row.ends = results.Week(item.lastWeek).label;
     }
     row.purpose = LeftAligned(PrintableField(item.purpose), 13);
     row.quantity = item.quantity;
@@ -119,10 +122,10 @@ std::vector<int> PartSizes(int n) {
     return sizes;
 }
 
-void SendWeekWithItems(int week, int64_t total) {
+void SendWeekWithItems(const BudgetResults& results, const WeekResult& week, int64_t total) {
     ShowStep(" Seeking expenses for targeted week.          ");
-    const int n = FindItemsDueInWeek(week, job.weekCount);
-    SortCrossSection(n);
+    ShowItemSearch(results, week.week);
+    const int n = static_cast<int>(week.due.size());
     ShowStep(" Sending CROSS-SECTION HEADERS to the printer.");
     std::vector<int> sizes{n};
     if (n + job.lineCount > kLastCountedLine) {
@@ -143,8 +146,8 @@ void SendWeekWithItems(int week, int64_t total) {
         if (!job.printGo) return;
         ShowStep(" ASSEMBLING CROSS-SECTION DATA.               ");
         std::vector<CrossSectionRow> rows;
-        for (int i = 0; i < sizes[p] && done < budget.crossSectionList.size(); ++i) {
-            rows.push_back(RowOfEntry(budget.crossSectionList[done++]));
+        for (int i = 0; i < sizes[p] && done < week.due.size(); ++i) {
+            rows.push_back(RowOfEntry(results, week.due[done++]));
         }
         ShowStep(" Sending CROSS-SECTION DATA to the printer.   ");
         for (const CrossSectionRow& row : rows) SendRow(row);
@@ -158,12 +161,14 @@ void SendWeekWithItems(int week, int64_t total) {
 }
 
 void SendWeeks(const std::vector<bool>& selected, bool some) {
+    const BudgetResults results = OpenBudgetResults();
     bool leftOut = false;
-    for (int week = 1; week <= job.weekCount && job.printGo; ++week) {
-        if (!selected[static_cast<size_t>(week)]) continue;
-        const int64_t total = RoundedCents(budget.weekTable[static_cast<size_t>(week)].expenses);
+    for (int w = 1; w <= results.weeks && job.printGo; ++w) {
+        if (!selected[static_cast<size_t>(w)]) continue;
+        const WeekResult& week = results.Week(w);
+        const int64_t total = week.expensesCents;
         if (total != 0) {
-            SendWeekWithItems(week, total);
+            SendWeekWithItems(results, week, total);
         } else if (some) {
             if (job.lineCount > kLastCountedLine) SendNewPage();
             SendWeekHeader(week, total, "");

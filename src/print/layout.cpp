@@ -1,6 +1,6 @@
 #include "print/layout.h"
 
-#include "calc/cross_section.h"
+#include "calc/results.h"
 #include "model/model.h"
 #include "dates/basis.h"
 #include "print/print_job.h"

@@ -2,7 +2,7 @@
 // budget source information (every recurring and term item the budget was computed from).
 #include <string>
 
-#include "calc/cross_section.h"
+#include "calc/results.h"
 #include "model/model.h"
 #include "items/sort.h"
 #include "platform/platform.h"
@@ -25,15 +25,14 @@ std::string FileAndPageLine(std::string_view pageWord) {
            Blanks(18) + job.emphasisOn + job.printDate + job.emphasisOff + LineEnd();
 }
 
-void SendWeek(int week, int progressColumn) {
-    const WeekRecord& record = budget.weekTable[static_cast<size_t>(week)];
-    const int64_t begin = RoundedCents(record.beginBalance);
-    const int64_t expenses = RoundedCents(record.expenses);
-    const int64_t end = RoundedCents(record.endBalance);
-    const int64_t income = end + expenses - begin;
+void SendWeek(const WeekResult& week, int progressColumn) {
+    const int64_t begin = week.beginCents;
+    const int64_t expenses = week.expensesCents;
+    const int64_t end = week.endCents;
+    const int64_t income = week.rowIncome;
     UseColours(Role::Message);
-    WriteAt(25, progressColumn, " " + Digits(week) + " ");
-    std::string line = Margin(12) + RightAligned(Digits(week), 2) + "   " + job.emphasisOn + record.label +
+    WriteAt(25, progressColumn, " " + Digits(week.week) + " ");
+    std::string line = Margin(12) + RightAligned(Digits(week.week), 2) + "   " + job.emphasisOn + week.label +
                        Amount(static_cast<double>(begin), 12) + job.emphasisOff +
                        Amount(static_cast<double>(expenses), 12) + Amount(static_cast<double>(income), 11);
     if (end == 0) {
@@ -131,7 +130,8 @@ void PrintWeeklyBudget() {
               UpperCase(job.printName) + "." + Blanks(h - h / 2) + job.underlineOff + job.emphasisOff + LineEnd());
     PrintText(Margin(10) + " WEEK " + job.underlineOn + job.emphasisOn + " BEGINS      BegBal " + job.emphasisOff +
               job.underlineOff + "   Expenses     Income     End Bal" + LineEnd());
-    for (int week = 1; week <= job.weekCount; ++week) SendWeek(week, progressColumn);
+    const BudgetResults results = OpenBudgetResults();
+    for (int week = 1; week <= results.weeks; ++week) SendWeek(results.Week(week), progressColumn);
     PrintText(Margin(10) + " NOTE: One-cent rounding errors are not cumulative." + job.cr + job.ff);
     ClearBottomLine();
 }

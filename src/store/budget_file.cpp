@@ -128,7 +128,7 @@ bool ReadsDamaged(const ParsedBudgetFile& parsed) { return parsed.truncated || p
 
 bool ReadsWholeAsSaved(const std::vector<uint8_t>& bytes) {
     const ParsedBudgetFile parsed = ParseBudgetFile(bytes);
-    const int16_t state = parsed.image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    const int16_t state = SavedStateFor(!parsed.image.items.empty());
     // Packing what was read again gives the bytes back only when nothing was passed over.
     return !ReadsDamaged(parsed) && parsed.image.header.state == state && BudgetFileBytes(parsed.image) == bytes;
 }
@@ -192,7 +192,7 @@ BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header) {
 
 BudgetFileImage ImageToSave(const BudgetFileHeader& header) {
     BudgetFileImage image = ImageOfOpenBudget(header);
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
+    image.header.state = SavedStateFor(!image.items.empty());
     return image;
 }
 
@@ -216,10 +216,19 @@ int SetAsideChangedElsewhere(std::string_view fileName, std::string& aside) {
     const std::string path = BudgetFilePath(fileName);
     const FileSignature now = SignatureOfFile(path);
     if (!now.present || SameContents(now, budgetFile.known)) return kFileOk;
+    return KeepVersionAside(fileName, aside);
+}
+
+std::string NextConflictPath(std::string_view fileName) {
     int number = 1;
     while (EntryExists(ConflictPath(fileName, number)) == kFileOk) ++number;
-    const int code = CopyFileKeepingTime(path, ConflictPath(fileName, number));
-    if (code == kFileOk) aside = ConflictPath(fileName, number);
+    return ConflictPath(fileName, number);
+}
+
+int KeepVersionAside(std::string_view fileName, std::string& aside) {
+    const std::string target = NextConflictPath(fileName);
+    const int code = CopyFileKeepingTime(BudgetFilePath(fileName), target);
+    if (code == kFileOk) aside = target;
     return code;
 }
 
@@ -243,7 +252,7 @@ std::array<int, kItemKinds> LoadItemsOfImage(const BudgetFileImage& image) {
         if (LoadItem(kind, ItemOfRecord(record))) ++loaded[static_cast<size_t>(kind)];
     }
     EndItemLoad();
-    budget.state = budget.itemCount > 0 ? kStateSavedWithItems : kStateSavedEmpty;
+    budget.state = SavedStateFor(budget.itemCount > 0);
     return loaded;
 }
 

@@ -111,6 +111,10 @@ int SetAsideChangedElsewhere(std::string_view fileName, std::string& aside);
 // After this program wrote the file: what it holds now.
 void NoteBudgetFileWritten(std::string_view fileName, const std::vector<uint8_t>& bytes);
 std::string ConflictPath(std::string_view fileName, int number);
+// The first of NAME.CONFLICT, NAME.CONFLICT2, ... that is free.
+std::string NextConflictPath(std::string_view fileName);
+// Copies the budget file as it is now to NextConflictPath; `aside` is the copy's path.
+int KeepVersionAside(std::string_view fileName, std::string& aside);
 
 // budgetDirectory + the file name, and its backup: backupDirectory + the name up to
 // and including its "." + "BAK".

@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/registry.h"
 #include "user/identification.h"
 #include "util/fileutil.h"
@@ -33,6 +34,7 @@ bool RemoveTheBudget(int column) {
     const bool fileDeleted = DeleteFile(path) == kFileOk;
     const std::string backup = Path(run.backupDirectory, TrimRight(name) + ".BAK");
     if (DeleteFile(backup) == kFileOk) WriteAt(row++, column, "Deleting file " + backup);
+    if (fileDeleted) ForgetPaySchedule(TrimRight(name));
     if (fileDeleted) {
         UseColours(Role::Emphasis);
         WriteAt(row++, column, "File " + budget.fileName + " has been deleted.");

@@ -7,6 +7,7 @@
 #include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
+#include "store/shared_folder.h"
 #include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/screen.h"
@@ -20,6 +21,22 @@ namespace {
 const std::string kRecoverySuffix = ".REC";
 const std::string kDeclinedSuffix = ".DECLINED";
 constexpr int kQuestionRow = 11;
+// The trailer: machine name (blank-padded), whether the origin is known ('1' or '0'),
+// its size and hash (little-endian), and the mark, whose last byte ('1') no budget file
+// ends with (a record ends with its kind letter).
+constexpr size_t kMachineBytes = 40;
+constexpr std::string_view kTrailerMark = "ZBKEPT01";
+constexpr size_t kTrailerBytes = kMachineBytes + 1 + 8 + 8 + kTrailerMark.size();
+
+void PutNumber(std::vector<uint8_t>& bytes, uint64_t value) {
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t NumberAt(const uint8_t* bytes) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
 
 // "ABC2027D.BGT" -> "ABC2027D".
 std::string BudgetName(std::string_view fileName) {
@@ -44,22 +61,38 @@ std::string KeptBudgetName(const std::string& entry, const std::string& suffix) 
     return name.size() <= 8 && BudgetNameIsSafe(name) ? name : std::string();
 }
 
-void RemoveDeclinedFiles(const std::vector<std::string>& entries) {
-    for (const std::string& entry : entries) {
-        const std::string name = KeptBudgetName(entry, kDeclinedSuffix);
-        const std::string path = Path(run.budgetDirectory, entry);
-        if (!name.empty() && (!IsDirectory(path) || IsSymbolicLink(path))) RemoveFile(path);
+// The same for a sync tool's copy of one that two machines wrote at once
+// (ABC2027D.sync-conflict-....REC): the other machine's kept changes took the name.
+std::string KeptNameOrCopy(const std::string& entry) {
+    if (std::string name = KeptBudgetName(entry, kRecoverySuffix); !name.empty()) return name;
+    std::string base;
+    return ConflictCopyBase(entry, kRecoverySuffix, base) && BudgetNameIsSafe(base) ? base : std::string();
+}
+
+// Sets a kept file aside as NAME.DECLINED, which stays until the user removes it: the
+// user's data, never replaced by a later one (that one is NAME.2.DECLINED, and so on).
+// Returns the name it now has.
+std::string SetAside(const std::string& path, const std::string& name) {
+    std::string aside = DeclinedRecoveryPath(name);
+    for (int number = 2; EntryExists(aside) == kFileOk && number <= 999; ++number) {
+        aside = Path(run.budgetDirectory, name + "." + std::to_string(number) + kDeclinedSuffix);
     }
+    RenameEntry(path, aside);
+    return aside;
 }
 
 void ClearQuestion() {
     UseColours(Role::Text);
-    WriteAt(kQuestionRow, 1, std::string(kScreenColumns, ' '));
-    WriteAt(kQuestionRow + 1, 1, std::string(kScreenColumns, ' '));
+    for (int row = kQuestionRow; row <= kQuestionRow + 2; ++row) WriteAt(row, 1, std::string(kScreenColumns, ' '));
 }
 
-// Asks about one kept file: its first sentence on one row, the question below it.
-bool AskToRestore(const std::string& name, const std::string& path) {
+void WriteCentred(int row, const std::string& text) {
+    WriteAt(row, std::max(1, static_cast<int>(kScreenColumns - text.size()) / 2 + 1), text.substr(0, kScreenColumns));
+}
+
+// Asks about one kept file: its first sentence on one row, the question below it, and
+// between them, when the budget file changed since, where that version will be kept.
+bool AskToRestore(const std::string& name, const std::string& path, const std::string& aside) {
     int64_t nanoseconds = 0;
     FileModificationTime(path, nanoseconds);
     const std::string question = KeptChangesQuestion(name, LocalDateTimeOf(nanoseconds));
@@ -67,18 +100,24 @@ bool AskToRestore(const std::string& name, const std::string& path) {
     const std::string told = question.substr(0, split), asked = question.substr(split + 1) + " ";
     ClearQuestion();
     UseColours(Role::Prompt);
-    WriteAt(kQuestionRow, static_cast<int>(kScreenColumns - told.size()) / 2 + 1, told);
-    WriteAt(kQuestionRow + 1, static_cast<int>(kScreenColumns - asked.size()) / 2 + 1, asked);
+    int row = kQuestionRow;
+    WriteCentred(row++, told);
+    if (!aside.empty()) WriteCentred(row++, ChangedSinceLine(name, aside));
+    WriteAt(row, static_cast<int>(kScreenColumns - asked.size()) / 2 + 1, asked);
     const bool restore = AskYesNo();
     ClearQuestion();
     return restore;
 }
 
 // Puts the bytes that were checked in place of the budget file (never the entry itself,
-// which could have been changed since), then removes the kept file.
-void Restore(const std::string& path, const std::string& budgetPath, const std::vector<uint8_t>& bytes) {
+// which could have been changed since), then removes the kept file. A budget file that
+// changed since the changes began is first kept aside, so that neither version is lost.
+void Restore(const std::string& path, const std::string& name, const std::vector<uint8_t>& bytes, bool keepAside) {
+    const std::string budgetPath = BudgetFilePath(name + ".BGT");
+    std::string aside;
     for (;;) {
-        if (ReplaceFile(budgetPath, bytes) == kFileOk) {
+        const bool keptAside = !keepAside || !aside.empty() || KeepVersionAside(name + ".BGT", aside) == kFileOk;
+        if (keptAside && ReplaceFile(budgetPath, bytes) == kFileOk) {
             RemoveFile(path);
             return;
         }
@@ -92,18 +131,25 @@ void Restore(const std::string& path, const std::string& budgetPath, const std::
 // Why a kept file cannot be offered: empty when it can. Only a plain file that reads
 // whole as a save writes it, of a budget the registry lists, is put over a budget file.
 std::string WhyNotOffered(const std::string& name, const std::string& path, const std::vector<std::string>& listed,
-                          std::vector<uint8_t>& bytes) {
+                          const KeptChanges& kept, bool read) {
     if (IsSymbolicLink(path)) return path + " is a link";
     if (!IsRegularFile(path)) return path + " is not a plain file";
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) return name + " is not in the registry";
-    if (ReadWholeFile(path, bytes) != kFileOk) return path + " cannot be read";
-    if (!ReadsWholeAsSaved(bytes)) return path + " is damaged";
+    if (!read) return path + " cannot be read";
+    if (!ReadsWholeAsSaved(kept.budgetBytes)) return path + " is damaged";
     return "";
 }
 
-void TellSetAside(const std::string& name, const std::string& why) {
+// True when the budget file no longer holds what it held when the changes began.
+bool ChangedSince(const std::string& name, const KeptChanges& kept) {
+    if (!kept.madeFrom.present) return false;
+    const FileSignature now = SignatureOfFile(BudgetFilePath(name + ".BGT"));
+    return now.present && !SameContents(now, kept.madeFrom);
+}
+
+void TellSetAside(const std::string& name, const std::string& why, const std::string& aside) {
     const std::string told = "Kept changes of " + name + " not offered: " + why + ".";
-    const std::string next = "They are set aside as " + DeclinedRecoveryPath(name) + ". Press any key.";
+    const std::string next = "They are set aside as " + aside + ". Press any key.";
     ClearQuestion();
     UseColours(Role::Warning);
     Beep();
@@ -124,6 +170,59 @@ std::string DeclinedRecoveryPath(std::string_view budgetFileName) {
     return Path(run.budgetDirectory, BudgetName(budgetFileName) + kDeclinedSuffix);
 }
 
+std::vector<uint8_t> KeptChangesBytes(const KeptChanges& kept) {
+    std::vector<uint8_t> bytes = kept.budgetBytes;
+    std::string machine = kept.machine.substr(0, kMachineBytes);
+    machine.resize(kMachineBytes, ' ');
+    bytes.insert(bytes.end(), machine.begin(), machine.end());
+    bytes.push_back(kept.madeFrom.present ? '1' : '0');
+    PutNumber(bytes, static_cast<uint64_t>(kept.madeFrom.present ? kept.madeFrom.size : 0));
+    PutNumber(bytes, kept.madeFrom.present ? kept.madeFrom.hash : 0);
+    bytes.insert(bytes.end(), kTrailerMark.begin(), kTrailerMark.end());
+    return bytes;
+}
+
+KeptChanges ReadKeptChanges(const std::vector<uint8_t>& bytes) {
+    KeptChanges kept;
+    const bool marked = bytes.size() >= kTrailerBytes &&
+                        std::equal(kTrailerMark.begin(), kTrailerMark.end(), bytes.end() - kTrailerMark.size());
+    if (!marked) {
+        kept.budgetBytes = bytes;
+        return kept;
+    }
+    const size_t start = bytes.size() - kTrailerBytes;
+    kept.marked = true;
+    kept.budgetBytes.assign(bytes.begin(), bytes.begin() + static_cast<long>(start));
+    kept.machine = TrimRight(std::string(bytes.begin() + static_cast<long>(start),
+                                         bytes.begin() + static_cast<long>(start + kMachineBytes)));
+    if (bytes[start + kMachineBytes] == '1') {
+        kept.madeFrom.present = true;
+        kept.madeFrom.size = static_cast<int64_t>(NumberAt(&bytes[start + kMachineBytes + 1]));
+        kept.madeFrom.hash = NumberAt(&bytes[start + kMachineBytes + 9]);
+    }
+    return kept;
+}
+
+bool KeptHere(const KeptChanges& kept) {
+    return !kept.marked || kept.machine == TrimRight(MachineName().substr(0, kMachineBytes));
+}
+
+bool KeptChangesWaitHere(std::string_view budgetFileName) {
+    const auto waits = [](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        if (EntryExists(path) != kFileOk) return false;
+        return !IsRegularFile(path) || ReadWholeFile(path, bytes) != kFileOk || KeptHere(ReadKeptChanges(bytes));
+    };
+    if (waits(RecoveryPath(budgetFileName))) return true;
+    std::vector<std::string> entries;
+    const std::string directory = TrimRight(run.budgetDirectory);
+    if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return false;
+    const std::string name = BudgetName(budgetFileName);
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return entry != name + kRecoverySuffix && KeptNameOrCopy(entry) == name && waits(Path(run.budgetDirectory, entry));
+    });
+}
+
 bool HasUnsavedChanges() { return StateChangedSinceFiled(budget.state); }
 
 bool KeepUnsavedChanges() {
@@ -131,8 +230,12 @@ bool KeepUnsavedChanges() {
     if (!HasUnsavedChanges() || budget.isSample || IsSampleName(fileName)) return false;
     if (!BudgetNameIsSafe(BudgetName(fileName))) return false;
     BudgetFileImage image = ImageOfOpenBudget(HeaderForRewrite(BudgetFilePath(fileName), fileName));
-    image.header.state = image.items.empty() ? kStateSavedEmpty : kStateSavedWithItems;
-    return ReplaceFile(RecoveryPath(fileName), BudgetFileBytes(image)) == kFileOk;
+    image.header.state = SavedStateFor(!image.items.empty());
+    KeptChanges kept;
+    kept.budgetBytes = BudgetFileBytes(image);
+    kept.machine = MachineName();
+    kept.madeFrom = budgetFile.known;
+    return ReplaceFile(RecoveryPath(fileName), KeptChangesBytes(kept)) == kFileOk;
 }
 
 std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime& when) {
@@ -143,26 +246,33 @@ std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime
            " were kept. Restore them? (Y/N)";
 }
 
+std::string ChangedSinceLine(std::string_view budgetName, const std::string& aside) {
+    return std::string(budgetName) + " changed since: restoring keeps that one as " + aside + ".";
+}
+
 void OfferKeptChanges() {
     std::vector<std::string> entries;
     const std::string directory = TrimRight(run.budgetDirectory);
     if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return;
-    RemoveDeclinedFiles(entries);
     std::vector<std::string> listed;
     // Without a registry nothing can be checked: the kept files wait for a start that has one.
     if (!ListedNames(listed)) return;
     for (const std::string& entry : entries) {
-        const std::string name = KeptBudgetName(entry, kRecoverySuffix);
+        const std::string name = KeptNameOrCopy(entry);
         const std::string path = Path(run.budgetDirectory, entry);
         if (name.empty() || (IsDirectory(path) && !IsSymbolicLink(path))) continue;
         std::vector<uint8_t> bytes;
-        if (const std::string why = WhyNotOffered(name, path, listed, bytes); !why.empty()) {
-            RenameEntry(path, DeclinedRecoveryPath(name));
-            TellSetAside(name, why);
-        } else if (AskToRestore(name, path)) {
-            Restore(path, BudgetFilePath(name + ".BGT"), bytes);
+        const bool read = IsRegularFile(path) && !IsSymbolicLink(path) && ReadWholeFile(path, bytes) == kFileOk;
+        const KeptChanges kept = ReadKeptChanges(bytes);
+        // Another machine's changes wait for that machine, untouched.
+        if (read && !KeptHere(kept)) continue;
+        const bool changedSince = ChangedSince(name, kept);
+        if (const std::string why = WhyNotOffered(name, path, listed, kept, read); !why.empty()) {
+            TellSetAside(name, why, SetAside(path, name));
+        } else if (AskToRestore(name, path, changedSince ? NextConflictPath(name + ".BGT") : "")) {
+            Restore(path, name, kept.budgetBytes, changedSince);
         } else {
-            RenameEntry(path, DeclinedRecoveryPath(name));
+            SetAside(path, name);
         }
     }
 }

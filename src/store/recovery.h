@@ -2,21 +2,44 @@
 // termination, a closed terminal). The open budget is written in the budget file layout,
 // atomically, to a recovery file beside its budget file (BUDGETS/ABC2027D.REC); the next
 // start offers it back. Yes puts it in place of the budget file; No renames it to
-// ABC2027D.DECLINED, which stays through that run and is removed at the start after.
+// ABC2027D.DECLINED, the user's data set aside, which stays until the user removes it
+// (a later one of the same budget is ABC2027D.2.DECLINED).
 // Only a budget that has its file is kept, and never the sample, which every run puts
 // back as it was.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/system/files.h"
 
 namespace zb {
 
 // The recovery file and the declined one of a budget file name ("ABC2027D.BGT").
 std::string RecoveryPath(std::string_view budgetFileName);
 std::string DeclinedRecoveryPath(std::string_view budgetFileName);
+
+// A recovery file holds the bytes a save would write, then a trailer saying which
+// machine kept them (kept changes belong to it alone: a data directory shared with
+// another machine carries them there, where they are neither offered nor in the way)
+// and what the budget file held when the changes began (so that a restore over a
+// budget changed since first keeps that version as NAME.CONFLICT). A file without the
+// trailer is taken as this machine's, of unknown origin.
+struct KeptChanges {
+    std::vector<uint8_t> budgetBytes;  // what a restore puts in place of the budget file
+    bool marked = false;               // the trailer was there
+    std::string machine;               // as MachineName gave it, cut to 40 characters
+    FileSignature madeFrom;            // not present when nothing was read or saved
+};
+std::vector<uint8_t> KeptChangesBytes(const KeptChanges& kept);
+KeptChanges ReadKeptChanges(const std::vector<uint8_t>& bytes);
+// True when the recovery file belongs to this machine (or says nothing of its machine).
+bool KeptHere(const KeptChanges& kept);
+// True when a recovery file of the budget waits here to be offered: one of this
+// machine's, or one that cannot be read to tell.
+bool KeptChangesWaitHere(std::string_view budgetFileName);
 
 // The open budget has changes that a save would write.
 bool HasUnsavedChanges();
@@ -27,9 +50,11 @@ bool KeepUnsavedChanges();
 
 // "Unsaved changes to ABC2027D from 12-24-2026 01:40 were kept. Restore them? (Y/N)"
 std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime& when);
+// The line shown between them when the budget file changed since the changes began:
+// "ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."
+std::string ChangedSinceLine(std::string_view budgetName, const std::string& aside);
 
-// At start-up, with the run lock held: removes recovery files declined in an earlier
-// run, then asks about each kept one.
+// At start-up, with the run lock held: asks about each kept file.
 void OfferKeptChanges();
 
 }  // namespace zb

@@ -230,14 +230,17 @@ std::vector<std::string> ReadRegistryEntries() {
     return names;
 }
 
+std::vector<std::string> RegistryNamesIn(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> names;
+    for (const std::string& name : NamesIn(bytes)) names.push_back(TrimRight(name));
+    return names;
+}
+
 bool ListedNames(std::vector<std::string>& names) {
     names.clear();
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(RegistryPath(), bytes) != kFileOk) return false;
-    for (int i = 0; i < NamesListed(bytes); ++i) {
-        const auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
-        names.push_back(TrimRight(std::string(start, start + kRegistryNameBytes)));
-    }
+    names = RegistryNamesIn(bytes);
     return true;
 }
 
@@ -258,6 +261,28 @@ bool AppendRegistryEntry(std::string_view name) {
     registry.fileCount = listed + 1;
     BackupRegistry();
     return true;
+}
+
+bool AppendUnlistedEntries(const std::vector<std::string>& names) {
+    std::vector<uint8_t> bytes;
+    if (ReadRegistryFile(bytes) != kFileOk) return false;
+    PadHeader(bytes);
+    const std::vector<std::string> listed = NamesIn(bytes);
+    int count = static_cast<int>(listed.size());
+    for (const std::string& name : names) {
+        const std::string entry = EightCharacters(name);
+        if (std::find(listed.begin(), listed.end(), entry) != listed.end() || count >= kMaxCount) continue;
+        bytes.insert(bytes.begin() + kRegistryHeaderBytes + count * kRegistryNameBytes, entry.begin(), entry.end());
+        ++count;
+    }
+    if (count == static_cast<int>(listed.size())) return true;
+    SetCount(bytes, count);
+    if (ReplaceFile(RegistryPath(), bytes) != kFileOk) return false;
+    NoteRegistry(bytes);
+    KeepHeader(bytes);
+    registry.registryCount = count;
+    registry.fileCount = count;
+    return CopyFileKeepingTime(RegistryPath(), RegistryBackupPath()) == kFileOk;
 }
 
 bool RemoveRegistryEntry(std::string_view name) {

@@ -68,6 +68,12 @@ bool ListedNames(std::vector<std::string>& names);
 // Appends an eight-character name (cut or blank-padded), updates the count and
 // backs the registry up. False when the registry could not be changed.
 bool AppendRegistryEntry(std::string_view name);
+// The names a registry file's bytes list (trailing blanks removed), as ListedNames reads them.
+std::vector<std::string> RegistryNamesIn(const std::vector<uint8_t>& bytes);
+// Appends the names the registry does not list yet, in one atomic write with its backup,
+// without any prompt (a start-up step and the subcommands use it before anything else
+// is asked). False when the registry could not be read or written.
+bool AppendUnlistedEntries(const std::vector<std::string>& names);
 // Removes the first entry equal to the eight-character name; true when removed.
 // Shows the not-found notice itself. The caller then lowers fileCount.
 bool RemoveRegistryEntry(std::string_view name);

@@ -1,6 +1,6 @@
 #include "util/colours.h"
 
-#include <array>
+#include <iterator>
 #include <cstddef>
 
 #include "platform/platform.h"
@@ -11,77 +11,88 @@ namespace zb {
 namespace {
 
 struct RoleColours {
+    Role role;
     int monoForeground, monoBackground;
     int colourForeground, colourBackground;
 };
 
-// By role, in the order of Role: monochrome foreground and background, then colour.
-constexpr std::array<RoleColours, 63> kRoles = {{
-    {7, 0, 7, 0},  // Text
-    {11, 0, 11, 0},  // Message
-    {14, 0, 14, 0},  // Prompt
-    {15, 0, 15, 0},  // Emphasis
-    {12, 0, 12, 0},  // Warning
-    {13, 0, 13, 0},  // Fault
-    {0, 7, 0, 7},  // Label
-    {0, 0, 0, 0},  // Erase
-    {30, 0, 30, 0},  // WaitMark
-    {0, 7, 8, 7},  // TitleBar
-    {6, 0, 6, 0},  // LogoEmblem
-    {13, 0, 13, 0},  // LogoLetters
-    {0, 7, 13, 6},  // Greeting
-    {0, 7, 11, 1},  // MenuFrame
-    {7, 0, 14, 5},  // MenuHighlight
-    {1, kFieldBackground, 1, kFieldBackground},  // Field
-    {9, kFieldBackground, 9, kFieldBackground},  // FieldCursor
-    {11, 0, 11, 0},  // FieldLabel
-    {0, 7, 7, 1},  // FormFields
-    {0, 7, 4, 3},  // FormMask
-    {23, 0, 14, 0},  // FormNotice
-    {1, 0, 9, 0},  // FileStatus
-    {7, 0, 9, 0},  // FileName
-    {9, 0, 9, 0},  // FileBanner
-    {7, 0, 11, 1},  // SelectionFrame
-    {9, 0, 14, 5},  // NameCursor
-    {7, 0, 3, 1},  // ItemNumber
-    {15, 0, 11, 1},  // ItemField
-    {7, 0, 7, 1},  // ItemList
-    {15, 0, 11, 0},  // ItemCount
-    {0, 7, 3, 5},  // PositionNumber
-    {0, 7, 14, 5},  // PositionPurpose
-    {9, 0, 8, 1},  // ChosenNumber
-    {9, 0, 14, 1},  // ChosenPurpose
-    {1, 0, 10, 6},  // ListHeading
-    {7, 0, 11, 0},  // Hint
-    {0, 7, 10, 6},  // ActionKey
-    {31, 0, 12, 0},  // EntryNotice
-    {0, 7, 14, 3},  // NoticeBlank
-    {0, 0, 3, 3},  // KeyAreaBlank
-    {0, 7, 13, 1},  // Progress
-    {0, 0, 1, 1},  // ProgressBlank
-    {15, 0, 11, 0},  // ConfigDisplay
-    {9, 0, 10, 6},  // ViewHeading
-    {9, 0, 2, 6},  // ViewBanner
-    {7, 0, 10, 0},  // ViewCaption
-    {10, 0, 10, 0},  // ViewLabel
-    {14, 0, 14, 0},  // ZeroBalance
-    {15, 0, 0, 6},  // IncomeTitle
-    {1, 0, 0, 6},  // IncomeYear
-    {15, 0, 2, 0},  // IncomeFigure
-    {9, 0, 0, 6},  // QuarterTitle
-    {9, 0, 10, 2},  // QuarterWeek
-    {7, 0, 2, 0},  // TermWeeks
-    {9, 0, 14, 6},  // SectionTotal
-    {0, 7, 14, 6},  // MoreKey
-    {1, 0, 2, 6},  // BasisLine
-    {9, 0, 10, 6},  // BasisLongYear
-    {0, 7, 11, 5},  // PanelLegend
-    {7, 0, 13, 5},  // ChoiceSelected
-    {9, 0, 11, 5},  // ChoiceCursor
-    {9, 0, 14, 5},  // WeekCursor
-    {1, 0, 11, 5},  // WeekSelected
-}};
-static_assert(kRoles.size() == static_cast<size_t>(Role::WeekSelected) + 1, "a row for every role");
+// Each role with its monochrome foreground and background, then its colour ones, in the
+// order of Role (checked below, so a new role without its row does not compile).
+constexpr RoleColours kRoles[] = {
+    {Role::Text, 7, 0, 7, 0},
+    {Role::Message, 11, 0, 11, 0},
+    {Role::Prompt, 14, 0, 14, 0},
+    {Role::Emphasis, 15, 0, 15, 0},
+    {Role::Warning, 12, 0, 12, 0},
+    {Role::Fault, 13, 0, 13, 0},
+    {Role::Label, 0, 7, 0, 7},
+    {Role::Erase, 0, 0, 0, 0},
+    {Role::WaitMark, 30, 0, 30, 0},
+    {Role::TitleBar, 0, 7, 8, 7},
+    {Role::LogoEmblem, 6, 0, 6, 0},
+    {Role::LogoLetters, 13, 0, 13, 0},
+    {Role::Greeting, 0, 7, 13, 6},
+    {Role::MenuFrame, 0, 7, 11, 1},
+    {Role::MenuHighlight, 7, 0, 14, 5},
+    {Role::Field, 1, kFieldBackground, 1, kFieldBackground},
+    {Role::FieldCursor, 9, kFieldBackground, 9, kFieldBackground},
+    {Role::FieldLabel, 11, 0, 11, 0},
+    {Role::FormFields, 0, 7, 7, 1},
+    {Role::FormMask, 0, 7, 4, 3},
+    {Role::FormNotice, 23, 0, 14, 0},
+    {Role::FileStatus, 1, 0, 9, 0},
+    {Role::FileName, 7, 0, 9, 0},
+    {Role::FileBanner, 9, 0, 9, 0},
+    {Role::SelectionFrame, 7, 0, 11, 1},
+    {Role::NameCursor, 9, 0, 14, 5},
+    {Role::ItemNumber, 7, 0, 3, 1},
+    {Role::ItemField, 15, 0, 11, 1},
+    {Role::ItemList, 7, 0, 7, 1},
+    {Role::ItemCount, 15, 0, 11, 0},
+    {Role::PositionNumber, 0, 7, 3, 5},
+    {Role::PositionPurpose, 0, 7, 14, 5},
+    {Role::ChosenNumber, 9, 0, 8, 1},
+    {Role::ChosenPurpose, 9, 0, 14, 1},
+    {Role::ListHeading, 1, 0, 10, 6},
+    {Role::Hint, 7, 0, 11, 0},
+    {Role::ActionKey, 0, 7, 10, 6},
+    {Role::EntryNotice, 31, 0, 12, 0},
+    {Role::NoticeBlank, 0, 7, 14, 3},
+    {Role::KeyAreaBlank, 0, 0, 3, 3},
+    {Role::Progress, 0, 7, 13, 1},
+    {Role::ProgressBlank, 0, 0, 1, 1},
+    {Role::ConfigDisplay, 15, 0, 11, 0},
+    {Role::ViewHeading, 9, 0, 10, 6},
+    {Role::ViewBanner, 9, 0, 2, 6},
+    {Role::ViewCaption, 7, 0, 10, 0},
+    {Role::ViewLabel, 10, 0, 10, 0},
+    {Role::ZeroBalance, 14, 0, 14, 0},
+    {Role::IncomeTitle, 15, 0, 0, 6},
+    {Role::IncomeYear, 1, 0, 0, 6},
+    {Role::IncomeFigure, 15, 0, 2, 0},
+    {Role::QuarterTitle, 9, 0, 0, 6},
+    {Role::QuarterWeek, 9, 0, 10, 2},
+    {Role::TermWeeks, 7, 0, 2, 0},
+    {Role::SectionTotal, 9, 0, 14, 6},
+    {Role::MoreKey, 0, 7, 14, 6},
+    {Role::BasisLine, 1, 0, 2, 6},
+    {Role::BasisLongYear, 9, 0, 10, 6},
+    {Role::PanelLegend, 0, 7, 11, 5},
+    {Role::ChoiceSelected, 7, 0, 13, 5},
+    {Role::ChoiceCursor, 9, 0, 11, 5},
+    {Role::WeekCursor, 9, 0, 14, 5},
+    {Role::WeekSelected, 1, 0, 11, 5},
+};
+constexpr size_t kRoleCount = static_cast<size_t>(Role::Count);
+
+constexpr bool EveryRoleInItsRow() {
+    if (std::size(kRoles) != kRoleCount) return false;
+    for (size_t i = 0; i < kRoleCount; ++i) {
+        if (kRoles[i].role != static_cast<Role>(i)) return false;
+    }
+    return true;
+}
+static_assert(EveryRoleInItsRow(), "the table has one row for every role, in the order of Role");
 
 }  // namespace
 

@@ -80,6 +80,8 @@ enum class Role {
     ChoiceCursor,   // the printer choice under the cursor
     WeekCursor,     // the week under the cursor of the week selection
     WeekSelected,   // a selected week
+    // A new role goes above: its colours are a row of the table in colours.cpp.
+    Count           // the number of roles, not a role
 };
 
 // The field background setting stands in the table for its value.

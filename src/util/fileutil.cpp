@@ -60,7 +60,7 @@ void RemoveLeftTemporaryFiles() {
         const std::string folder = TrimRight(*directory);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
-    for (const std::string& folder : folders) RemoveLeftTemporaries(folder);
+    for (const std::string& folder : folders) RemoveStaleTemporaries(folder);
 }
 
 }  // namespace zb

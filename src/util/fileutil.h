@@ -26,7 +26,9 @@ bool CopyWithRetry(std::string_view source, std::string_view destination);
 std::string FileFailureText(std::string_view what, const std::string& path, int code);
 
 // Removes the temporary files that writes interrupted by a crash or a kill left in the
-// program's four folders. Only for the copy that holds the run lock.
+// program's four folders, once they are an hour old: a younger one may be the write of
+// a program still at work, here or on another machine whose files a sync tool brings.
+// Only for the copy that holds the run lock.
 void RemoveLeftTemporaryFiles();
 
 }  // namespace zb

@@ -289,4 +289,17 @@ std::string PrintableText(std::string& text) {
     return out;
 }
 
+std::string WideMoneyText(int64_t cents) {
+    if (cents < 0) return "-" + WideMoneyText(-cents);
+    if (cents <= INT32_MAX) return MoneyText(static_cast<int32_t>(cents));
+    std::string digits = std::to_string(cents);
+    std::string text = "." + digits.substr(digits.size() - 2);
+    digits.erase(digits.size() - 2);
+    while (digits.size() > 3) {
+        text = "," + digits.substr(digits.size() - 3) + text;
+        digits.erase(digits.size() - 3);
+    }
+    return digits + text;
+}
+
 }  // namespace zb

@@ -31,6 +31,9 @@ void WriteFormattedAt(int row, int column, std::string_view pattern, const std::
 inline double Num(double value) { return value; }
 
 std::string MoneyText(int32_t cents);
+// The same for whole cents of any size: a negative value gets a leading "-", and values
+// beyond 32 bits keep the same grouping.
+std::string WideMoneyText(int64_t cents);
 std::string ZeroPaddedText(int width, int32_t number);
 std::string PrintableText(std::string& text);  // trims the caller's text in place
 

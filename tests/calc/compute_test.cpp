@@ -1,4 +1,5 @@
 #include "calc/compute.h"
+#include "views/result_view.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,11 @@ Outcome CliFixture::Run(const std::vector<std::string>& words, const std::string
     } else if (!input.empty()) {
         command += " <" + Quoted((h.dir / input).string());
     }
-    if (!outputTo.empty()) command += " >" + Quoted(outputTo);
+    if (outputTo == kClosedOutput) {
+        command += " >&-";
+    } else if (!outputTo.empty()) {
+        command += " >" + Quoted(outputTo);
+    }
     command += " 2>" + Quoted((h.dir / "stderr.txt").string());
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");

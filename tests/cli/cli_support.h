@@ -20,6 +20,7 @@ struct Outcome {
 };
 
 inline constexpr const char* kClosedInput = "<&-";
+inline constexpr const char* kClosedOutput = ">&-";
 
 class CliFixture {
 public:
@@ -28,7 +29,7 @@ public:
     // Runs "zbudget --data data WORDS" (each word quoted) in the fixture's directory,
     // with standard input from the named file of the directory when one is given (or
     // closed when the input is kClosedInput), and standard output to the path
-    // `outputTo` when one is given (out is empty then).
+    // `outputTo` when one is given (out is empty then; closed when it is kClosedOutput).
     Outcome Run(const std::vector<std::string>& words, const std::string& input = "",
                 const std::string& outputTo = "") const;
     std::vector<uint8_t> Bytes(const std::string& name) const { return h.ReadBytes(name); }

@@ -145,6 +145,21 @@ TEST(Manage, RenameAndDelete) {
     EXPECT_NE(f.Run({"delete", "second", "--yes"}).err.find("kept from an interrupted run"), std::string::npos);
     EXPECT_NE(f.Run({"rename", "second", "third"}).err.find("kept from an interrupted run"), std::string::npos);
     std::filesystem::remove(f.h.dir / "data/BUDGETS/SECOND.REC");
+    // So are those kept under a name a new budget would take.
+    f.Write("data/BUDGETS/THIRD.REC", "kept");
+    f.Write("items.csv", f.Run({"export", "second"}).out);
+    const auto waiting = f.Snapshot();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"copy", "second", "third"}, {"rename", "second", "third"},
+          {"import", "third", "items.csv", "--year", "2027", "--owner", "A B"}}) {
+        const Outcome refused = f.Run(words);
+        EXPECT_EQ(refused.status, 1) << words[0];
+        EXPECT_NE(refused.err.find("unsaved changes to THIRD kept from an interrupted run wait in BUDGETS/THIRD.REC"),
+                  std::string::npos)
+            << words[0] << ": " << refused.err;
+    }
+    EXPECT_EQ(f.Snapshot(), waiting);
+    std::filesystem::remove(f.h.dir / "data/BUDGETS/THIRD.REC");
 
     // Nothing changes while the program holds the data directory's lock.
     const auto held = f.Snapshot();
@@ -156,6 +171,128 @@ TEST(Manage, RenameAndDelete) {
         EXPECT_NE(refused.err.find("another copy of zbudget is working on these files"), std::string::npos);
     }
     EXPECT_EQ(f.Snapshot(), held);
+}
+
+// A delete says what it found, and never removes the last copy of a budget unseen: with
+// its file gone, the backup becomes the budget file again and nothing is deleted.
+TEST(Manage, DeleteSaysWhatWasThere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string name;
+        bool file, backup;  // what is left of the budget when it is deleted
+        int status;
+        std::string said;
+        bool listedAfter;
+    } cases[] = {
+        {"BOTH", true, true, 0, "Deleted the budget BOTH: its registry entry, BUDGETS/BOTH.BGT and its backup.\n",
+         false},
+        {"FILE", true, false, 0, "Deleted the budget FILE: its registry entry and BUDGETS/FILE.BGT (it had no backup).\n",
+         false},
+        {"NONE", false, false, 0,
+         "Deleted the budget NONE: its registry entry (BUDGETS/NONE.BGT and its backup were gone already).\n", false},
+        {"BACKUP", false, true, 1,
+         "BUDGETS/BACKUP.BGT was missing: its backup BACKUP/BACKUP.BAK, the only copy left, is BUDGETS/BACKUP.BGT "
+         "again and nothing was deleted (delete BACKUP again to delete it)",
+         true},
+    };
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const fs::path data = f.h.dir / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(f.Run({"copy", "example", c.name}).status, 0);
+        const fs::path file = data / "BUDGETS" / (c.name + ".BGT"), backup = data / "BACKUP" / (c.name + ".BAK");
+        if (!fs::exists(backup)) fs::copy_file(file, backup);
+        const std::vector<uint8_t> kept = f.Bytes("data/BACKUP/" + c.name + ".BAK");
+        if (!c.file) fs::remove(file);
+        if (!c.backup) fs::remove(backup);
+        const Outcome deleted = f.Run({"delete", c.name, "--yes"});
+        EXPECT_EQ(deleted.status, c.status) << deleted.err;
+        EXPECT_NE((c.status == 0 ? deleted.out : deleted.err).find(c.said), std::string::npos)
+            << deleted.out << deleted.err;
+        EXPECT_EQ(f.Run({"list", "--names"}).out.find(c.name + "\n") != std::string::npos, c.listedAfter);
+        if (c.listedAfter) {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/" + c.name + ".BGT"), kept);
+            EXPECT_EQ(f.Bytes("data/BACKUP/" + c.name + ".BAK"), kept);
+            EXPECT_EQ(f.Run({"delete", c.name, "--yes"}).status, 0);
+        }
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(backup));
+    }
+}
+
+// A copy, import or deletion killed between its registry change and its file change
+// leaves a budget file that the registry does not list: the next command lists it
+// again (a deletion is undone, a new budget is kept) and says so once.
+TEST(Manage, ABudgetFileLeftUnlistedByAKilledCommandIsListedAgain) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const auto registry = f.Bytes("data/REGISTRY.BGT");
+    ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    const std::string items = f.Run({"export", "first"}).out;
+    f.h.WriteBytes("data/REGISTRY.BGT", registry);  // the copy killed before the registry took it
+
+    const Outcome again = f.Run({"copy", "example", "first"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("zbudget: note: FIRST was in BUDGETS/ but not in the registry: it is listed again."),
+              std::string::npos)
+        << again.err;
+    EXPECT_NE(again.err.find("a budget named FIRST exists"), std::string::npos) << again.err;
+    EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nFIRST\n");
+    EXPECT_EQ(f.Run({"export", "first"}).out, items);
+    EXPECT_EQ(f.Bytes("data/REGISTRY.BGT"), f.Bytes("data/BACKUP/REGISTRY.BAK"));
+    EXPECT_EQ(f.Run({"delete", "first", "--yes"}).status, 0) << "the deletion knows it";
+    EXPECT_EQ(f.Run({"list", "--names"}).err, "");
+}
+
+// A rename killed at any step leaves a state the next command undoes or finishes: the
+// budget under one name, never both, its bytes and backup whole.
+TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
+    namespace fs = std::filesystem;
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    const auto file = f.Bytes("data/BUDGETS/FIRST.BGT"), backup = f.Bytes("data/BACKUP/FIRST.BAK");
+    const auto registryBefore = f.Bytes("data/REGISTRY.BGT");
+    ASSERT_EQ(f.Run({"rename", "first", "middle"}).status, 0);
+    const auto renamed = f.Bytes("data/BUDGETS/MIDDLE.BGT"), renamedBackup = f.Bytes("data/BACKUP/MIDDLE.BAK");
+    const auto registryAfter = f.Bytes("data/REGISTRY.BGT");
+    const fs::path data = f.h.dir / "data";
+    struct Case {
+        const char* step;  // where the rename was killed
+        bool registryChanged, oldFilesThere;
+        std::string listed;
+    } cases[] = {
+        {"after the copies, before the registry", false, true, "EXAMPLE\nFIRST\n"},
+        {"after the registry, before the old files went", true, true, "EXAMPLE\nMIDDLE\n"},
+        {"after the old files went, before the new ones were named", true, false, "EXAMPLE\nMIDDLE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        f.h.WriteBytes("data/REGISTRY.BGT", c.registryChanged ? registryAfter : registryBefore);
+        f.h.WriteBytes("data/BUDGETS/MIDDLE.BGT", file);  // the copies name FIRST still
+        f.h.WriteBytes("data/BACKUP/MIDDLE.BAK", backup);
+        if (c.oldFilesThere) {
+            f.h.WriteBytes("data/BUDGETS/FIRST.BGT", file);
+            f.h.WriteBytes("data/BACKUP/FIRST.BAK", backup);
+        }
+        const Outcome listed = f.Run({"list", "--names"});
+        EXPECT_EQ(listed.out, c.listed) << listed.err;
+        const bool finished = c.registryChanged;
+        EXPECT_EQ(fs::exists(data / "BUDGETS/FIRST.BGT"), !finished);
+        EXPECT_EQ(fs::exists(data / "BACKUP/FIRST.BAK"), !finished);
+        EXPECT_EQ(fs::exists(data / "BUDGETS/MIDDLE.BGT"), finished);
+        EXPECT_EQ(fs::exists(data / "BACKUP/MIDDLE.BAK"), finished);
+        if (finished) {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/MIDDLE.BGT"), renamed);
+            EXPECT_EQ(f.Bytes("data/BACKUP/MIDDLE.BAK"), renamedBackup);
+        } else {
+            EXPECT_EQ(f.Bytes("data/BUDGETS/FIRST.BGT"), file);
+            EXPECT_EQ(f.Bytes("data/BACKUP/FIRST.BAK"), backup);
+        }
+        fs::remove(data / "BUDGETS/MIDDLE.BGT");
+        fs::remove(data / "BACKUP/MIDDLE.BAK");
+    }
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
-// The manual page: well-formed roff by both formatters, and naming every subcommand and
-// every option the command line takes.
+// The manual page: well-formed roff by both formatters, and naming every subcommand,
+// every option the command line takes and every environment variable the program reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "store/budget_file.h"
+#include "store/recovery.h"
+#include "util/run_state.h"
 
 namespace zb {
 namespace {
@@ -60,6 +66,60 @@ TEST(Manual, NamesEverySubcommandAndOption) {
     EXPECT_NE(page.find("\"zbudget " ZB_VERSION "\""), std::string::npos) << "the page's version is not " ZB_VERSION;
     for (const char* launcher : {"data", "lpt1", "lpt2", "paper", "graphics", "version"}) {
         EXPECT_NE(page.find(std::string("\\-\\-") + launcher), std::string::npos) << launcher;
+    }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every name the sources read with getenv (or the graphics' Environment), and the print
+// system's own that lp and lpstat read for the "system" target, stands in ENVIRONMENT.
+TEST(Manual, NamesEveryEnvironmentVariableTheProgramReads) {
+    const std::string page = Contents(kPage);
+    const size_t start = page.find("\n.SH ENVIRONMENT\n");
+    ASSERT_NE(start, std::string::npos);
+    // The section without its font changes ("XDG_DATA_HOME\fR, \fPHOME").
+    const std::string section = std::regex_replace(page.substr(start, page.find("\n.SH ", start + 1) - start),
+                                                   std::regex(R"(\\f[A-Z])"), " ");
+    std::set<std::string> read = {"PRINTER", "LPDEST", "CUPS_SERVER"};
+    const std::regex call(R"re((?:getenv|Environment)\("([A-Z_][A-Z0-9_]*)"\))re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZB_SOURCE_DIR) + "/src")) {
+        const std::string source = Contents(entry.path().string());
+        for (std::sregex_iterator found(source.begin(), source.end(), call), end; found != end; ++found) {
+            read.insert((*found)[1]);
+        }
+    }
+    EXPECT_GT(read.size(), 6u) << "the sources' reads of the environment were not found";
+    const std::regex word("[A-Z_][A-Z0-9_]*");
+    std::set<std::string> named;
+    for (std::sregex_iterator found(section.begin(), section.end(), word), end; found != end; ++found) {
+        named.insert(found->str());
+    }
+    for (const std::string& name : read) EXPECT_TRUE(named.count(name)) << name << " is not in ENVIRONMENT";
+}
+
+// The files the program sets aside for the user to look at are named, with what they
+// are and what to do with them, in the manual and the README, by the names the program
+// gives them; and so is the privacy of a new data directory.
+TEST(Manual, TheFilesSetAsideForTheUserAreExplained) {
+    const std::string page = Contents(kPage);
+    const std::string readme = Contents(std::string(ZB_SOURCE_DIR) + "/README.md");
+    const std::string kept = run.budgetDirectory;
+    run.budgetDirectory = "BUDGETS/";
+    const std::string names[] = {ConflictPath("NAME.BGT", 1), ConflictPath("NAME.BGT", 2), RecoveryPath("NAME.BGT"),
+                                 DeclinedRecoveryPath("NAME.BGT")};
+    run.budgetDirectory = kept;
+    for (const std::string& name : names) {
+        EXPECT_NE(page.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+        EXPECT_NE(readme.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+    }
+    for (const char* explained : {"zbudget show T1C1", "0700"}) {
+        EXPECT_NE(page.find(explained), std::string::npos) << explained;
+        EXPECT_NE(readme.find(explained), std::string::npos) << explained;
     }
 }
 

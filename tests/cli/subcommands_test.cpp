@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "cli/cli_support.h"
 #include "cli/csv.h"
@@ -179,6 +181,28 @@ TEST(Subcommands, ShowJsonAgreesWithTheCsvAndTheCrossSection) {
     EXPECT_NE(text.out.find("A CROSS-SECTION OF WEEK 5, JAN 31, EXPENSES OF $3,504.50"), std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("Furniture         6     JAN 31    JUN 20        150.00"), std::string::npos);
+
+    // --week given again: each week in turn (one given twice shown once), in every format.
+    const std::string one = f.Run({"show", "example", "--week", "1"}).out;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "5", "--week", "1", "--week=5"}).out, text.out + "\n" + one);
+    const JsonValue weeks = Json(f.Run({"show", "example", "--week", "1", "--week", "24", "--format", "json"}).out);
+    ASSERT_EQ(weeks.elements.size(), 2u);
+    EXPECT_EQ(weeks.elements[1].Member("week")->text, "24");
+    EXPECT_EQ(weeks.elements[1].Member("items")->elements.size(),
+              Json(f.Run({"show", "example", "--week", "24", "--format", "json"}).out).Member("items")->elements.size());
+    std::vector<CsvRow> expected;
+    for (const char* week : {"24", "1"}) {
+        const std::vector<CsvRow> single = Rows(f.Run({"show", "example", "--week", week, "--format", "csv"}).out);
+        for (size_t r = 1; r < single.size(); ++r) {
+            expected.push_back(single[r]);
+            expected.back().fields.insert(expected.back().fields.begin(), week);
+        }
+    }
+    const std::vector<CsvRow> both = Rows(f.Run({"show", "example", "--week=24", "--week=1", "--format=csv"}).out);
+    ASSERT_EQ(both.size(), expected.size() + 1);
+    EXPECT_EQ(both[0].fields[0], "week");
+    for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(both[r + 1].fields, expected[r].fields) << r;
+    EXPECT_EQ(f.Run({"show", "example", "--week", "1", "--week", "54"}).status, 2);
 }
 
 // Text from a budget file reaches the terminal as glyphs, never as control codes.
@@ -303,7 +327,7 @@ TEST(Subcommands, JsonNamesAndTheEarlierForm) {
                         "\"items\": [{\"kind\": \"TERM\", \"purpose\": \"Loan\", \"quantity\": 4, \"firstWeek\": 10,\n"
                         "\"lastWeek\": 40, \"amount\": {\"cents\": 30050}},\n"
                         "{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12, \"firstWeek\": 1, \"lastWeek\": 0,\n"
-                        "\"amount\": {\"cents\": 90000}}]}\n");
+                        "\"amount\": {\"dollars\": \"900.00\"}}]}\n");
     const Outcome old = f.Run({"import", "lee2027", "old.json"});
     ASSERT_EQ(old.status, 0) << old.err;
     const std::string exported = f.Run({"export", "lee2027", "--format", "json"}).out;
@@ -518,7 +542,35 @@ TEST(Subcommands, JournalPassesTheStrictChecks) {
         EXPECT_TRUE(ledger.ends_with("status 0\n")) << name << "\n" << ledger;
         EXPECT_EQ(ledger.find("Error"), std::string::npos) << ledger;
     }
-    EXPECT_NE(f.Text("plan.journal").find("account expenses:-MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+    EXPECT_NE(f.Text("plan.journal").find("account expenses:%28MISC) FEES\n"), std::string::npos) << f.Text("plan.journal");
+}
+
+// Purposes that differ only in a character an account name cannot hold as it is are
+// still different accounts, the same ones in the journal and in the rules.
+TEST(Subcommands, EveryPurposeIsAnAccountOfItsOwn) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    const std::vector<std::string> purposes = {"A;B", "A:B", "A-B", "A%3AB", "A  B", "A B", "(A", "%28A", " A", "A"};
+    std::string csv = "kind,purpose,quantity,first_week,last_week,amount\n";
+    for (const std::string& purpose : purposes) csv += "RECUR,\"" + purpose + "\",1,5,,10.00\n";
+    f.Write("alike.csv", csv);
+    ASSERT_EQ(f.Run({"import", "alike", "alike.csv", "--year", "2027", "--owner", "A B"}).status, 0);
+    for (const char* format : {"journal", "rules"}) {
+        const std::string out = f.Run({"export", "alike", "--format", format}).out;
+        std::set<std::string> accounts;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("    expenses:");
+            if (at == std::string::npos) continue;
+            const std::string account = line.substr(at + 4);
+            accounts.insert(account.substr(0, account.find("  ")));
+        }
+        EXPECT_EQ(accounts.size(), purposes.size()) << format << "\n" << out;
+        EXPECT_EQ(accounts.count("expenses:A%3BB") + accounts.count("expenses:A%3AB") +
+                      accounts.count("expenses:A%253AB") + accounts.count("expenses:A %20B"),
+                  4u)
+            << format;
+    }
 }
 
 // "$1,234.56", "$-100.00" or "0", as hledger's CSV shows an amount, in cents.
@@ -557,6 +609,9 @@ TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
                                    SevenDaysAfter(weeks[count].fields[1]);
         const std::string path = (f.h.dir / "rules.journal").string();
         EXPECT_EQ(Shell("hledger -f '" + path + "' check accounts commodities 2>&1"), "");
+        // Every amount is written as the file declares the dollar: $1,000.00.
+        EXPECT_FALSE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$-?[0-9]{4})"))) << name;
+        EXPECT_TRUE(std::regex_search(f.Text("rules.journal"), std::regex(R"(\$[0-9]{1,3},[0-9]{3}\.[0-9]{2}\n)"))) << name;
         const std::vector<CsvRow> report =
             Rows(Shell("hledger -f '" + path + "' balance --budget -p '" + period + "' -O csv 2>&1"));
         ASSERT_FALSE(report.empty());
@@ -762,12 +817,14 @@ TEST(Subcommands, ABudgetWithoutItems) {
 
     const std::vector<CsvRow> listed = Rows(f.Run({"list", "--format", "csv"}).out);
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "items", "last_change"}));
+    EXPECT_EQ(listed[0].fields, (std::vector<std::string>{"name", "year", "owner", "item_count", "last_change"}));
     EXPECT_EQ(std::vector<std::string>(listed[2].fields.begin(), listed[2].fields.begin() + 4),
               (std::vector<std::string>{"EMPTY", "2027", "Jordan K. Sample", "0"}));
     const JsonValue json = Json(f.Run({"list", "--format", "json"}).out);
     ASSERT_EQ(json.elements.size(), 2u);
     EXPECT_EQ(json.elements[0].Member("owner")->text, "Jordan K. Sample");
+    EXPECT_EQ(json.elements[1].Member("item_count")->text, "0");
+    EXPECT_EQ(json.elements[1].Member("items"), nullptr);
 }
 
 // Files that hold no items, numbers and texts the import could read wrongly: each is
@@ -798,6 +855,11 @@ TEST(Subcommands, HostileImportsChangeNothing) {
         {"short.csv", header + "RECUR,Rent,12,1,,\"1,68.00\"\n", {"line 2: amount 1,68.00: a comma stands only"}},
         {"semicolon.csv", "kind;purpose;quantity;first_week;last_week;amount\nRECUR;Rent;12;1;;1680,00\n",
          {"semicolon.csv line 2: amount 1680,00: use a point for cents"}},
+        {"grouped.csv", "kind;purpose;quantity;first_week;last_week;amount\nRECUR;Rent;12;1;;1,680\n",
+         {"grouped.csv line 2: amount 1,680: in a file separated by semicolons a comma may be a decimal comma"}},
+        {"disagree.json", "{\"items\": [{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12,\n"
+                          "  \"first_week\": 1, \"amount\": {\"cents\": 10000, \"dollars\": \"700.00\"}}]}",
+         {"disagree.json line 1: the amount's cents 10000 and its dollars \"700.00\" disagree"}},
         {"twice.json", "{\"items\": [],\n \"items\": [{\"kind\": \"RECUR\"}]}",
          {"twice.json line 2: the member \"items\" is given twice"}},
         {"both.json", "{\"items\": [{\"kind\": \"RECUR\", \"purpose\": \"Rent\", \"quantity\": 12,\n"
@@ -820,6 +882,18 @@ TEST(Subcommands, HostileImportsChangeNothing) {
             EXPECT_EQ(f.Snapshot(), before) << c.file << " " << words[1];
         }
     }
+    // Input far larger than any budget's items is not read to its end.
+    f.Write("huge.csv", header + std::string(5 << 20, '\n'));
+    for (const auto& [file, input, said] : {std::tuple<std::string, std::string, std::string>{"huge.csv", "", "huge.csv"},
+                                            {"-", "huge.csv", "standard input"},
+                                            {"/dev/zero", "", "/dev/zero"}}) {
+        const Outcome huge = f.Run({"import", "abc2027a", file, "--replace"}, input);
+        EXPECT_EQ(huge.status, 1) << file;
+        EXPECT_NE(huge.err.find(said + " holds more than 4 MB, far more than the items of a budget take"),
+                  std::string::npos)
+            << huge.err;
+    }
+    EXPECT_EQ(f.Snapshot(), before);
     // A closed standard input is not read as whatever file is opened next.
     const Outcome closed = f.Run({"import", "abc2027a", "-", "--replace"}, test::kClosedInput);
     EXPECT_EQ(closed.status, 1);
@@ -860,20 +934,27 @@ TEST(Subcommands, ImportReadsSemicolonsAndNamesWhatIsMissing) {
 }
 
 // The temporary files that a killed import or save leaves are removed by the next
-// import, which holds the lock as the program does; other files stay.
+// import, which holds the lock as the program does, once they are an hour old; a
+// younger one (another machine's write under way, brought by a sync tool) and other
+// files stay.
 TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     CliFixture f;
     REQUIRE_BINARY(f);
     f.Write("items.csv", f.Run({"export", "example"}).out);
     for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
-                             "data/BACKUP/.zbtmp-longer1"}) {
+                             "data/BACKUP/.zbtmp-longer1", "data/BUDGETS/.zbtmp-Fresh1"}) {
         f.Write(name, "part of a file");
+        if (!std::string(name).ends_with("Fresh1")) {
+            const auto path = f.h.dir / name;
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+        }
     }
     ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-XyZ789"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/.zbtmp-000000"));
     EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-longer1")) << "not a name the program makes";
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BUDGETS/.zbtmp-Fresh1")) << "a write that may be under way";
 }
 
 // Replacing the items of a budget whose file is damaged keeps its sound backup.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,11 +23,38 @@ namespace {
 
 const std::string kShowFrame = ZB_BINARY_DIR "/tests/show_graphics_frame";
 
+// A tmux server of this test's own, whose session the helper program is told it runs in
+// (TMUX), with passthrough allowed or not.
+class PrivateTmux {
+public:
+    explicit PrivateTmux(bool passthrough) {
+        name_ = "zbstream" + std::to_string(getpid());
+        Run("tmux -L " + name_ + " new-session -d -s p 'sleep 60'");
+        Run("tmux -L " + name_ + " set-option -g allow-passthrough " + (passthrough ? "on" : "off"));
+        FILE* asked = popen(("tmux -L " + name_ + " display-message -p -t p '#{socket_path},#{pid},0'").c_str(), "r");
+        char line[512] = {};
+        if (asked != nullptr) {
+            if (fgets(line, sizeof line, asked) != nullptr) environment_ = line;
+            pclose(asked);
+        }
+        if (!environment_.empty() && environment_.back() == '\n') environment_.pop_back();
+    }
+    ~PrivateTmux() { Run("tmux -L " + name_ + " kill-server"); }
+    const std::string& Environment() const { return environment_; }  // the value of TMUX
+
+private:
+    static void Run(const std::string& command) {
+        const int status = std::system((command + " >/dev/null 2>&1").c_str());
+        (void)status;  // what matters is checked through Environment()
+    }
+    std::string name_, environment_;
+};
+
 class PtyProgram {
 public:
     // Starts the helper program with `way` (empty: its own choice) on a terminal of
-    // 80 x 25 cells of 10 x 20 pixels, as if inside tmux or not.
-    explicit PtyProgram(const std::string& way, bool insideTmux = false) {
+    // 80 x 25 cells of 10 x 20 pixels, inside the tmux that `tmux` names (TMUX) or not.
+    explicit PtyProgram(const std::string& way, const std::string& tmux = "") {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         const std::string slave = ptsname(master_);
@@ -39,7 +67,7 @@ public:
             for (int target = 0; target < 3; ++target) dup2(fd, target);
             for (const char* name : {"TMUX", "ZBUDGET_GRAPHICS", "TERM_PROGRAM", "LC_TERMINAL", "LC_ALL"}) unsetenv(name);
             setenv("TERM", "xterm-256color", 1);
-            if (insideTmux) setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
+            if (!tmux.empty()) setenv("TMUX", tmux.c_str(), 1);
             setenv("LANG", "C.UTF-8", 1);
             const char* arguments[] = {kShowFrame.c_str(), way.empty() ? nullptr : way.c_str(), nullptr};
             execv(kShowFrame.c_str(), const_cast<char* const*>(arguments));
@@ -125,10 +153,13 @@ void ExpectTextPageAfter(PtyProgram& program, size_t pictureEnd, const std::stri
 TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResize) {
     PtyProgram program("sixel");
     ASSERT_TRUE(program.Started());
-    // The cell area above the last text row, which xterm leaves to text.
-    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l";
-    ASSERT_TRUE(program.ReadUntil(picture)) << "no 800 x 480 sixel in sixel display mode";
+    // Whole multiples of the frame in the 800 x 480 above the last text row, which
+    // xterm leaves to text.
+    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {640, 400}) + "\033[?80l";
+    ASSERT_TRUE(program.ReadUntil(picture)) << "no 640 x 400 sixel in sixel display mode";
     EXPECT_EQ(program.Count("\033P"), 1u);
+    // The cursor hidden once more after the picture (mlterm draws it there otherwise).
+    EXPECT_TRUE(program.ReadUntil(picture + "\0338\033[?25l"));
     // A larger window of the same cell size: the same picture once more.
     const size_t before = program.output.size();
     program.Resize(100, 30, 1000, 600);
@@ -136,12 +167,28 @@ TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResi
     ExpectTextPageAfter(program, program.output.rfind("\033[?80l"));
 }
 
-TEST(GraphicsStream, InsideTmuxEveryEscapeIsWrapped) {
-    PtyProgram program("sixel", true);
+TEST(GraphicsStream, InsideTmuxWithPassthroughEveryEscapeIsWrapped) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const PrivateTmux tmux(true);
+    ASSERT_FALSE(tmux.Environment().empty());
+    PtyProgram program("sixel", tmux.Environment());
     ASSERT_TRUE(program.Started());
-    const std::string picture = WrapForTmux("\033[?80h" + EncodeSixel(DemoFrame(), {800, 480}) + "\033[?80l");
+    const std::string picture = WrapForTmux("\033[?80h" + EncodeSixel(DemoFrame(), {640, 400}) + "\033[?80l");
     ASSERT_TRUE(program.ReadUntil(WrapForTmux("\0337\033[H") + picture + WrapForTmux("\0338")));
     ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
+}
+
+// Without passthrough tmux would drop the picture: the braille text and its notice.
+TEST(GraphicsStream, InsideTmuxWithoutPassthroughBrailleAndTheNotice) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const PrivateTmux tmux(false);
+    ASSERT_FALSE(tmux.Environment().empty());
+    PtyProgram program("sixel", tmux.Environment());
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.ReadUntil("allow-passthrough on lets it")) << program.output;
+    ASSERT_TRUE(program.ReadUntil("BUDGET OVERVIEW."));
+    EXPECT_EQ(program.Count("\033P"), 0u) << "no picture sent";
+    ExpectTextPageAfter(program, program.output.size());
 }
 
 TEST(GraphicsStream, KittyPictureIsDeletedOnLeaving) {
@@ -180,14 +227,14 @@ TEST(GraphicsStream, TerminalAnswersChooseAndNeverArriveAsKeys) {
 }
 
 // A terminal whose sixel graphics are smaller than the cell area (720 x 400 where the
-// cells take 800 x 500) gets a picture it does not cut.
+// cells take 800 x 500) gets a picture it does not cut, in whole multiples.
 TEST(GraphicsStream, SixelFitsTheTerminalsLargestPicture) {
     PtyProgram program("");
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.ReadUntil(TerminalQueries())) << program.output;
     program.Send("\033P>|XTerm(379)\033\\\033[6;20;10t\033[?2;0;720;400S\033[?63;1;2;4;6;9;15;22c");
-    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {720, 400}) + "\033[?80l";
-    ASSERT_TRUE(program.ReadUntil(picture)) << "no 720 x 400 sixel";
+    const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {640, 400}) + "\033[?80l";
+    ASSERT_TRUE(program.ReadUntil(picture)) << "no 640 x 400 sixel";
     ExpectTextPageAfter(program, program.output.find(picture) + picture.size());
 }
 

@@ -90,22 +90,39 @@ TEST_F(GraphicsOnTerminal, BrailleWithLabelsResizedAndLeft) {
     ExpectTextPageBackAndSaneExit(session);
 }
 
-// A pixel way chosen inside tmux goes out wrapped for tmux, which (without passthrough
-// allowed) drops it: no stray bytes may show, and the page comes back whole.
-TEST_F(GraphicsOnTerminal, ChosenPixelWaysLeaveNoStrayText) {
+// A pixel way chosen inside tmux without passthrough allowed: tmux would drop the
+// picture and leave the screen empty, so the braille text shows, with a notice of what
+// lets the picture through.
+TEST_F(GraphicsOnTerminal, ChosenPixelWaysWithoutPassthroughShowBrailleAndSaySo) {
     for (const char* way : {"sixel", "kitty", "iterm"}) {
         SCOPED_TRACE(way);
         TmuxSession session(Command(way));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // started, past the text page
-        bool blank = false;
-        for (int tries = 0; tries < 40 && !blank; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            blank = session.Screen().find_first_not_of(" \n") == std::string::npos;
-        }
-        EXPECT_TRUE(blank) << session.Screen();
+        ASSERT_TRUE(session.WaitFor("tmux set -g allow-passthrough on lets it")) << session.Screen();
+        EXPECT_TRUE(HasBraille(session.Screen())) << session.Screen();
         Pause();
         ExpectTextPageBackAndSaneExit(session);
     }
+}
+
+// With passthrough allowed the chosen picture goes out wrapped for tmux, and no stray
+// bytes show.
+TEST_F(GraphicsOnTerminal, ChosenPictureGoesOutWrappedWhereTmuxLetsItThrough) {
+    const std::string recorded = (dir / "output").string();
+    TmuxSession session("sh -c " + ShellQuote("sleep 1; " + Command("sixel")));
+    session.SetPaneOption("allow-passthrough", "on");
+    session.RecordOutput(recorded);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));  // started, past the text page
+    bool blank = false;
+    for (int tries = 0; tries < 40 && !blank; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        blank = session.Screen().find_first_not_of(" \n") == std::string::npos;
+    }
+    EXPECT_TRUE(blank) << session.Screen();
+    const std::string sent = Slurp(recorded);
+    const size_t wrapped = sent.find("\033Ptmux;\033\033[?80h\033\033P0;1;0q");
+    EXPECT_NE(wrapped, std::string::npos) << "the sixel picture, wrapped";
+    Pause();
+    ExpectTextPageBackAndSaneExit(session);
 }
 
 }  // namespace

@@ -292,8 +292,8 @@ TEST_F(Terminal, APrinterThatNeverAnswersStillLetsTheChangesBeKept) {
     EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
     EXPECT_TRUE(TerminalRestored());
     EXPECT_EQ(std::filesystem::file_size(dir / "data/BUDGETS/T1.REC"),
-              std::filesystem::file_size(dir / "data/BUDGETS/T1.BGT") + 24u)
-        << "the unsaved item is kept";
+              std::filesystem::file_size(dir / "data/BUDGETS/T1.BGT") + 24u + 65u)
+        << "the unsaved item is kept, with the machine's trailer";
 }
 
 TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
@@ -301,6 +301,37 @@ TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
     ASSERT_TRUE(session.WaitFor("enlarge")) << session.Screen();
     session.Resize(80, 25);
     EXPECT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
+}
+
+// The cursor shape set for the fields is the terminal's own default again on leaving
+// (DECSCUSR 0), not the steady block xterm-256color's Se names.
+TEST_F(Terminal, LeavingPutsBackTheTerminalsOwnCursorShape) {
+    const std::string recorded = (dir / "output").string();
+    TmuxSession session("sh -c " + ShellQuote("sleep 0.5; " + Wrapped(DataArguments())));
+    session.RecordOutput(recorded);
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pause();
+    ::kill(ProgramPid(), SIGTERM);
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    const std::string sent = ReadFile(recorded);
+    const size_t style = sent.find("\033[1 q");
+    ASSERT_NE(style, std::string::npos) << "the cursor style was set";
+    EXPECT_NE(sent.find("\033[0 q", style), std::string::npos);
+    EXPECT_EQ(sent.find("\033[2 q"), std::string::npos);
+}
+
+// tmux takes no request to resize: after R the notice says the terminal did not grow,
+// and Q ends the program as a chosen quit, the terminal restored.
+TEST_F(Terminal, TheSizeNoticeSaysWhenTheTerminalDidNotGrowAndQEndsIt) {
+    TmuxSession session(Wrapped(DataArguments()), 80, 24);
+    ASSERT_TRUE(session.WaitFor("Press Esc or Q to end the program.")) << session.Screen();
+    Pace(session, {"R"});
+    ASSERT_TRUE(session.WaitFor("did not grow when asked")) << session.Screen();
+    EXPECT_NE(session.Screen().find("this one is 80 x 24"), std::string::npos) << session.Screen();
+    Pace(session, {"q"});
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_TRUE(TerminalRestored());
 }
 
 // The first graphs of a run: curses draws them over a page our renderer drew, and

@@ -105,4 +105,8 @@ void TmuxSession::Resize(int width, int height) {
         std::to_string(height) + " >/dev/null 2>&1");
 }
 
+void TmuxSession::SetPaneOption(const std::string& option, const std::string& value) {
+    Run("tmux set-option -p -t " + name_ + " " + option + " " + ShellQuote(value) + " >/dev/null 2>&1");
+}
+
 }  // namespace zb::test

@@ -23,6 +23,8 @@ public:
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     bool WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     void Resize(int width, int height);
+    // Sets an option of the session's pane (allow-passthrough) for this session alone.
+    void SetPaneOption(const std::string& option, const std::string& value);
     // From now on, every byte the pane's program writes to its terminal is appended to
     // the file, as written (escape sequences and all).
     void RecordOutput(const std::string& path);

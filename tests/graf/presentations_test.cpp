@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "model/model.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_frame.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The shell completions: bash offers the program's subcommands (every one, and none it
 # does not have), the options and their values, and the budgets of the data directory
-# the command line names, without making a data directory that is not there. Zsh (through
-# a pseudo-terminal, zsh_complete.zsh) and fish, where installed, offer the subcommands,
-# a budget name and export's formats too.
+# the command line names, in any case, without making a data directory that is not there.
+# Zsh (through a pseudo-terminal, zsh_complete.zsh) and fish, where installed, offer the
+# subcommands, a budget name and export's formats too. All three offer exactly the
+# options the program's option tables give each subcommand (option_table.py).
 #   completion_test.sh SOURCE_DIR PROGRAM
 set -uo pipefail
 source_dir=$1 program=$(realpath "$2")
@@ -59,6 +60,32 @@ done
 
 "$program" --data "$scratch/data" list > /dev/null || fail "cannot make a data directory"
 data=$scratch/data
+
+# The options of each place ("-": before a subcommand), as the tables of the source give
+# them, and the command line that asks for them there.
+sorted_words() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'; }
+mapfile -t option_table < <(python3 "$source_dir/tests/install/option_table.py" "$source_dir")
+[ ${#option_table[@]} -gt 2 ] || fail "no option table read from $source_dir/src"
+asking_line() {
+    case $1 in
+        -) echo "" ;;
+        help | list) echo "$1" ;;
+        *) echo "$1 EXAMPLE" ;;
+    esac
+}
+# Each shell's completions for one line, sorted, against the table: "SHELL OFFERED..." per place.
+check_options() {
+    local shell=$1 offer=$2 entry place options line
+    for entry in "${option_table[@]}"; do
+        read -r place options <<< "$entry"
+        line=$(asking_line "$place")
+        got=$($offer "$line" | sorted_words)
+        want=$(sorted_words <<< "$options")
+        [ "$got" = "$want" ] || fail "$shell offers '$got' for 'zbudget $line -', the program takes '$want'"
+    done
+}
+bash_options() { read -ra words <<< "$1"; offered "$program" "${words[@]}" -; }
+check_options bash bash_options
 expect "show" "$program" sh
 expect "--paper" "$program" --pa
 expect "a4 letter" "$program" --paper ""
@@ -83,6 +110,8 @@ expect "EXAMPLE" "$program" --data "$data" show ""
 expect "EXAMPLE" "$program" --data="$data" export ""
 expect "EXAMPLE" "$program" --data = "$data" export ""
 expect "EXAMPLE" "$program" print --compact --data "$data" E
+expect "EXAMPLE" "$program" --data "$data" show ex
+expect "EXAMPLE" "$program" --data "$data" import eXa
 expect "" "$program" --data "$data" show EXAMPLE ""
 expect "graph" "$program" help gr
 expect "" "$program" --data "$scratch/missing" show ""
@@ -105,6 +134,10 @@ if command -v zsh > /dev/null; then
     [ "$got" = "EXAMPLE" ] || fail "zsh offers '$got' for a budget name"
     got=$(zsh_offers "zbudget export EXAMPLE --format=")
     [ "$got" = "$(offered "$program" export EXAMPLE --format "")" ] || fail "zsh offers '$got' for export's formats"
+    got=$(zsh_offers "zbudget --data $data show ex")
+    [ "$got" = "EXAMPLE" ] || fail "zsh offers '$got' for a budget name typed in small letters"
+    zsh_options() { zsh_offers "zbudget $1 -"; }
+    check_options zsh zsh_options
 fi
 if command -v fish > /dev/null; then
     fish --no-execute "$source_dir/completions/zbudget.fish" || fail "fish cannot read zbudget.fish"
@@ -118,6 +151,10 @@ if command -v fish > /dev/null; then
     [ "$got" = "EXAMPLE" ] || fail "fish offers '$got' for a budget name"
     got=$(fish_offers "zbudget export EXAMPLE --format ")
     [ "$got" = "csv ics journal json rules" ] || fail "fish offers '$got' for export's formats"
+    got=$(fish_offers "zbudget --data $data show ex")
+    [ "$got" = "EXAMPLE" ] || fail "fish offers '$got' for a budget name typed in small letters"
+    fish_options() { fish_offers "zbudget $1 -"; }
+    check_options fish fish_options
 fi
 
 [ $failures -eq 0 ] && echo "completions: ok"

@@ -33,6 +33,7 @@ TEST(Launcher, ArgumentsTable) {
         {{"--data=rel/dir"}, LaunchKind::Program, "rel/dir", ""},
         {{"--help"}, LaunchKind::Help, "", ""},
         {{"--data", "/x", "--version"}, LaunchKind::Version, "", ""},
+        {{"-V"}, LaunchKind::Version, "", ""},
         {{"--data"}, LaunchKind::Error, "", ""},
         {{"--data="}, LaunchKind::Error, "", ""},
         {{"--colour"}, LaunchKind::Error, "", ""},
@@ -72,6 +73,9 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
         {{"export", "--output=a.json", "x", "--form", "json"}, "export", {"x"}, {{"output", "a.json"}, {"format", "json"}}, ""},
         {{"import", "new", "--", "-items.csv", "--year"}, "import", {"new", "-items.csv", "--year"}, {}, ""},
         {{"import", "new", "-", "--year", "2027"}, "import", {"new", "-"}, {{"year", "2027"}}, ""},
+        // A repeated option's last value wins, as getopt tools have it.
+        {{"export", "x", "--format", "csv", "-o", "a", "--format=json", "--data", "/1", "--data", "/2"},
+         "export", {"x"}, {{"format", "json"}, {"output", "a"}}, "/2"},
     };
     for (const Case& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.arguments);
@@ -98,7 +102,6 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
         {{"show", "x", "-o"}, "-o needs a value"},
         {{"export", "x", "--format"}, "--format needs a value"},
         {{"print", "x", "--compact=yes"}, "--compact takes no value"},
-        {{"show", "x", "--week", "1", "--week", "2"}, "--week is given twice"},
     };
     for (const Wrong& w : wrongs) {
         const LaunchPlan plan = PlanLaunch(w.arguments);
@@ -111,6 +114,8 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
     EXPECT_EQ(PlanLaunch({"help", "export"}).helpTopic, "export");
     EXPECT_EQ(PlanLaunch({"help", "--help"}).kind, LaunchKind::Help);
     EXPECT_EQ(PlanLaunch({"help", "--help"}).helpTopic, "");
+    EXPECT_EQ(PlanLaunch({"help", "help"}).kind, LaunchKind::Help);
+    EXPECT_EQ(PlanLaunch({"help", "help"}).helpTopic, "");
     EXPECT_EQ(PlanLaunch({"help", "nosuch"}).kind, LaunchKind::Error);
     EXPECT_EQ(PlanLaunch({"help", "show", "list"}).kind, LaunchKind::Error);
 }

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
+#include "store/recovery.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/config.h"
@@ -357,7 +359,7 @@ TEST(StartUp, ChangesKeptOnAHangUpAreOfferedAtTheNextStart) {
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::ProgramEnded);
     EXPECT_EQ(platform.endedBySignal, SIGHUP);
     image.items[0].amount = 150000.0f;
-    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetFileBytes(image));
+    EXPECT_EQ(ReadKeptChanges(p.h.ReadBytes("BUDGETS/ABC2027D.REC")).budgetBytes, BudgetFileBytes(image));
 
     test::ResetModuleStates();
     p.h.atKeyWait = nullptr;
@@ -429,12 +431,18 @@ TEST(StartUp, ALinkInPlaceOfTheLockFileIsRefusedAndNeverFollowed) {
 TEST(StartUp, TemporaryFilesOfInterruptedSavesGoAtStart) {
     Program p;
     const char* left[] = {".zbtmp-Ab12Cd", "BUDGETS/.zbtmp-Ab12Cd", "BACKUP/.zbtmp-x9Y8z7", "PROGRAM/.zbtmp-000000"};
-    for (const char* name : left) p.h.WriteBytes(name, Bytes("half a save"));
+    for (const char* name : left) {
+        p.h.WriteBytes(name, Bytes("half a save"));
+        const auto path = p.h.File(name);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+    }
     p.h.WriteBytes("BUDGETS/.zbtmp-keep", Bytes("not of that pattern"));
+    p.h.WriteBytes("BUDGETS/.zbtmp-Fresh1", Bytes("a save under way elsewhere, brought by a sync tool"));
     p.h.Press("Down Down Down Enter y");
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
     for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(p.h.File(name))) << name;
     EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-keep")));
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BUDGETS/.zbtmp-Fresh1"))) << "younger than an hour";
     EXPECT_EQ(run.exitStatus, kExitQuit) << "a chosen quit";
 }
 
@@ -465,6 +473,48 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     EXPECT_TRUE(run.registryFound);
     ASSERT_TRUE(ReadRegistryHeader());
     EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
+}
+
+// At the start, a budget that came in from elsewhere is told, one notice each, and the
+// version a restore keeps aside becomes a budget of its own at once.
+TEST(StartUp, BudgetsFromElsewhereAreToldAndListedBeforeAnythingElse) {
+    Program p;
+    setenv("ZBUDGET_MACHINE", "laptop-a", 1);
+    auto withRent = [](float amount) {
+        BudgetFileImage image;
+        image.header = {"ABC2027D.BGT", kStateSavedWithItems, 2027};
+        image.identification.fill(' ');
+        image.items.push_back({"Rent", 12, 1, 0, amount, 'R'});
+        return BudgetFileBytes(image);
+    };
+    const std::vector<uint8_t> theirs = withRent(120000.0f), ours = withRent(150000.0f);
+    p.h.WriteBytes("BUDGETS/ABC2027D.BGT", theirs);  // made elsewhere, not listed here
+    KeptChanges kept;
+    kept.budgetBytes = ours;
+    kept.marked = true;
+    kept.machine = "laptop-a";
+    kept.madeFrom = SignatureOfBytes(withRent(100000.0f), 0);
+    p.h.WriteBytes("BUDGETS/ABC2027D.REC", KeptChangesBytes(kept));
+    p.h.Press("x y x");
+    std::vector<std::string> pages;
+    p.h.atKeyWait = [&] { pages.push_back(p.h.Page()); };
+    p.h.Run([&] { ProgramEntry(Program::Tail()); });
+    unsetenv("ZBUDGET_MACHINE");
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("ABC2027D is listed again: it was changed elsewhere after it was deleted."), std::string::npos)
+        << pages[0];
+    EXPECT_NE(pages[1].find("ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."),
+              std::string::npos)
+        << pages[1];
+    EXPECT_NE(pages[2].find("ABC202C1 is a second version of ABC2027D made elsewhere, from"), std::string::npos)
+        << pages[2];
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListedNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"EXAMPLE", "ABC2027D", "ABC202C1"}));
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.BGT"), ours);
+    const std::vector<uint8_t> version = p.h.ReadBytes("BUDGETS/ABC202C1.BGT");
+    EXPECT_TRUE(std::equal(version.begin() + 12, version.end(), theirs.begin() + 12, theirs.end())) << "theirs";
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BACKUP/ABC2027D.CONFLICT")));
 }
 
 }  // namespace

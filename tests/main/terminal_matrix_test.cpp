@@ -69,7 +69,9 @@ const std::vector<ProgramPage>& Pages() {
         // To the item list of the sample, then to its income view; the same in the
         // monochrome look that NO_COLOR asks for.
         for (bool noColour : {false, true}) {
-            for (const char* keys : {"x Home Enter Enter Up Enter Enter", "x Home Enter Enter Enter Enter"}) {
+            // And into a graph and back (F5), which leaves a frame taken away in black.
+            for (const char* keys : {"x Home Enter Enter Up Enter Enter", "x Home Enter Enter Enter Enter",
+                                     "x Home Enter Enter Enter Down Down Down Down Enter F5"}) {
                 for (ProgramPage& page : WalkedPages(keys, noColour)) all.push_back(std::move(page));
             }
         }
@@ -115,8 +117,7 @@ private:
 };
 
 Defined DefinedBy(const TerminalCaps& caps) {
-    std::vector<std::string> strings{caps.exitAttributes, caps.bold,      caps.blink,
-                                     caps.reverse,        caps.underline, caps.invisible};
+    std::vector<std::string> strings{caps.exitAttributes, caps.bold, caps.blink, caps.reverse, caps.underline};
     for (int row = 0; row < kRenderRows; ++row) {
         for (int column = 0; column < kRenderColumns; ++column) {
             strings.push_back(ExpandCapability(caps.cursorAddress, row, column, caps.padding));
@@ -144,10 +145,20 @@ Defined DefinedBy(const TerminalCaps& caps) {
 
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// A cell the page shows as nothing but its background: its colours hide it.
+bool Hidden(uint8_t attribute) { return (attribute & 15) == ((attribute >> 4) & 7); }
+
+// What a person sees in a cell of the terminal: its glyph, or a blank where the
+// terminal hides it or draws it in its background's colour.
+char32_t SeenGlyph(const test::TerminalCell& cell) {
+    const bool sameColours = cell.foreground >= 0 && cell.foreground == cell.background && !cell.bold;
+    return cell.invisible || sameColours ? U' ' : cell.glyph;
+}
+
 // How a PC attribute must look: colours where the terminal has them and the look is in
 // colour (bright foregrounds bold on eight colours); otherwise reverse for black on
-// white, underline for blue, bold for bright, invisible for black on black where the
-// description can hide text, in light on dark or in the terminal's own colours.
+// white, underline for blue, bold for bright, in light on dark or in the terminal's own
+// colours.
 test::TerminalCell Expected(const TerminalCaps& caps, uint8_t attribute, bool monochrome, bool withColour) {
     const int fg = attribute & 15, bg = (attribute >> 4) & 7;
     const bool colours = withColour && caps.colours > 0;
@@ -162,12 +173,26 @@ test::TerminalCell Expected(const TerminalCaps& caps, uint8_t attribute, bool mo
     look.reverse = bg == 7 && (fg & 7) == 0;
     look.underline = !look.reverse && (fg & 7) == 1;
     look.bold = fg >= 8;
-    look.invisible = fg == 0 && bg == 0 && !caps.invisible.empty();
     if (colours) {
         look.foreground = 7;
         look.background = 0;
     }
     return look;
+}
+
+// A hidden cell shows its background only: in colour that colour, in monochrome reverse
+// video for a white one.
+void ExpectBackgroundOnly(const TerminalCaps& caps, const test::TerminalCell& got, uint8_t attribute,
+                          bool monochrome, bool withColour) {
+    const int bg = (attribute >> 4) & 7;
+    ASSERT_EQ(SeenGlyph(got), U' ');
+    ASSERT_FALSE(got.underline);
+    if (!monochrome && withColour && caps.colours > 0) {
+        ASSERT_EQ(got.background, kAnsi[bg]);
+        ASSERT_FALSE(got.reverse);
+    } else {
+        ASSERT_EQ(got.reverse, bg == 7);
+    }
 }
 
 void ExpectShows(const test::SmallTerminal& screen, const TerminalCaps& caps, const ProgramPage& page,
@@ -182,18 +207,22 @@ void ExpectShows(const test::SmallTerminal& screen, const TerminalCaps& caps, co
             }
             const size_t at = static_cast<size_t>(row * kRenderColumns + column) * 2;
             const uint8_t character = page.cells[at];
-            const test::TerminalCell want = Expected(caps, page.cells[at + 1], monochrome, withColour);
+            const uint8_t attribute = page.cells[at + 1];
             const test::TerminalCell& got = screen.At(row, column);
             SCOPED_TRACE("cell " + std::to_string(row + 1) + "," + std::to_string(column + 1));
+            if (Hidden(attribute)) {
+                ExpectBackgroundOnly(caps, got, attribute, monochrome, withColour);
+                continue;
+            }
+            const test::TerminalCell want = Expected(caps, attribute, monochrome, withColour);
             const char32_t glyph = caps.utf8 ? Cp437ToUnicode(character) : static_cast<char32_t>(AsciiFallback(character));
-            ASSERT_EQ(got.glyph, glyph);
+            ASSERT_EQ(SeenGlyph(got), glyph);
             ASSERT_EQ(got.background, want.background);
             ASSERT_EQ(got.reverse, want.reverse);
             ASSERT_EQ(got.underline, want.underline);
             // An erased blank carries only its background.
             if (character == ' ' && erases) continue;
             ASSERT_EQ(got.blink, want.blink);
-            ASSERT_EQ(got.invisible, want.invisible);
             if (character == ' ' && !monochrome) continue;
             ASSERT_EQ(got.bold, want.bold);
             ASSERT_EQ(got.foreground, want.foreground);
@@ -208,10 +237,21 @@ struct Look {
 
 TEST(TerminalMatrix, RealPagesShowExactlyOnEveryDescription) {
     const std::vector<ProgramPage>& pages = Pages();
-    for (const char* needed : {"CURRENT PROGRAM CONFIGURATION", "MAIN MENU", "Pmts/Yr", "ZERO-BASE BUDGET REQUIREMENTS"}) {
+    for (const char* needed : {"CURRENT PROGRAM CONFIGURATION", "MAIN MENU", "Pmts/Yr", "ZERO-BASE BUDGET REQUIREMENTS",
+                               "RESULTS MENU"}) {
         bool found = false;
         for (const ProgramPage& page : pages) found = found || page.text.find(needed) != std::string::npos;
         ASSERT_TRUE(found) << "the walk did not reach " << needed;
+    }
+    // The pages hold text that their colours hide, in both looks, or the test proves nothing.
+    for (bool monochrome : {false, true}) {
+        bool hiddenText = false;
+        for (const ProgramPage& page : pages) {
+            for (size_t at = 0; at < page.cells.size() && page.monochrome == monochrome; at += 2) {
+                hiddenText = hiddenText || (Hidden(page.cells[at + 1]) && page.cells[at] != ' ');
+            }
+        }
+        ASSERT_TRUE(hiddenText) << (monochrome ? "monochrome" : "colour");
     }
     const Look looks[] = {
         {"colour", true, true, false},
@@ -222,7 +262,12 @@ TEST(TerminalMatrix, RealPagesShowExactlyOnEveryDescription) {
     int described = 0;
     for (const char* name : {"xterm", "xterm-256color", "screen", "screen-256color", "tmux-256color", "vt100", "vt220",
                              "linux", "rxvt-unicode-256color", "putty-256color", "ansi"}) {
-        if (!UseDescription(name)) continue;
+        const std::string term = name;
+        if (!UseDescription(name)) {
+            // Terminals without colour, or without a way to hide text, must be there.
+            ASSERT_FALSE(term == "vt100" || term == "linux") << name << " is not described";
+            continue;
+        }
         ++described;
         for (const Look& look : looks) {
             SCOPED_TRACE(std::string(name) + ", " + look.what);
@@ -276,7 +321,7 @@ TEST(NoColour, StartsInTheMonochromeLookAndLeavesTheRegistry) {
     h.Press("x");
     h.Run([] { ProgramEntry(Tail()); });
     ASSERT_FALSE(h.pagesAtWaits.empty());
-    EXPECT_NE(h.pagesAtWaits[0].find("2) Monochrome mode."), std::string::npos) << h.pagesAtWaits[0];
+    EXPECT_NE(h.pagesAtWaits[0].find("2) Monochrome mode (NO_COLOR is set)."), std::string::npos) << h.pagesAtWaits[0];
     for (bool mono : monochrome) EXPECT_TRUE(mono);
     EXPECT_EQ(h.ReadBytes("REGISTRY.BGT"), registryBefore);
 }

@@ -36,6 +36,15 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
     return out;
 }
 
+// Without UTF-8 each glyph is shown as the ASCII character that reads like it: the
+// frames as lines and corners, the arrows as arrows, the waiting mark as a cursor.
+TEST(Cp437Table, AsciiStandInsReadLikeTheGlyphs) {
+    const std::pair<uint8_t, char> cases[] = {{0xC9, '+'}, {0xCD, '='}, {0xBA, '|'}, {0xC4, '-'},
+                                              {0x18, '^'}, {0x1A, '>'}, {0x16, '_'}, {0xDB, '#'},
+                                              {0xFF, ' '}, {'A', 'A'}};
+    for (const auto& [byte, ascii] : cases) EXPECT_EQ(AsciiFallback(byte), ascii) << static_cast<int>(byte);
+}
+
 TEST(Cp437Table, MatchesReferenceForEveryByte) {
     std::vector<char32_t> high = CodePoints(kHighHalf);
     ASSERT_EQ(high.size(), 128u);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "model/model.h"
 #include "dates/system_date.h"
 #include "platform/platform.h"

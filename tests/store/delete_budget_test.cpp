@@ -30,6 +30,8 @@ struct DeleteTest : ::testing::Test {
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"AAA1990A", "ABC2027A", "ZZZ1990Z"}));
         h.WriteBytes("BUDGETS/ABC2027A.BGT", {1, 2, 3});
         h.WriteBytes("BACKUP/ABC2027A.BAK", {1, 2, 3});
+        h.WriteBytes("BUDGETS/ABC2027A.PAY", {'m', 'o', 'n', 't', 'h', 'l', 'y', ':', '1'});
+        h.WriteBytes("BACKUP/ABC2027A.PAY", {'m', 'o', 'n', 't', 'h', 'l', 'y', ':', '1'});
         EXPECT_TRUE(ReadRegistryHeader());
         budget.fileName = "ABC2027A.BGT";
         budget.yearText = " 2027";
@@ -77,6 +79,8 @@ TEST_F(DeleteTest, TwoConfirmationsScrubTheRegistryAndDeleteBothFiles) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"AAA1990A", "ZZZ1990Z"}));
     EXPECT_FALSE(Exists("BUDGETS/ABC2027A.BGT"));
     EXPECT_FALSE(Exists("BACKUP/ABC2027A.BAK"));
+    EXPECT_FALSE(Exists("BUDGETS/ABC2027A.PAY")) << "the pay schedule goes with the budget";
+    EXPECT_FALSE(Exists("BACKUP/ABC2027A.PAY"));
     EXPECT_TRUE(budget.fileName.empty());
     EXPECT_EQ(registry.fileCount, 2);
     EXPECT_EQ(budget.state, 7) << "the items stay in memory";
@@ -89,6 +93,7 @@ TEST_F(DeleteTest, NoOrWithdrawKeepsEverything) {
         EXPECT_FALSE(Delete());
         EXPECT_EQ(Names().size(), 3u);
         EXPECT_TRUE(Exists("BUDGETS/ABC2027A.BGT"));
+        EXPECT_TRUE(Exists("BUDGETS/ABC2027A.PAY"));
         EXPECT_EQ(budget.fileName, "ABC2027A.BGT");
     }
 }

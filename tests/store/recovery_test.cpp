@@ -37,7 +37,9 @@ Bytes BudgetWithRent(const std::string& fileName, float amount) {
 
 struct RecoveryTest : ::testing::Test {
     Headless h;
+    ~RecoveryTest() override { unsetenv("ZBUDGET_MACHINE"); }
     RecoveryTest() {
+        setenv("ZBUDGET_MACHINE", "laptop-a", 1);
         run.budgetDirectory = "BUDGETS/" + std::string(13, ' ');
         h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetWithRent("ABC2027D.BGT", 100000.0f));
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"EXAMPLE", "ABC2027D"}));
@@ -56,8 +58,13 @@ TEST_F(RecoveryTest, ChangesAreKeptInTheBudgetFileLayoutBesideTheBudget) {
     ASSERT_TRUE(KeepUnsavedChanges());
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f))
         << "the budget file is not touched";
-    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), BudgetWithRent("ABC2027D.BGT", 150000.0f))
-        << "the file a save would have written";
+    const KeptChanges kept = ReadKeptChanges(h.ReadBytes("BUDGETS/ABC2027D.REC"));
+    EXPECT_EQ(kept.budgetBytes, BudgetWithRent("ABC2027D.BGT", 150000.0f)) << "the file a save would have written";
+    EXPECT_TRUE(kept.marked);
+    EXPECT_EQ(kept.machine, "laptop-a") << "the machine that kept them";
+    EXPECT_TRUE(SameContents(kept.madeFrom, SignatureOfBytes(BudgetWithRent("ABC2027D.BGT", 100000.0f), 0)))
+        << "and what the budget file held when the changes began";
+    EXPECT_EQ(KeptChangesBytes(kept), h.ReadBytes("BUDGETS/ABC2027D.REC"));
 }
 
 TEST_F(RecoveryTest, NothingIsKeptWithoutChangesOfABudgetOnFile) {
@@ -113,12 +120,20 @@ TEST_F(RecoveryTest, StartUpOffersTheKeptChangesBack) {
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept) << "Y restored";
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept) << "N kept them out of the way";
 
-    // The next start asks nothing and removes the declined file.
+    // The next start asks nothing and keeps the declined file: it is the user's until the
+    // user removes it, and one declined later is set aside beside it.
+    h.atKeyWait = nullptr;
     h.pagesAtWaits.clear();
     ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
     EXPECT_TRUE(h.pagesAtWaits.empty());
-    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.DECLINED")));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept);
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), kept);
+    const Bytes later = BudgetWithRent("ABC2027D.BGT", 170000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.REC", later);
+    h.Press("n");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.DECLINED"), kept);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.2.DECLINED"), later);
 }
 
 // A kept file is offered only when it is a plain file of a listed budget that reads as
@@ -170,10 +185,11 @@ TEST_F(RecoveryTest, KeptFilesThatCannotBeTrustedAreSetAsideUntouched) {
         EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), budgetFile) << c.what;
         EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/XYZ2027A.BGT"))) << c.what;
         EXPECT_EQ(h.ReadBytes("elsewhere.bgt"), kept) << c.what;
-        // The next start removes the set-aside file (a link itself, never what it points to).
+        // The next start keeps the set-aside file; the user removes it (here, for the next case).
         h.atKeyWait = nullptr;
         ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(h.File("BUDGETS/" + c.name + ".DECLINED"))));
+        std::filesystem::remove(h.File("BUDGETS/" + c.name + ".DECLINED"));
     }
     // Without a registry nothing can be checked: the kept file waits for a start with one.
     std::filesystem::remove(h.File("REGISTRY.BGT"));
@@ -192,6 +208,77 @@ TEST_F(RecoveryTest, OnlyRecoveryFilesOfSafeNamesAreOffered) {
     ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
     EXPECT_TRUE(h.pagesAtWaits.empty());
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f));
+}
+
+// Kept changes restored over a budget file that changed since they began (a sync tool
+// brought the other machine's version): that version is kept as NAME.CONFLICT first,
+// and the offer says so.
+TEST_F(RecoveryTest, ARestoreOverABudgetChangedElsewhereKeepsThatVersion) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const Bytes theirs = BudgetWithRent("ABC2027D.BGT", 120000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.BGT", theirs);
+    h.Press("y");
+    std::string middle;
+    h.atKeyWait = [&] { middle = h.Row(12); };
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_NE(middle.find("ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."),
+              std::string::npos)
+        << middle;
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 150000.0f));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.CONFLICT"), theirs);
+    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC")));
+
+    // Over the budget as it was, the offer is the plain one and nothing is set aside.
+    std::filesystem::remove(h.File("BUDGETS/ABC2027D.CONFLICT"));
+    SetLoadedFileName("");
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    h.Press("y");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_EQ(middle.substr(0, 50), "                              Restore them? (Y/N) ");
+    EXPECT_FALSE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.CONFLICT")));
+}
+
+// Kept changes belong to the machine that kept them: another machine sharing the data
+// directory neither offers them nor is stopped by them, and leaves them where they are.
+TEST_F(RecoveryTest, AnotherMachinesKeptChangesAreLeftForIt) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const Bytes kept = h.ReadBytes("BUDGETS/ABC2027D.REC");
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT"));
+    setenv("ZBUDGET_MACHINE", "laptop-b", 1);
+    EXPECT_FALSE(KeptChangesWaitHere("ABC2027D.BGT"));
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    EXPECT_TRUE(h.pagesAtWaits.empty()) << "nothing asked";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), kept);
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 100000.0f));
+    // A kept file without a machine (an older one) is this machine's.
+    h.WriteBytes("BUDGETS/ABC2027D.REC", ReadKeptChanges(kept).budgetBytes);
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT"));
+}
+
+// Both machines kept changes of one budget and the sync tool kept one under the name and
+// the other beside it: each machine is offered its own, wherever it is.
+TEST_F(RecoveryTest, OwnKeptChangesAreOfferedFromTheSyncToolsCopyToo) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const std::string copy = "BUDGETS/ABC2027D.sync-conflict-20270102-101010-MACHINE.REC";
+    std::filesystem::rename(h.File("BUDGETS/ABC2027D.REC"), h.File(copy));
+    KeptChanges theirs = ReadKeptChanges(h.ReadBytes(copy));
+    theirs.machine = "laptop-b";
+    theirs.budgetBytes = BudgetWithRent("ABC2027D.BGT", 170000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.REC", KeptChangesBytes(theirs));
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT")) << "this machine's copy waits";
+    h.Press("y");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    size_t offers = 0;
+    for (const std::string& page : h.pagesAtWaits) offers += page.find("Restore them? (Y/N)") != std::string::npos;
+    EXPECT_EQ(offers, 1u) << "asked once, for this machine's";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 150000.0f));
+    EXPECT_FALSE(std::filesystem::exists(h.File(copy)));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), KeptChangesBytes(theirs)) << "the other machine's, left for it";
+    EXPECT_FALSE(KeptChangesWaitHere("ABC2027D.BGT"));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "util/run_state.h"
 #include "util/screen.h"
 #include "util/text.h"
+#include "views/payday_view.h"
 
 namespace zb::test {
 
@@ -74,6 +75,7 @@ void ResetModuleStates() {
     presentations = GraphicsState{};
     configurationMenu = ConfigurationMenuState{};
     subcommand = SubcommandState{};
+    paydayView = PaydayViewState{};
     ApplyDisplayMode();  // the page's colour mode follows the configuration
 }
 

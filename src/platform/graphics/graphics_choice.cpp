@@ -95,14 +95,73 @@ bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings) {
     return !surroundings.chosen && !surroundings.insideTmux;
 }
 
+std::vector<std::string> TmuxQuestion() {
+    return {"display-message", "-p",
+            "#{allow-passthrough}\n#{client_termname}\n#{client_termtype}\n#{client_termfeatures}"};
+}
+
+void TakeTmuxAnswer(std::string_view answer, GraphicsSurroundings& surroundings) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= answer.size() && lines.size() < 4;) {
+        const size_t end = std::min(answer.find('\n', start), answer.size());
+        lines.emplace_back(answer.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.resize(4);
+    // A flag before tmux 3.4 ("1"), a choice after it ("on", "all").
+    surroundings.tmuxPassthrough = lines[0] == "1" || lines[0] == "on" || lines[0] == "all";
+    surroundings.outerTerm = lines[1];
+    surroundings.outerVersion = lines[2];
+    surroundings.outerFeatures = lines[3];
+}
+
+namespace {
+
+bool HasFeature(const std::string& features, std::string_view feature) {
+    for (size_t start = 0; start <= features.size();) {
+        const size_t end = std::min(features.find(',', start), features.size());
+        if (std::string_view(features).substr(start, end - start) == feature) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The picture way of the terminal outside tmux, from what tmux knows of it.
+std::optional<GraphicsProtocol> OuterPictureWay(const GraphicsSurroundings& surroundings) {
+    if (surroundings.outerTerm == "xterm-kitty" || surroundings.outerVersion.starts_with("kitty")) {
+        return GraphicsProtocol::Kitty;
+    }
+    if (surroundings.outerVersion.starts_with("iTerm2") || surroundings.lcTerminal == "iTerm2") {
+        return GraphicsProtocol::Iterm;
+    }
+    if (HasFeature(surroundings.outerFeatures, "sixel")) return GraphicsProtocol::Sixel;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string PictureBlockedNotice() {
+    return " The picture cannot pass through tmux: tmux set -g allow-passthrough on lets it";
+}
+
 GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings, const TerminalReplies& replies) {
     if (surroundings.chosen) {
         const GraphicsProtocol chosen = *surroundings.chosen;
         if (!ShowsPixels(chosen)) return {TextIfUtf8(surroundings.utf8), false};
+        // tmux drops what it is not allowed to pass on, and the screen would stay empty.
+        if (surroundings.insideTmux && !surroundings.tmuxPassthrough) {
+            return {TextIfUtf8(surroundings.utf8), false, true};
+        }
         return {chosen, surroundings.insideTmux};
     }
-    // tmux shows no pixels of its own without help; its braille text always works.
-    if (surroundings.insideTmux) return {TextIfUtf8(surroundings.utf8), false};
+    // tmux shows no pixels of its own; the terminal outside may, where tmux lets them
+    // through. Its braille text always works.
+    if (surroundings.insideTmux) {
+        if (surroundings.tmuxPassthrough) {
+            if (const auto outer = OuterPictureWay(surroundings)) return {*outer, true};
+        }
+        return {TextIfUtf8(surroundings.utf8), false};
+    }
     if (replies.kittyGraphics) return {GraphicsProtocol::Kitty, false};
     if (replies.version.starts_with("iTerm2")) return {GraphicsProtocol::Iterm, false};
     if (replies.sixel) return {GraphicsProtocol::Sixel, false};
@@ -119,6 +178,7 @@ std::string TerminalQueries() {
            "\033[16t"                                   // cell size in pixels
            "\033[?2;1;0S"                               // sixel graphics geometry (XTSMGRAPHICS; xterm
                                                         // answers only the three-parameter form)
+           "\033P$q q\033\\"                            // the cursor style (DECRQSS for DECSCUSR)
            "\033[c";                                    // primary device attributes
 }
 
@@ -141,6 +201,9 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes, bool& complete) {
                 replies.kittyGraphics = replies.kittyGraphics || body.find(";OK") != std::string_view::npos;
             } else if (introducer == 'P' && body.starts_with(">|")) {
                 replies.version = std::string(body.substr(2));
+            } else if (introducer == 'P' && body.starts_with("1$r") && body.ends_with(" q")) {
+                const std::vector<int> style = Parameters(body.substr(3, body.size() - 5));
+                if (style.size() == 1 && style[0] >= 1 && style[0] <= 6) replies.cursorStyle = style[0];
             }
             i = end;
         } else if (introducer == '[') {
@@ -164,7 +227,9 @@ ReplyAtStart TerminalReplyAt(std::string_view bytes) {
     if (bytes.size() < 2) return {Kind::Partial};
     const char introducer = bytes[1];
     if (introducer == '_' || introducer == 'P') {
-        const std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        // kitty's answer, XTVERSION's, or DECRQSS's (valid or not).
+        std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        if (introducer == 'P' && bytes.size() > 2 && bytes[2] != '>') opening = bytes[2] == '0' ? "\033P0$r" : "\033P1$r";
         const size_t known = std::min(bytes.size(), opening.size());
         if (bytes.substr(0, known) != opening.substr(0, known)) return {};
         const size_t end = bytes.size() > opening.size() ? StringEnd(bytes, opening.size()) : std::string_view::npos;
@@ -200,6 +265,7 @@ void MergeReplies(TerminalReplies& into, const TerminalReplies& more) {
         into.cellWidth = more.cellWidth;
         into.cellHeight = more.cellHeight;
     }
+    if (more.cursorStyle > 0) into.cursorStyle = more.cursorStyle;
     if (more.graphicsWidth > 0) {
         into.graphicsWidth = more.graphicsWidth;
         into.graphicsHeight = more.graphicsHeight;
@@ -216,9 +282,9 @@ int PixelForPixel(int room, int frame) { return room >= frame ? room / frame * f
 PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit) {
     if (protocol == GraphicsProtocol::Sixel) {
         // In the sixel display mode xterm draws nothing into the last text row: the
-        // picture stops above it.
+        // picture stops above it, and within the terminal's largest picture.
         const int aboveLastRow = area.height - area.height / kScreenRows;
-        return {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
+        area = {limit.width > 0 ? std::min(area.width, limit.width) : area.width,
                 limit.height > 0 ? std::min(aboveLastRow, limit.height) : aboveLastRow};
     }
     return {PixelForPixel(area.width, kGraphicsWidth), PixelForPixel(area.height, kGraphicsHeight)};

@@ -57,6 +57,9 @@ std::string KittyDeleteImages(bool tmuxPassthrough);
 // An iTerm2 inline image (OSC 1337 File=...) at its own pixel size that leaves the cursor where it is.
 std::string EncodeIterm(const GraphicsFrame& frame, PixelSize size, bool tmuxPassthrough);
 
+// The one-line notice over the braille text when a picture could not pass through tmux.
+std::string PictureBlockedNotice();
+
 // The braille-dot rendering of the 80 x 25 cells: each 8 x 8 cell becomes the 2 x 4
 // dots of one braille character (a dot is lit when any pixel of its 4 x 2 block is),
 // an empty cell a blank, and a cell showing graphics text that character itself.
@@ -83,7 +86,17 @@ struct GraphicsSurroundings {
     std::string lcTerminal;                  // LC_TERMINAL
     bool insideTmux = false;                 // TMUX is set
     bool utf8 = true;                        // the locale speaks UTF-8
+    // What tmux tells (tmux display-message) of its pane and of the terminal outside it.
+    bool tmuxPassthrough = false;            // allow-passthrough: wrapped escapes get through
+    std::string outerTerm;                   // the outside terminal's TERM
+    std::string outerVersion;                // its XTVERSION text, e.g. "kitty(0.26.5)"
+    std::string outerFeatures;               // tmux's features of it, e.g. "256,RGB,sixel"
 };
+
+// The question for tmux (arguments of `tmux display-message -p`), and its answer taken
+// into the surroundings.
+std::vector<std::string> TmuxQuestion();
+void TakeTmuxAnswer(std::string_view answer, GraphicsSurroundings& surroundings);
 
 // What the terminal answered to the start-up queries.
 struct TerminalReplies {
@@ -95,34 +108,39 @@ struct TerminalReplies {
     int cellHeight = 0;
     int graphicsWidth = 0;       // the largest sixel picture (XTSMGRAPHICS), 0 when not told
     int graphicsHeight = 0;
+    int cursorStyle = 0;         // the user's cursor shape (DECSCUSR 1-6, by DECRQSS), 0 when not told
 };
 
 // Adds what later replies told to what was known.
 void MergeReplies(TerminalReplies& into, const TerminalReplies& more);
 
-// The size a picture is sent at, for a cell area of `area` pixels. Sixel: the area above
-// the last text row (which xterm leaves to text), and never more than the terminal's
-// largest graphics (`limit`, 0 where not told), so that the terminal cuts nothing. Kitty and iTerm2 show the picture pixel for pixel:
-// in each direction the largest whole multiple of the frame that fits the area, or the
-// area itself where the frame does not fit it once.
+// The size a picture is sent at, for a cell area of `area` pixels: in each direction the
+// largest whole multiple of the frame that fits, so that every frame pixel becomes a
+// block of one size, or the room itself where the frame does not fit once. The picture
+// stands at the top left. For sixel the room is the area above the last text row (which
+// xterm leaves to text), within the terminal's largest graphics (`limit`, 0 where not
+// told), so that the terminal cuts nothing.
 PixelSize PictureSizeFor(GraphicsProtocol protocol, PixelSize area, PixelSize limit);
 
 struct GraphicsChoice {
     GraphicsProtocol protocol = GraphicsProtocol::None;
     bool tmuxPassthrough = false;  // pixel escapes must be wrapped for tmux
+    bool pictureBlocked = false;   // a picture was asked for that tmux would not let through
 };
 
-// The user's choice first; inside tmux the braille text unless the user chose; then the
-// terminal's answers, then TERM / TERM_PROGRAM / LC_TERMINAL; else braille text, which
-// needs UTF-8.
+// The user's choice first (a picture inside tmux only where passthrough is allowed,
+// braille text otherwise); inside tmux with passthrough the way the terminal outside
+// offers, else braille text; then the terminal's answers, then TERM / TERM_PROGRAM /
+// LC_TERMINAL; else braille text, which needs UTF-8.
 GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings,
                                       const TerminalReplies& replies);
 // Whether the terminal's answers could change the choice (so the queries are worth sending).
 bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings);
 
 // The queries sent as the screen is taken over: kitty graphics, XTVERSION, the cell
-// size, the sixel graphics geometry, and last the primary device attributes, which
-// every terminal answers, so its reply is the last.
+// size, the sixel graphics geometry, the cursor shape in force (so that it can be put
+// back on leaving), and last the primary device attributes, which every terminal
+// answers, so its reply is the last.
 std::string TerminalQueries();
 
 // Reads the replies out of what came back; `complete` tells whether the device

@@ -1,6 +1,7 @@
 #include "platform/graphics/terminal_graphics.h"
 
 #include <curses.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/graphics/graphics_present.h"
 #include "platform/platform.h"
+#include "platform/system/subprocess.h"
 
 namespace zb {
 
@@ -22,6 +24,7 @@ constexpr int kDefaultCellWidth = 8;  // when the terminal tells no cell size
 constexpr int kDefaultCellHeight = 16;
 constexpr int kLateReplyGapMs = 60;  // longest pause inside one reply
 constexpr auto kLateRepliesFor = std::chrono::seconds(5);
+constexpr double kTmuxAnswerSeconds = 1.0;
 
 struct GraphicsPresentation {
     std::optional<GraphicsProtocol> option;  // --graphics
@@ -36,6 +39,8 @@ struct GraphicsPresentation {
     bool repliesPossible = false;
     std::chrono::steady_clock::time_point queriesSent;
     std::chrono::steady_clock::time_point lateRepliesUntil;
+    bool tmuxAsked = false;  // tmux told what it lets through (below)
+    GraphicsSurroundings tmuxAnswer;
 };
 GraphicsPresentation presentation;
 
@@ -54,6 +59,24 @@ GraphicsSurroundings Surroundings(bool utf8) {
     surroundings.insideTmux = !Environment("TMUX").empty();
     surroundings.utf8 = utf8;
     return surroundings;
+}
+
+// Inside tmux, what tmux lets through and knows of the terminal outside it; asked once,
+// when the first graph needs it.
+void AskTmux(GraphicsSurroundings& surroundings) {
+    if (!surroundings.insideTmux) return;
+    if (!presentation.tmuxAsked) {
+        std::vector<std::string> command{"tmux"};
+        for (std::string& argument : TmuxQuestion()) command.push_back(std::move(argument));
+        const CommandResult result = RunCommand(command, kTmuxAnswerSeconds);
+        if (result.exitCode == 0) TakeTmuxAnswer(result.output, presentation.tmuxAnswer);
+        presentation.tmuxAsked = true;
+    }
+    const GraphicsSurroundings& answer = presentation.tmuxAnswer;
+    surroundings.tmuxPassthrough = answer.tmuxPassthrough;
+    surroundings.outerTerm = answer.outerTerm;
+    surroundings.outerVersion = answer.outerVersion;
+    surroundings.outerFeatures = answer.outerFeatures;
 }
 
 bool WindowCellSize(int& width, int& height) {
@@ -88,6 +111,16 @@ void WriteAll(const std::string& bytes) {
     }
 }
 
+// The cursor is hidden before the picture; mlterm still leaves a hollow cursor box at
+// the picture's top left after a picture in sixel display mode and the cursor restore,
+// until the cursor is hidden once more. Sent to the terminal the program draws on (tmux
+// keeps its own cursor state for the terminal outside).
+std::string HiddenCursorAgain() {
+    const char* hide = tigetstr("civis");
+    if (hide == nullptr || hide == reinterpret_cast<const char*>(-1)) return {};
+    return hide;
+}
+
 // The picture's escapes, drawn from the top left with the cursor kept where curses left
 // it. Inside tmux every escape is wrapped, so that it reaches the terminal outside.
 std::string PictureBytes() {
@@ -109,15 +142,28 @@ std::string PictureBytes() {
         default:
             break;
     }
-    return outside("\0337\033[H") + image + outside("\0338");
+    return outside("\0337\033[H") + image + outside("\0338") + HiddenCursorAgain();
+}
+
+bool EmptyRow(const GraphicsFrame& frame, int row) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+        if (BrailleCell(frame, row, c) != U' ') return false;
+    }
+    return true;
 }
 
 void PresentBraille() {
+    // Why there is no picture, where the graph leaves the top row empty.
+    const std::string notice = presentation.choice.pictureBlocked && EmptyRow(graphicsFrame, 0)
+                                   ? PictureBlockedNotice() : std::string();
     for (int r = 0; r < kScreenRows; ++r) {
         for (int c = 0; c < kScreenColumns; ++c) {
-            wchar_t glyph[2] = {static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)), 0};
+            const bool inNotice = r == 0 && c < static_cast<int>(notice.size());
+            wchar_t glyph[2] = {inNotice ? static_cast<wchar_t>(notice[static_cast<size_t>(c)])
+                                         : static_cast<wchar_t>(BrailleCell(graphicsFrame, r, c)),
+                                0};
             cchar_t cell{};
-            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+            setcchar(&cell, glyph, inNotice ? A_REVERSE : A_NORMAL, 0, nullptr);
             mvadd_wch(r, c, &cell);
         }
     }
@@ -202,7 +248,9 @@ void SettleChoice() {
         }
     }
     GiveBack(kept);
-    presentation.choice = ChooseGraphicsProtocol(Surroundings(presentation.utf8), presentation.replies);
+    GraphicsSurroundings surroundings = Surroundings(presentation.utf8);
+    AskTmux(surroundings);
+    presentation.choice = ChooseGraphicsProtocol(surroundings, presentation.replies);
     presentation.settled = true;
 }
 
@@ -244,6 +292,8 @@ void HideGraphics() {
 }
 
 void GraphicsResized() { presentation.stale = true; }
+
+int CursorStyleAtStart() { return presentation.replies.cursorStyle; }
 
 bool TakeLateReply() {
     if (!presentation.repliesPossible) return false;

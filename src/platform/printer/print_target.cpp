@@ -26,8 +26,7 @@ namespace {
 
 enum class TargetKind { Pdf, System, Path };
 
-constexpr double kSpoolerSeconds = 10;
-constexpr size_t kBottomLineWidth = 79;
+double spoolerSeconds = 10;  // how long lp and lpstat may take
 
 struct Target {
     explicit Target(TargetKind bound) : kind(bound) {}
@@ -52,11 +51,6 @@ constexpr double kDefaultPortTimeOutSeconds = 10;
 double portTimeOutSeconds = kDefaultPortTimeOutSeconds;
 
 Target& Of(int port) { return targets[port == 2 ? 1 : 0]; }
-
-std::string Clipped(std::string text) {
-    if (text.size() > kBottomLineWidth) text.resize(kBottomLineWidth);
-    return text;
-}
 
 // The port's status for a failed system call on a printer device or file.
 int StatusFromErrno(int error) {
@@ -111,9 +105,23 @@ int PathWrite(Target& t, uint8_t byte) {
     }
 }
 
-// The system's default printer: "system default destination: NAME" from lpstat -d.
+// "10 seconds", "0.5 seconds".
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g second%s", seconds, seconds == 1 ? "" : "s");
+    return text;
+}
+
+// With the print system's scheduler stopped, lpstat -d says only that there is no default
+// destination; lpstat -r tells the stopped scheduler apart, as lp would report it.
+bool SchedulerIsDown() {
+    return RunCommand({"lpstat", "-r"}, spoolerSeconds).output.find("scheduler is not running") != std::string::npos;
+}
+
+// The system's default printer: "system default destination: NAME" from lpstat -d, which
+// runs in the C locale whatever the user's language.
 bool FindSystemPrinter(Target& t) {
-    const CommandResult asked = RunCommand({"lpstat", "-d"}, kSpoolerSeconds);
+    const CommandResult asked = RunCommand({"lpstat", "-d"}, spoolerSeconds);
     const std::string marker = "destination: ";
     const size_t at = asked.output.find(marker);
     if (asked.exitCode == 0 && at != std::string::npos) {
@@ -125,8 +133,12 @@ bool FindSystemPrinter(Target& t) {
             return true;
         }
     }
-    if (asked.exitCode == 127 || (asked.exitCode == -1 && asked.output.empty())) {
+    if (asked.timedOut) {
+        t.problem = "The print system did not answer in " + Seconds(spoolerSeconds) + " (lpstat -d); it was ended";
+    } else if (asked.exitCode == 127 || (asked.exitCode == -1 && asked.output.empty())) {
         t.problem = "No print system: the lpstat and lp commands (cups-client) are missing";
+    } else if (SchedulerIsDown()) {
+        t.problem = "The print system is not running (lpstat -r: scheduler is not running)";
     } else {
         std::string said = asked.output.substr(0, asked.output.find('\n'));
         t.problem = "No system printer" + (said.empty() ? std::string() : ": " + said);
@@ -149,13 +161,17 @@ std::string WritePdf(Target& t) {
 std::string HandToSystemPrinter(Target& t, const std::string& file) {
     const CommandResult sent =
         RunCommand({"lp", "-d", t.printerName, "-t", t.jobName, file},
-                   kSpoolerSeconds);
+                   spoolerSeconds);
     if (sent.exitCode == 0) {
         t.delivered = true;
-        return Clipped("Sent to printer " + t.printerName + " (" + file + ")");
+        return "Sent to printer " + t.printerName + " (" + file + ")";
+    }
+    if (sent.timedOut) {
+        return "lp did not answer in " + Seconds(spoolerSeconds) + " and was ended: " + file +
+               " may not have reached the printer " + t.printerName;
     }
     std::string said = sent.output.substr(0, sent.output.find('\n'));
-    return Clipped("The printer " + t.printerName + " refused " + file + (said.empty() ? "" : ": " + said));
+    return "The printer " + t.printerName + " refused " + file + (said.empty() ? "" : ": " + said);
 }
 
 void StartJob(Target& t, std::string_view jobName) {
@@ -196,6 +212,7 @@ void ResetPrintTargets() {
 
 void SetPrintPaper(PaperSize paper) { paperSize = paper; }
 void SetPortTimeOut(double seconds) { portTimeOutSeconds = seconds; }
+void SetSpoolerTimeOut(double seconds) { spoolerSeconds = seconds; }
 PaperSize PrintPaper() { return paperSize; }
 
 int TargetStatus(int port) {
@@ -240,11 +257,11 @@ std::string TargetJobEnd(int port) {
         CloseDevice(t);
         t.delivered = written && !t.refusing;
         t.refusing = false;
-        return Clipped(t.delivered ? "Printer bytes sent to " + t.path : t.problem);
+        return t.delivered ? "Printer bytes sent to " + t.path : t.problem;
     }
-    if (!written) return Clipped(t.problem);
+    if (!written) return t.problem;
     const std::string file = WritePdf(t);
-    if (file.empty()) return Clipped(t.problem);
+    if (file.empty()) return t.problem;
     if (t.kind == TargetKind::System) return HandToSystemPrinter(t, file);
     t.delivered = true;
     return "Printed to " + file;

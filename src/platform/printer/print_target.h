@@ -22,6 +22,9 @@ void SetPrintPaper(PaperSize paper);
 // How long a path target may take nothing before the port reports it busy and timed out
 // (10 seconds unless set).
 void SetPortTimeOut(double seconds);
+// How long the print system's commands (lp, lpstat) may take before they are ended and
+// the job is reported as not answered (10 seconds unless set).
+void SetSpoolerTimeOut(double seconds);
 PaperSize PrintPaper();
 
 // The status flags of printer_port.h: the status before a write, and after writing one

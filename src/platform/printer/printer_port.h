@@ -33,9 +33,10 @@ PortResult PortWrite(int port, std::string_view text);
 // A print job's boundaries. The job begins before its first byte (jobName names the
 // budget, for the PDF file's name) and ends after its last one or when the user
 // withdraws; at its end the target writes or hands over what it received. PortJobEnd
-// returns a one-line text for the bottom line saying where the job went (for example
-// "Printed to PRINTS/ABC2027D-20270105-1432.pdf"), or an empty text when there is
-// nothing to say.
+// returns a one-line text saying where the job went (for example "Printed to
+// PRINTS/ABC2027D-20270105-1432.pdf"), or an empty text when there is nothing to say;
+// whole, however long (the screen clips it to its bottom line, the command line shows
+// it all).
 void PortJobBegin(int port, std::string_view jobName);
 std::string PortJobEnd(int port);
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +12,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <new>
 #include <random>
-#include <set>
 
 #include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
@@ -90,7 +93,12 @@ struct Place {
     int at = AT_FDCWD;
     std::string name;
     std::string path;
+    bool namedByUser = false;  // made under the user's mask, not the program's
 };
+
+// The mask the user started the program under, once the program's own files are made
+// its owner's alone (-1 until then).
+int usersMask = -1;
 
 Place AtPath(const std::string& path) { return {AT_FDCWD, path, path}; }
 
@@ -101,6 +109,7 @@ mode_t ModeForNewFile(const Place& place) {
     if (::fstatat(place.at, place.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
+    if (place.namedByUser && usersMask >= 0) mask = static_cast<mode_t>(usersMask);
     return 0666 & ~mask;
 }
 
@@ -314,9 +323,11 @@ int ReadChunks(int fd, Take take) {
     }
 }
 
-// Reads the descriptor to its end; the descriptor stays open.
-int ReadToEnd(int fd, std::vector<uint8_t>& bytes) {
+// Reads the descriptor to its end, or until it gave more than `limit` bytes; the
+// descriptor stays open.
+int ReadToEnd(int fd, std::vector<uint8_t>& bytes, size_t limit) {
     const int code = ReadChunks(fd, [&](const uint8_t* data, size_t size) {
+        if (size > limit - bytes.size()) return kFileTooLarge;
         bytes.insert(bytes.end(), data, data + size);
         return kFileOk;
     });
@@ -345,21 +356,47 @@ int OpenToRead(const std::string& path, int& fd) {
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     int fd = -1;
     if (const int code = OpenToRead(path, fd); code != kFileOk) return code;
-    const int code = ReadToEnd(fd, bytes);
+    const int code = ReadToEnd(fd, bytes, limit);
     ::close(fd);
     return code;
 }
 
-int ReadStandardInput(std::vector<uint8_t>& bytes) {
+namespace {
+bool closedAtStart[3] = {false, false, false};
+}  // namespace
+
+void TakeClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
+        if (opened < 0) continue;
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+        closedAtStart[fd] = true;
+    }
+}
+
+bool StandardDescriptorWasClosed(int fd) {
+    return fd >= 0 && fd <= 2 && (closedAtStart[fd] || ::fcntl(fd, F_GETFD) < 0);
+}
+
+void DiscardUnwrittenOutput() {
+    __fpurge(stdout);
+    std::clearerr(stdout);
+}
+
+int ReadStandardInput(std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     // A closed descriptor 0 would be reused by the next file opened (the lock file,
     // say), and reading "/dev/stdin" would then read that file.
-    if (::fcntl(STDIN_FILENO, F_GETFD) < 0) return ResultFromErrno(ENOENT);
-    return ReadToEnd(STDIN_FILENO, bytes);
+    if (StandardDescriptorWasClosed(STDIN_FILENO)) return ResultFromErrno(ENOENT);
+    return ReadToEnd(STDIN_FILENO, bytes, limit);
 }
 
 std::string MissingPart(const std::string& path) {
@@ -376,6 +413,85 @@ std::string MissingPart(const std::string& path) {
 }
 
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) { return ReplaceAt(AtPath(path), bytes); }
+
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the system follows them
+constexpr int64_t kStaleTemporarySeconds = 3600;
+
+// Where a link points, read as the system reads it: relative to the link's own folder.
+std::string LinkTarget(const std::string& link, const std::string& target) {
+    if (target.empty() || target[0] == '/' || link.find('/') == std::string::npos) return target;
+    const std::string folder = DirectoryOf(link);
+    return folder == "/" ? "/" + target : folder + "/" + target;
+}
+
+// The entry a chain of symbolic links starting at `path` ends at (the path itself when
+// it is no link), with what stands there: `exists` false when nothing does.
+int FollowLinks(const std::string& path, std::string& end, struct stat& info, bool& exists) {
+    end = path;
+    for (int followed = 0;; ++followed) {
+        exists = ::lstat(end.c_str(), &info) == 0;
+        if (!exists) return errno == ENOENT ? kFileOk : ResultForPath(errno, end);
+        if (!S_ISLNK(info.st_mode)) return kFileOk;
+        if (followed == kMostLinksFollowed) return ResultFromErrno(ELOOP);
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(end.c_str(), target.data(), target.size());
+        if (length < 0) return ResultForPath(errno, end);
+        end = LinkTarget(end, std::string(target.data(), static_cast<size_t>(length)));
+    }
+}
+
+// Opens a device or FIFO for writing as a shell would: a FIFO no one reads yet is
+// waited on until a reader comes or an ending signal does.
+int OpenToWriteInto(const std::string& path, bool fifo, int& fd) {
+    for (;;) {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) break;
+        if (!(fifo && errno == ENXIO)) return ResultForPath(errno, path);
+        if (PendingEndingSignal() != 0) return ResultFromErrno(EINTR);
+        ::usleep(50000);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return kFileOk;
+}
+
+// Writes the bytes into what is already there (a device, a FIFO, a file with other
+// names), from its start, without replacing it.
+int WriteInto(const std::string& path, const struct stat& info, const std::vector<uint8_t>& bytes) {
+    int code = kFileOk;
+    if (FaultFor(path, code)) return code;
+    int fd = -1;
+    if (S_ISREG(info.st_mode)) {
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return ResultForPath(errno, path);
+    } else if ((code = OpenToWriteInto(path, S_ISFIFO(info.st_mode), fd)) != kFileOk) {
+        return code;
+    }
+    code = WriteAll(fd, bytes.data(), bytes.size(), path);
+    if (code == kFileOk && S_ISREG(info.st_mode) && ::fsync(fd) != 0) code = ResultFromErrno(errno);
+    if (::close(fd) != 0 && code == kFileOk) code = ResultFromErrno(errno);
+    return code;
+}
+
+}  // namespace
+
+int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string end;
+    struct stat info {};
+    bool exists = false;
+    if (int code = FollowLinks(path, end, info, exists); code != kFileOk) return code;
+    // A link of the system's that names no path (/dev/stdout on a pipe: /proc/self/fd/1
+    // reads "pipe:[...]") is opened through, as a shell opens it.
+    if (!exists && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteInto(path, info, bytes);
+    if (exists && S_ISDIR(info.st_mode)) return ResultFromErrno(EISDIR);
+    RemoveStaleTemporaries(DirectoryOf(end));
+    if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) return WriteInto(end, info, bytes);
+    Place place = AtPath(end);
+    place.namedByUser = true;
+    return ReplaceAt(place, bytes);
+}
 
 FileSignature SignatureOfBytes(const std::vector<uint8_t>& bytes, int64_t modified) {
     FileSignature signature;
@@ -455,12 +571,23 @@ int CopyFileKeepingTime(const std::string& source, const std::string& destinatio
     return FinishTemporary(fd, temporary, place, code);
 }
 
-int MakeDirectory(const std::string& path) {
+int MakeDirectory(const std::string& path, bool ownerOnly) {
     int code = kFileOk;
     if (FaultFor(path, code)) return code;
-    if (::mkdir(path.c_str(), 0777) == 0) return kFileOk;
+    if (::mkdir(path.c_str(), ownerOnly ? 0700 : 0777) == 0) return kFileOk;
     if (errno == EEXIST && IsDirectory(path)) return kFileOk;
     return ResultForPath(errno, path);
+}
+
+bool IsOwnerOnly(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 077) == 0;
+}
+
+void MakeNewFilesOwnerOnly() {
+    const mode_t mask = ::umask(077);
+    if (usersMask < 0) usersMask = static_cast<int>(mask);
+    ::umask(mask | 077);
 }
 
 FolderHandle::~FolderHandle() {
@@ -527,9 +654,12 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names) {
     return kFileOk;
 }
 
+namespace {
+std::map<std::string, int> heldLocks;  // path -> the descriptor holding its lock
+}  // namespace
+
 int LockForRun(const std::string& path) {
-    static std::set<std::string> held;
-    if (held.count(path) != 0) return kFileOk;
+    if (heldLocks.count(path) != 0) return kFileOk;
     // A link planted in its place must not make the program create or lock a file
     // somewhere else.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -544,20 +674,62 @@ int LockForRun(const std::string& path) {
         ::close(fd);
         return code;
     }
-    held.insert(path);  // the descriptor stays open until the process ends
+    heldLocks[path] = fd;  // the descriptor stays open until the process ends or lets go
     return kFileOk;
 }
 
-int RemoveLeftTemporaries(const std::string& directory) {
+void ReleaseRunLock(const std::string& path) {
+    const auto held = heldLocks.find(path);
+    if (held == heldLocks.end()) return;
+    ::close(held->second);
+    heldLocks.erase(held);
+}
+
+std::string MachineName() {
+    if (const char* chosen = std::getenv("ZBUDGET_MACHINE"); chosen != nullptr && *chosen != '\0') return chosen;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
+namespace {
+
+// The temporaries of this user older than an hour in the open folder, removed.
+int RemoveStaleTemporariesAt(int folder) {
+    const int listed = ::dup(folder);
+    DIR* directory = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (directory == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return 0;
+    }
     std::vector<std::string> names;
-    if (ListDirectory(directory, names) != kFileOk) return 0;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    while (struct dirent* entry = ::readdir(directory)) {
+        if (IsTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
+    const int64_t before = static_cast<int64_t>(std::time(nullptr)) - kStaleTemporarySeconds;
     int removed = 0;
     for (const std::string& name : names) {
-        if (!IsTemporaryName(name) || !IsRegularFile(prefix + name)) continue;
-        if (::unlink((prefix + name).c_str()) == 0) ++removed;
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (info.st_uid != ::geteuid() || static_cast<int64_t>(info.st_mtim.tv_sec) >= before) continue;
+        if (::unlinkat(folder, name.c_str(), 0) == 0) ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& directory) {
+    const int folder = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    const int removed = RemoveStaleTemporariesAt(folder);
+    ::close(folder);
+    return removed;
+}
+
+int RemoveStaleTemporariesIn(const FolderHandle& folder) {
+    return folder.fd < 0 ? 0 : RemoveStaleTemporariesAt(folder.fd);
 }
 
 }  // namespace zb

@@ -10,6 +10,7 @@
 // Paths are the program's own byte texts, passed to the system unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int kAccessDenied = 261;
 constexpr int kNotEnoughMemory = 264;
 constexpr int kSharingViolation = 288;  // the lock is held by another process
 constexpr int kFileExistsAlready = 336;
+constexpr int kFileTooLarge = 283;  // more bytes than the reader was given room for (EFBIG)
 
 // The result code for a system error number (errno).
 int ResultFromErrno(int errorNumber);
@@ -57,16 +59,35 @@ int EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);  // a plain file itself, not a link to one
 
-// The whole file into `bytes` (emptied first).
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Standard input, output and error that the process was started without (closed) are
+// opened on the null device at start, so that no file the program opens later takes
+// their numbers (a lock file receiving the report lines). Which of them were closed is
+// remembered: reading a closed input or writing a closed output still fails.
+void TakeClosedStandardDescriptors();
+bool StandardDescriptorWasClosed(int fd);
+// Drops what standard output's buffer still holds after a write that failed, and the
+// failure, so that closing it at the end does not report that failure again.
+void DiscardUnwrittenOutput();
+
+// The whole file into `bytes` (emptied first). A file longer than `limit` bytes (a
+// device that never ends) is not read on: kFileTooLarge.
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 // Standard input to its end into `bytes`; kFileNotFound when the process was started
 // with standard input closed (nothing to read, and no file may be taken for it).
-int ReadStandardInput(std::vector<uint8_t>& bytes);
+int ReadStandardInput(std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);
 // The part of a path that is missing: the path itself when only its last part is
 // missing, the first missing folder on the way when that is, empty when it exists.
 std::string MissingPart(const std::string& path);
 // Replaces (or creates) the file with exactly these bytes, atomically.
 int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a file the user named (a subcommand's -o PATH) as a shell's ">" would reach
+// it, but never half: a plain file or a new path is replaced atomically; a device, FIFO
+// or socket is written into; a symbolic link's file is replaced and the link kept; a
+// directory is refused ("Is a directory"). A plain file with other names (hard links)
+// is written in place, so that every name shows the new bytes. Temporaries of this
+// program left in that folder by a run that was killed (older than an hour, so never
+// one another run is writing) are removed first.
+int WriteNamedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // What a file held when the program read it, to tell later whether someone else (a
 // sync client, another machine on a shared folder) has written it since: its size, its
@@ -92,7 +113,13 @@ int RenameEntry(const std::string& from, const std::string& to);
 // file or the complete copy, never a part.
 int CopyFileKeepingTime(const std::string& source, const std::string& destination);
 
-int MakeDirectory(const std::string& path);  // 0 also when the directory exists
+int MakeDirectory(const std::string& path, bool ownerOnly = false);  // 0 also when the directory exists
+// A folder none but its owner may enter, read or write (mode 0700 or narrower).
+bool IsOwnerOnly(const std::string& path);
+// From now on every file and folder the program makes is its owner's alone, whatever
+// the mask the user runs it under (a private data directory keeps private files); files
+// the user names on the command line (-o) are still made under the user's own mask.
+void MakeNewFilesOwnerOnly();
 
 // A folder the program writes its own files into (PRINTS), held open so that every
 // file goes into that folder and nowhere else: made when missing, and opened only when
@@ -124,10 +151,19 @@ int ListDirectory(const std::string& path, std::vector<std::string>& names);
 // process already holds succeeds. A link or anything else than a plain file in its
 // place is never followed or created through: kAccessDenied.
 int LockForRun(const std::string& path);
+// Lets go of a lock LockForRun took (nothing when this process does not hold it).
+void ReleaseRunLock(const std::string& path);
 
-// Removes the temporary files that saves interrupted by a crash left in the directory
-// (plain files named as the atomic replacement names them, nothing else); the number
-// removed. Only for a directory whose run lock this process holds.
-int RemoveLeftTemporaries(const std::string& directory);
+// The name of this machine as kept with what belongs to it alone (kept changes): the
+// environment's ZBUDGET_MACHINE when set, else the host name; "" when neither is known.
+std::string MachineName();
+
+// Removes the temporary files that writes interrupted by a crash or a kill left in the
+// directory (plain files of this user named as the atomic replacement names them,
+// nothing else) once they are older than an hour, which no run still writes: in the
+// data directory (under its lock; a sync tool may bring another machine's temporary
+// while that machine writes it) and where the user's -o points. The number removed.
+int RemoveStaleTemporaries(const std::string& directory);
+int RemoveStaleTemporariesIn(const FolderHandle& folder);
 
 }  // namespace zb

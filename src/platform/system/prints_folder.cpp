@@ -54,6 +54,9 @@ PrintsFile SaveInPrints(std::string_view safeName, std::string_view extension, c
         saved.problem = FolderProblem(code);
         return saved;
     }
+    // Prints are made without the data directory's lock: only temporaries old enough
+    // that no run still writes them are taken away.
+    RemoveStaleTemporariesIn(folder);
     const std::string name = FreeName(folder, safeName, extension);
     const std::string file = std::string(kPrintFolder) + "/" + name;
     if (int code = ReplaceFileIn(folder, name, bytes); code != kFileOk) {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/system/interrupted.h"
 #include "platform/system/signals.h"
@@ -26,13 +28,36 @@ double Now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-[[noreturn]] void BecomeCommand(char* const* argv, int output) {
+// The environment of a helper command: this one's, in the C locale.
+std::vector<std::string> CommandEnvironment() {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text = *variable;
+        if (!text.starts_with("LC_ALL=") && !text.starts_with("LANGUAGE=")) variables.push_back(text);
+    }
+    variables.push_back("LC_ALL=C");
+    return variables;
+}
+
+// Only calls a forked child may make run here: everything is prepared before the fork.
+[[noreturn]] void BecomeCommand(char* const* argv, char* const* environment, int output) {
+    setpgid(0, 0);
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, 0);
     dup2(output, 1);
     dup2(output, 2);
-    execvp(argv[0], argv);
+    execvpe(argv[0], argv, environment);
     _exit(127);
+}
+
+// Waits for the command to end until the deadline; false when it is still running.
+bool EndsBy(int pid, double deadline, int& status) {
+    for (;;) {
+        const pid_t waited = RetryInterrupted([&] { return waitpid(pid, &status, WNOHANG); });
+        if (waited == pid || waited < 0) return true;
+        if (Now() >= deadline || PendingEndingSignal() != 0) return false;
+        usleep(10000);
+    }
 }
 
 // Reads the child's output until it closes it, the time runs out or an ending signal
@@ -224,6 +249,11 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    const std::vector<std::string> variables = CommandEnvironment();
+    std::vector<char*> environment;
+    for (const std::string& v : variables) environment.push_back(const_cast<char*>(v.c_str()));
+    environment.push_back(nullptr);
+
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
     const pid_t child = fork();
@@ -232,13 +262,24 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, double timeo
         close(pipeEnds[1]);
         return result;
     }
-    if (child == 0) BecomeCommand(argv.data(), pipeEnds[1]);
+    if (child == 0) BecomeCommand(argv.data(), environment.data(), pipeEnds[1]);
+    setpgid(child, child);  // as the child does, so that the group exists whichever runs first
     close(pipeEnds[1]);
-    const bool finished = CollectOutput(pipeEnds[0], Now() + timeoutSeconds, result.output);
+    const double deadline = Now() + timeoutSeconds;
+    bool finished = CollectOutput(pipeEnds[0], deadline, result.output);
     close(pipeEnds[0]);
-    if (!finished) kill(child, SIGKILL);
-    const int exitCode = WaitForEnd(child);
-    if (finished) result.exitCode = exitCode;
+    int status = -1;
+    // A command that closed its output may still be running.
+    finished = finished && EndsBy(child, deadline, status);
+    if (!finished) {
+        result.timedOut = PendingEndingSignal() == 0;
+        kill(-child, SIGKILL);
+        kill(child, SIGKILL);
+        WaitForEnd(child);
+        return result;
+    }
+    kill(-child, SIGKILL);  // what the command left running in its group ends with it
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

@@ -14,8 +14,13 @@ namespace zb {
 struct CommandResult {
     int exitCode = -1;  // -1: could not be started or was ended at the time limit
     std::string output;  // standard output and error output together
+    bool timedOut = false;  // it did not finish in time, and was ended
 };
 
+// Runs the command in the C locale (LC_ALL=C), so that what it says is in the words the
+// program reads, whatever language the user chose. It runs as a process group of its
+// own: when it does not finish in time, or an ending signal comes, the whole group is
+// ended (a script's own children too) and waited for.
 CommandResult RunCommand(const std::vector<std::string>& arguments, double timeoutSeconds);
 
 // Where a helper program installed with this one is: in the executable's own folder

@@ -42,6 +42,13 @@ void GatherWaitingKeys(bool whileBusy) {
     EndBySignal(signalNumber);
 }
 
+// The user ended the program from the notice of a terminal too small for the page: the
+// changes are kept as at any ending, and it is a chosen ending.
+[[noreturn]] void EndOnLeave() {
+    if (platform.onEndingSignal) platform.onEndingSignal(0);
+    EndProcess(0);
+}
+
 // The next key in headless mode: a buffered one, else the script's next entry.
 std::string NextScriptedKey() {
     if (platform.onKeyWait) platform.onKeyWait();
@@ -60,6 +67,7 @@ std::string NextScriptedKey() {
 std::string NextTerminalKey() {
     for (;;) {
         if (const int signalNumber = TerminalPendingSignal(); signalNumber != 0) EndOnSignal(signalNumber);
+        if (TerminalLeaveAsked()) EndOnLeave();
         if (!platform.keyBuffer.empty()) {
             TerminalPresent();
             std::string key = platform.keyBuffer.front().text;
@@ -69,6 +77,7 @@ std::string NextTerminalKey() {
         int signalNumber = 0;
         std::string key = TerminalWaitKey(signalNumber);
         if (signalNumber != 0) EndOnSignal(signalNumber);
+        if (TerminalLeaveAsked()) EndOnLeave();
         if (!key.empty()) return key;
     }
 }
@@ -88,6 +97,18 @@ std::string NextKey() {
     GatherWaitingKeys(false);
     platform.workSince = SteadySeconds();
     return key;
+}
+
+int DiscardWaitingCharacters() {
+    GatherWaitingKeys(false);
+    int dropped = 0;
+    while (!platform.keyBuffer.empty()) {
+        const std::string& text = platform.keyBuffer.front().text;
+        if (text.size() != 1 || static_cast<unsigned char>(text[0]) < 32) break;
+        platform.keyBuffer.pop_front();
+        ++dropped;
+    }
+    return dropped;
 }
 
 void DiscardKeysPressedWhileBusy() {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics_frame.h"
@@ -44,6 +45,12 @@ struct TerminalState {
     std::string cursorStyleTemplate, cursorStyleReset;  // Ss and Se, where the description has them
     RenderState render;
     bool enlargeNoticeShown = false;  // since the last resize
+    // R was pressed on the notice and no resize has come since, until the deadline;
+    // after it the notice says the terminal did not grow.
+    bool growAsked = false;
+    bool growRefused = false;
+    std::chrono::steady_clock::time_point growAnswerBy;
+    bool leaveAsked = false;  // Esc or Q on the notice
 };
 TerminalState terminal;
 
@@ -63,7 +70,12 @@ void RestoreTerminal() {
     terminal.active = false;
     HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
-    if (terminal.cursorStyle >= 0) out += terminal.cursorStyleReset;  // the terminal's own cursor style again
+    if (terminal.cursorStyle >= 0) {
+        // The shape the user had, where the terminal told it, else its own default.
+        const int before = CursorStyleAtStart();
+        out += before > 0 ? ExpandCapability(terminal.cursorStyleTemplate, before, 0, terminal.caps.padding)
+                          : terminal.cursorStyleReset;
+    }
     Send(out);
     curs_set(1);
     endwin();
@@ -102,13 +114,15 @@ void ChooseLocale() {
 // Reads what the renderer needs from the terminal's description.
 void ReadCapabilities() {
     terminal.caps = CapabilitiesOfDescription(terminal.utf8, !platform.noColour);
+    platform.terminalColours = terminal.caps.colours;
     terminal.caps.padding = DescriptionPadding(baudrate());
     const Padding& padding = terminal.caps.padding;
     terminal.clearScreen = DescriptionString("clear", padding);
     terminal.cursorInvisible = DescriptionString("civis", padding);
     terminal.cursorNormal = DescriptionString("cnorm", padding);
     terminal.cursorStyleTemplate = DescriptionString("Ss", {});
-    terminal.cursorStyleReset = DescriptionString("Se", padding);
+    terminal.cursorStyleReset = CursorStyleReset(ExpandCapability(terminal.cursorStyleTemplate, 1, 0, padding),
+                                                 DescriptionString("Se", padding));
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }
@@ -126,8 +140,11 @@ void ShowEnlargeNotice() {
     if (terminal.enlargeNoticeShown) return;
     ForgetShownPage();
     terminal.enlargeNoticeShown = true;
-    Send(terminal.caps.exitAttributes + terminal.clearScreen + EnlargeNotice(COLS, LINES));
+    Send(terminal.caps.exitAttributes + terminal.clearScreen + EnlargeNotice(COLS, LINES, terminal.growRefused));
 }
+
+// How long a terminal that honours the request takes at most to resize.
+constexpr auto kGrowAnswerTime = std::chrono::milliseconds(1000);
 
 // The user asked for the terminal to grow: rows and columns each at least the page's,
 // never fewer than it has (xterm-like terminals honour this where window operations
@@ -135,6 +152,25 @@ void ShowEnlargeNotice() {
 void AskToGrow() {
     Send("\033[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
          std::to_string(std::max(COLS, kScreenColumns)) + "t");
+    terminal.growAsked = true;
+    terminal.growAnswerBy = std::chrono::steady_clock::now() + kGrowAnswerTime;
+}
+
+// Milliseconds the key wait may sleep: until the terminal's answer to R is due, or
+// without limit.
+int KeyWaitLimit() {
+    if (!terminal.growAsked) return -1;
+    const auto left = terminal.growAnswerBy - std::chrono::steady_clock::now();
+    return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1);
+}
+
+// No resize came in time: the notice says so, and how to grow the window by hand.
+void NoteGrowAnswer() {
+    if (!terminal.growAsked || std::chrono::steady_clock::now() < terminal.growAnswerBy) return;
+    terminal.growAsked = false;
+    if (LargeEnough()) return;
+    terminal.growRefused = true;
+    terminal.enlargeNoticeShown = false;
 }
 
 // A terminal description without cursor addressing (dumb, a printing terminal) cannot
@@ -209,6 +245,7 @@ std::string ReadReadyKey(bool& gotSomething) {
             untouchwin(stdscr);  // ncurses' own (blank) screen must not be drawn over the page
             ForgetShownPage();
             terminal.enlargeNoticeShown = false;
+            terminal.growAsked = terminal.growRefused = false;
             GraphicsResized();
             TerminalPresent();
             return {};
@@ -337,8 +374,12 @@ std::string TerminalPollKey() {
         if (key.empty()) continue;
         if (LargeEnough()) return key;
         if (key == "r" || key == "R") AskToGrow();
+        // Acted on at the key wait, where the program can end cleanly.
+        if (key == "q" || key == "Q" || key == kEscKey) terminal.leaveAsked = true;
     }
 }
+
+bool TerminalLeaveAsked() { return terminal.leaveAsked; }
 
 std::string TerminalWaitKey(int& endingSignal) {
     // Input that polls ready but yields no key this many times over is a terminal
@@ -348,12 +389,14 @@ std::string TerminalWaitKey(int& endingSignal) {
     for (;;) {
         endingSignal = PendingEndingSignal();
         if (endingSignal != 0) return {};
+        NoteGrowAnswer();
         TerminalPresent();
         // Keys ncurses has read already do not make the descriptor ready again.
         if (std::string key = TerminalPollKey(); !key.empty()) return key;
+        if (terminal.leaveAsked) return {};
         const int signalled = EndingSignalDescriptor();
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalled, POLLIN, 0}};
-        if (poll(waits, signalled >= 0 ? 2 : 1, -1) < 0) continue;  // a signal: looked at above
+        if (poll(waits, signalled >= 0 ? 2 : 1, KeyWaitLimit()) <= 0) continue;  // a signal or the answer due
         if (waits[1].revents != 0) DrainEndingSignalDescriptor();
         const bool gone = (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
                           ((waits[0].revents & POLLIN) != 0 && ++emptyReads > kEmptyReadsOfAGoneTerminal);

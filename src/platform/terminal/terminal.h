@@ -13,7 +13,10 @@ void TerminalPresent();
 std::string TerminalPollKey();
 // Waits for a key without using the processor. Returns empty with the signal number
 // set when an ending signal arrived, or (as a hang-up) when the terminal went away.
+// Returns empty as well when the user asked to leave from the size notice.
 std::string TerminalWaitKey(int& endingSignal);
+// Esc or Q was pressed on the notice of a terminal too small for the page.
+bool TerminalLeaveAsked();
 // The ending signal (interrupt, termination, hang-up) that has arrived, or 0.
 int TerminalPendingSignal();
 void TerminalBell();

@@ -22,10 +22,9 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 struct Look {
     int foreground = -1;
     int background = -1;
-    bool bold = false, blink = false, reverse = false, underline = false, invisible = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
     bool SameVideo(const Look& o) const {
-        return bold == o.bold && blink == o.blink && reverse == o.reverse && underline == o.underline &&
-               invisible == o.invisible;
+        return bold == o.bold && blink == o.blink && reverse == o.reverse && underline == o.underline;
     }
     bool operator==(const Look& o) const {
         return SameVideo(o) && foreground == o.foreground && background == o.background;
@@ -46,7 +45,6 @@ Look LookOf(const TerminalCaps& caps, uint8_t attribute, bool monochrome) {
             look.underline = true;
         }
         look.bold = (fg & 8) != 0;
-        look.invisible = fg == 0 && bg == 0;
         if (caps.colours > 0) {
             look.foreground = 7;  // light on dark, as a monochrome display
             look.background = 0;
@@ -117,7 +115,6 @@ struct Renderer {
             if (look.blink) attributes.Add(caps.blink);
             if (look.reverse) attributes.Add(caps.reverse);
             if (look.underline) attributes.Add(caps.underline);
-            if (look.invisible) attributes.Add(caps.invisible);
         }
         if (look.foreground >= 0 && (reset || look.foreground != current.foreground)) {
             attributes.Add(ExpandCapability(caps.foreground, look.foreground, 0, caps.padding));
@@ -139,6 +136,27 @@ struct Renderer {
 };
 
 bool Blank(uint8_t character) { return character == ' '; }
+
+}  // namespace
+
+bool HiddenByColours(uint8_t attribute) { return (attribute & 15) == ((attribute >> 4) & 7); }
+
+void ShowHiddenCellsAsBlanks(const uint8_t* page, RenderPage& shown) {
+    for (size_t at = 0; at < shown.size(); at += 2) {
+        const uint8_t attribute = page[at + 1];
+        if (!HiddenByColours(attribute)) {
+            shown[at] = page[at];
+            shown[at + 1] = attribute;
+            continue;
+        }
+        // Only the background shows: on a monochrome display a white one is reverse video.
+        const int background = (attribute >> 4) & 7;
+        shown[at] = ' ';
+        shown[at + 1] = static_cast<uint8_t>(background << 4 | (background == 7 ? 0 : 7));
+    }
+}
+
+namespace {
 
 bool Differs(const RenderState& state, const uint8_t* page, size_t at) {
     return state.shown[at] != page[at] || state.shown[at + 1] != page[at + 1];
@@ -300,7 +318,6 @@ TerminalCaps CapabilitiesOfDescription(bool utf8, bool withColour) {
     caps.blink = DescriptionString("blink", caps.padding);
     caps.reverse = DescriptionString("rev", caps.padding);
     caps.underline = DescriptionString("smul", caps.padding);
-    caps.invisible = DescriptionString("invis", caps.padding);
     caps.eraseCharacters = RawString("ech");
     caps.backColourErase = tigetflag("bce") > 0;
     caps.autoMargins = tigetflag("am") > 0;
@@ -321,13 +338,36 @@ std::string UnusableTerminalMessage(const std::string& term) {
            "or set TERM to the type of the terminal in use.\n";
 }
 
-std::string EnlargeNotice(int width, int height) {
-    return "zbudget needs a terminal of at least 80 x 25; this one is " + std::to_string(width) + " x " +
-           std::to_string(height) +
-           ".\r\n"
-           "Press R to ask the terminal to grow to 80 x 25 (where it allows that),\r\n"
-           "or enlarge the window by hand; inside tmux: tmux resize-window -x 80 -y 25.\r\n"
-           "The program goes on when it fits.";
+std::string EnlargeNotice(int width, int height, bool growRefused) {
+    std::string notice = "zbudget needs a terminal of at least 80 x 25; this one is " + std::to_string(width) +
+                         " x " + std::to_string(height) + ".\r\n";
+    if (growRefused) {
+        notice += "The terminal did not grow when asked: it cannot be resized this way.\r\n"
+                  "Enlarge the window by hand (its corner or its menu), or make the font smaller;\r\n"
+                  "inside tmux: tmux resize-window -x 80 -y 25.\r\n";
+    } else {
+        notice += "Press R to ask the terminal to grow to 80 x 25 (where it allows that),\r\n"
+                  "or enlarge the window by hand; inside tmux: tmux resize-window -x 80 -y 25.\r\n";
+    }
+    return notice + "The program goes on when it fits. Press Esc or Q to end the program.";
+}
+
+namespace {
+
+// ESC [ digits SP q
+bool IsDecscusr(const std::string& sequence) {
+    if (sequence.size() < 4 || sequence.compare(0, 2, "\033[") != 0 || sequence.compare(sequence.size() - 2, 2, " q") != 0) {
+        return false;
+    }
+    return sequence.find_first_not_of("0123456789", 2) == sequence.size() - 2;
+}
+
+}  // namespace
+
+std::string CursorStyleReset(const std::string& styleExpanded, const std::string& reset) {
+    if (styleExpanded.empty()) return {};
+    if (IsDecscusr(styleExpanded) && (reset.empty() || IsDecscusr(reset))) return "\033[0 q";
+    return reset;
 }
 
 void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out) {
@@ -407,8 +447,14 @@ bool RowChanged(const RenderState& state, const uint8_t* page, int row) {
 
 }  // namespace
 
-void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
+void RenderChanges(const TerminalCaps& caps, const uint8_t* requested, bool monochrome, RenderState& state,
                    std::string& out) {
+    // What the page shows, decided once for every terminal: a terminal without colours
+    // (or without a reliable way to hide text) would otherwise print a cell whose
+    // colours hide it.
+    RenderPage visible;
+    ShowHiddenCellsAsBlanks(requested, visible);
+    const uint8_t* page = visible.data();
     const bool all = !state.valid || state.monochrome != monochrome;
     // Blanks erased in one sequence, where erasing paints them as they should look:
     // a long enough run, a colour look whose blanks show only their background.

@@ -31,7 +31,7 @@ struct TerminalCaps {
     std::string exitAttributes;  // sgr0
     std::string foreground;      // setaf: colour %p1
     std::string background;      // setab
-    std::string bold, blink, reverse, underline, invisible;
+    std::string bold, blink, reverse, underline;
     std::string eraseCharacters;  // ech: %p1 blanks from the cursor, the cursor stays
     bool backColourErase = false;  // bce: erased cells take the current background
     bool autoMargins = false;      // am: writing the last column wraps
@@ -56,9 +56,16 @@ bool CanShowPage(const TerminalCaps& caps);
 // The plain message for a terminal that cannot show the page (TERM names it).
 std::string UnusableTerminalMessage(const std::string& term);
 // What a terminal smaller than the page shows instead (lines ended by CR LF): the size
-// needed and the size it has, the key that asks the terminal to grow, and how to
-// resize by hand.
-std::string EnlargeNotice(int width, int height);
+// needed and the size it has, the key that asks the terminal to grow, how to resize by
+// hand and the key that ends the program; growRefused: the terminal did not grow when
+// asked.
+std::string EnlargeNotice(int width, int height, bool growRefused = false);
+
+// What puts the user's own cursor shape back on leaving, from the description's Ss (as
+// expanded for one style) and Se: where the cursor styles are DECSCUSR (ESC [ n SP q),
+// style 0, the terminal's own default, whatever style Se names (xterm's is a steady
+// block); a reset of another form as it stands; nothing where the styles were never set.
+std::string CursorStyleReset(const std::string& styleExpanded, const std::string& reset);
 
 constexpr int kRenderRows = 25;
 constexpr int kRenderColumns = 80;
@@ -75,8 +82,15 @@ struct RenderState {
     int row = -1, column = -1; // where the terminal's cursor is; -1 unknown
 };
 
+// A cell whose foreground is its background shows nothing but the background.
+bool HiddenByColours(uint8_t attribute);
+// The page as it looks: each cell hidden by its colours a blank in its background's look
+// (on a monochrome display a white background is reverse video), the rest as they are.
+void ShowHiddenCellsAsBlanks(const uint8_t* page, RenderPage& shown);
+
 // Appends to `out` the bytes that turn the shown page into `page` (all cells when the
-// state is not valid or the look changed) and updates the state.
+// state is not valid or the look changed) and updates the state. Cells hidden by their
+// colours are sent as blanks, so that every terminal shows what the page shows.
 void RenderChanges(const TerminalCaps& caps, const uint8_t* page, bool monochrome, RenderState& state,
                    std::string& out);
 

@@ -37,7 +37,7 @@ TEST(GraphicsChoice, Table) {
     } cases[] = {
         {"the user's choice wins over the answers", P::Sixel, "xterm-kitty", "", "", false, true, kitty, P::Sixel, false},
         {"the user's text choice wins too", P::Text, "xterm-kitty", "", "", false, true, kitty, P::Text, false},
-        {"a chosen pixel way inside tmux is wrapped", P::Kitty, "tmux-256color", "", "", true, true, none, P::Kitty, true},
+        {"a chosen pixel way inside tmux without passthrough: text", P::Kitty, "tmux-256color", "", "", true, true, none, P::Text, false},
         {"a chosen text way needs UTF-8", P::Text, "xterm", "", "", false, false, none, P::None, false},
         {"inside tmux: text, whatever tmux answers", std::nullopt, "tmux-256color", "", "", true, true, sixel, P::Text, false},
         {"inside tmux without UTF-8: nothing", std::nullopt, "screen", "", "", true, false, none, P::None, false},
@@ -65,6 +65,42 @@ TEST(GraphicsChoice, Table) {
         EXPECT_EQ(choice.tmuxPassthrough, c.passthrough) << c.what;
         EXPECT_EQ(TerminalRepliesMatter(surroundings), !c.chosen && !c.tmux) << c.what;
     }
+}
+
+// Inside tmux, what tmux answers decides: a picture only where passthrough is allowed,
+// in the way the terminal outside offers (or the one chosen); braille text otherwise,
+// with the notice where a picture was asked for.
+TEST(GraphicsChoice, InsideTmuxByWhatTmuxAnswers) {
+    struct Case {
+        const char* what;
+        std::optional<P> chosen;
+        const char* answer;  // tmux display-message's output
+        P protocol;
+        bool passthrough, blocked;
+    } cases[] = {
+        {"sixel chosen, passthrough off", P::Sixel, "0\nxterm-256color\nXTerm(379)\n256,sixel\n", P::Text, false, true},
+        {"sixel chosen, passthrough on", P::Sixel, "1\nxterm-256color\nXTerm(379)\n256\n", P::Sixel, true, false},
+        {"tmux 3.4 spells it on", P::Kitty, "on\n\n\n\n", P::Kitty, true, false},
+        {"tmux could not be asked", P::Sixel, "", P::Text, false, true},
+        {"outside: kitty by its TERM", std::nullopt, "1\nxterm-kitty\n\n256,RGB\n", P::Kitty, true, false},
+        {"outside: kitty by its version", std::nullopt, "all\nxterm-256color\nkitty(0.26.5)\n\n", P::Kitty, true, false},
+        {"outside: iTerm2", std::nullopt, "1\nxterm-256color\niTerm2 3.5.0\n\n", P::Iterm, true, false},
+        {"outside: sixel among the features", std::nullopt, "1\nxterm\nXTerm(379)\n256,RGB,sixel,title\n", P::Sixel, true, false},
+        {"outside: no pixels", std::nullopt, "1\nxterm\nXTerm(379)\n256,sixelish\n", P::Text, false, false},
+        {"outside offers sixel, passthrough off", std::nullopt, "0\nxterm\nXTerm(379)\nsixel\n", P::Text, false, false},
+    };
+    for (const Case& c : cases) {
+        GraphicsSurroundings surroundings;
+        surroundings.chosen = c.chosen;
+        surroundings.term = "tmux-256color";
+        surroundings.insideTmux = true;
+        TakeTmuxAnswer(c.answer, surroundings);
+        const GraphicsChoice choice = ChooseGraphicsProtocol(surroundings, TerminalReplies{});
+        EXPECT_EQ(choice.protocol, c.protocol) << c.what;
+        EXPECT_EQ(choice.tmuxPassthrough, c.passthrough) << c.what;
+        EXPECT_EQ(choice.pictureBlocked, c.blocked) << c.what;
+    }
+    EXPECT_LE(PictureBlockedNotice().size(), 80u);
 }
 
 TEST(GraphicsChoice, ProtocolNames) {
@@ -100,6 +136,7 @@ TEST(TerminalReplies, CannedAnswers) {
     for (const Case& c : cases) {
         bool complete = !c.complete;
         const TerminalReplies replies = ParseTerminalReplies(c.bytes, complete);
+        EXPECT_EQ(replies.cursorStyle, 0) << c.what;
         EXPECT_EQ(complete, c.complete) << c.what;
         EXPECT_EQ(replies.answered, c.complete) << c.what;
         EXPECT_EQ(replies.kittyGraphics, c.kitty) << c.what;
@@ -107,6 +144,18 @@ TEST(TerminalReplies, CannedAnswers) {
         EXPECT_EQ(replies.version, c.version) << c.what;
         EXPECT_EQ(replies.cellWidth, c.cellWidth) << c.what;
         EXPECT_EQ(replies.cellHeight, c.cellHeight) << c.what;
+    }
+}
+
+// The cursor shape in force, told by DECRQSS: a valid answer with a known style only.
+TEST(TerminalReplies, CursorStyleInForce) {
+    const std::pair<std::string, int> cases[] = {
+        {"\033P1$r4 q\033\\\033[?62c", 4}, {"\033P1$r2 q\033\\", 2}, {"\033P0$r\033\\", 0},
+        {"\033P1$r9 q\033\\", 0},        {"\033P1$r0;1m\033\\", 0},
+    };
+    for (const auto& [bytes, style] : cases) {
+        bool complete = false;
+        EXPECT_EQ(ParseTerminalReplies(bytes, complete).cursorStyle, style) << bytes.substr(1);
     }
 }
 
@@ -132,6 +181,9 @@ TEST(TerminalReplies, ReplyAtTheStartOfWhatArrives) {
         {"\033_Gi=31;OK\033", K::Partial, 0, false},
         {kitty + "x", K::Whole, kitty.size(), false},
         {version, K::Whole, version.size(), false},
+        {"\033P1$r2 q\033\\", K::Whole, 10, false},
+        {"\033P0$r\033\\", K::Whole, 7, false},
+        {"\033P1$r2 ", K::Partial, 0, false},
         {"\033P>", K::Partial, 0, false},
         {"\033[?2;0;800;480S", K::Whole, 15, false},
         {"\033[?2;3;0S", K::Whole, 9, false},
@@ -160,6 +212,7 @@ TEST(TerminalReplies, QueriesEndWithTheAttributesEveryTerminalAnswers) {
     EXPECT_NE(queries.find("\033[>0q"), std::string::npos);
     EXPECT_NE(queries.find("\033[16t"), std::string::npos);
     EXPECT_NE(queries.find("\033[?2;1;0S"), std::string::npos);
+    EXPECT_NE(queries.find("\033P$q q\033\\"), std::string::npos);
     EXPECT_TRUE(queries.ends_with("\033[c"));
 }
 

@@ -336,8 +336,8 @@ TEST(Iterm, InlineImageFramingCarriesThePng) {
     EXPECT_EQ(FromBase64(std::string_view(sequence).substr(colon + 1, sequence.size() - colon - 2)), png);
 }
 
-// Kitty and iTerm2 get the frame in whole multiples where it fits, so every frame pixel
-// is a block of one size; sixel gets the cell area above the last row (xterm draws no
+// Every way gets the frame in whole multiples where it fits, so every frame pixel is a
+// block of one size; for sixel within the cell area above the last row (xterm draws no
 // sixel there), cut to the terminal's largest picture.
 TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
     struct Case {
@@ -350,10 +350,11 @@ TEST(PictureSize, WholeMultiplesOrTheAreaWithinTheTerminalsLimit) {
         {GraphicsProtocol::Kitty, {1600, 1000}, untold, {1280, 1000}},  // 20 x 40 cells: 2 x 5
         {GraphicsProtocol::Kitty, {560, 325}, untold, {560, 200}},    // 7 x 13 cells: narrower than the frame
         {GraphicsProtocol::Iterm, {800, 500}, untold, {640, 400}},
-        {GraphicsProtocol::Sixel, {800, 500}, untold, {800, 480}},  // above the last text row
-        {GraphicsProtocol::Sixel, {960, 600}, {960, 600}, {960, 576}},
-        {GraphicsProtocol::Sixel, {960, 600}, {800, 480}, {800, 480}},  // xterm as a VT340
-        {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 312}},
+        {GraphicsProtocol::Sixel, {800, 500}, untold, {640, 400}},      // 480 above the last text row
+        {GraphicsProtocol::Sixel, {1600, 1000}, untold, {1280, 800}},   // 960 above it: 2 x 4
+        {GraphicsProtocol::Sixel, {960, 600}, {960, 600}, {640, 400}},  // 576 above it
+        {GraphicsProtocol::Sixel, {960, 600}, {800, 480}, {640, 400}},  // xterm as a VT340
+        {GraphicsProtocol::Sixel, {480, 325}, {1000, 1000}, {480, 200}},  // narrower than the frame
     };
     for (const Case& c : cases) {
         const PixelSize size = PictureSizeFor(c.protocol, c.area, c.limit);

@@ -301,6 +301,9 @@ TEST(SystemTarget, NoPrinterIsAPrinterNotSelected) {
     } cases[] = {
         {"echo 'no system default destination'", "No system printer: no system default destination"},
         {"", "No print system: the lpstat and lp commands (cups-client) are missing"},
+        // The scheduler stopped: lpstat -d finds no default, lpstat -r says why.
+        {"if [ \"$1\" = -r ]; then echo 'scheduler is not running'; else echo 'no system default destination'; fi",
+         "The print system is not running (lpstat -r: scheduler is not running)"},
     };
     for (const Case& c : cases) {
         fs::remove(s.h.dir / "bin" / "lpstat");
@@ -324,8 +327,52 @@ TEST(SystemTarget, ARefusedJobSaysSo) {
     SystemPrinter s;
     s.Command("lpstat", "echo 'system default destination: Desk'");
     s.Command("lp", "echo 'lp: Error - The printer or class does not exist.' >&2; exit 1");
-    EXPECT_EQ(PrintJob(2, "ABC", "x"),
-              "The printer Desk refused PRINTS/ABC-20261222-1200.pdf: lp: Error - The printer ");
+    // The whole reason: the screen clips it to its bottom line, the command line shows it all.
+    EXPECT_EQ(PrintJob(2, "ABC", "x"), "The printer Desk refused PRINTS/ABC-20261222-1200.pdf: lp: Error - The "
+                                       "printer or class does not exist.");
+}
+
+// The spooler's commands answer in the C locale whatever the user's language, so their
+// words can be read; and one that does not answer is said to, and ended.
+TEST(SystemTarget, TheSpoolerInAnotherLanguageAndOneThatDoesNotAnswer) {
+    SystemPrinter s;
+    const char* oldLang = std::getenv("LANG");
+    const std::string keptLang = oldLang ? oldLang : "";
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    s.Command("lpstat", "if [ \"$LC_ALL\" = C ]; then echo 'system default destination: Desk';"
+                        " else echo 'Standardziel des Systems: Desk'; fi");
+    s.Command("lp", "[ \"$LC_ALL\" = C ] || { echo 'lp: Fehler' >&2; exit 1; }");
+    EXPECT_EQ(PrintJob(2, "ABC", "x"), "Sent to printer Desk (PRINTS/ABC-20261222-1200.pdf)");
+    unsetenv("LC_ALL");
+    if (oldLang) setenv("LANG", keptLang.c_str(), 1);
+    else unsetenv("LANG");
+
+    SetSpoolerTimeOut(2);
+    struct Case {
+        std::string lpstat, lp;
+        std::string said;
+    } cases[] = {
+        {"echo $$ > hung.pid; exec sleep 60", "exit 0",
+         "The print system did not answer in 2 seconds (lpstat -d); it was ended"},
+        {"echo 'system default destination: Desk'", "sleep 60 & echo $! > hung.pid; wait",
+         "lp did not answer in 2 seconds and was ended: PRINTS/ABC-20261222-1200-2.pdf may not have reached the "
+         "printer Desk"},
+    };
+    for (const Case& c : cases) {
+        s.Command("lpstat", c.lpstat);
+        s.Command("lp", c.lp);
+        TargetJobBegin(2, "ABC");
+        Send(2, "text");
+        EXPECT_EQ(TargetJobEnd(2), c.said);
+        // The command and what it started are gone, not left running.
+        const std::string pid = ReadText(s.h.File("hung.pid"));
+        ASSERT_FALSE(pid.empty());
+        const std::string state = ReadText(fs::path("/proc") / std::to_string(std::stol(pid)) / "stat");
+        EXPECT_TRUE(state.empty() || state.find(") Z") != std::string::npos) << state;
+        fs::remove(s.h.File("hung.pid"));
+    }
+    SetSpoolerTimeOut(10);
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 #include "platform/system/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
+#include "platform/system/prints_folder.h"
 #include "platform/system/signals.h"
 #include "support/headless.h"
 
@@ -244,10 +250,12 @@ TEST_F(FilesTest, OnlyLeftTemporaryFilesOfTheExactPatternAreRemoved) {
     }
     fs::create_directory("D/.zbtmp-folder");
     fs::create_symlink(fs::absolute("D/REGISTRY.BGT"), "D/.zbtmp-linked");
-    EXPECT_EQ(RemoveLeftTemporaries("D/"), 2);
+    const auto twoHoursAgo = fs::last_write_time("D/REGISTRY.BGT") - std::chrono::hours(2);
+    for (const auto& entry : fs::directory_iterator("D")) fs::last_write_time(entry.path(), twoHoursAgo);
+    EXPECT_EQ(RemoveStaleTemporaries("D/"), 2);
     EXPECT_EQ(Names("D"), (std::vector<std::string>{".zbtmp-a1.2c3", ".zbtmp-a1B2c", ".zbtmp-a1B2c3d", ".zbtmp-folder",
                                                     ".zbtmp-linked", "REGISTRY.BGT", "x.zbtmp-a1B2c3"}));
-    EXPECT_EQ(RemoveLeftTemporaries("NO-SUCH/"), 0);
+    EXPECT_EQ(RemoveStaleTemporaries("NO-SUCH/"), 0);
 }
 
 TEST_F(FilesTest, ResultsInTheSystemsWords) {
@@ -285,6 +293,113 @@ TEST_F(FilesTest, APipeIsReadWholeAndItsWaitEndsOnASignal) {
     EXPECT_FALSE(fs::exists("copy"));
     ForgetEndingSignal();
     std::signal(SIGHUP, SIG_DFL);
+}
+
+// A path the user names is written as a shell's ">" reaches it, never leaving anything
+// but a plain file of ours in place of what stood there.
+TEST_F(FilesTest, ANamedPathKeepsWhatKindOfThingItIs) {
+    struct Case {
+        std::string kind;
+        std::function<void()> prepare;
+        std::string path;       // what the user names
+        int code;               // what the write returns
+        std::string readBack;   // a path that shows the new bytes afterwards ("": none does)
+        fs::file_type staysAs;  // what `path` is afterwards
+    } cases[] = {
+        {"a new path", [] {}, "new", kFileOk, "new", fs::file_type::regular},
+        {"a plain file", [] { std::ofstream("plain") << "old"; }, "plain", kFileOk, "plain", fs::file_type::regular},
+        {"a link to a file", [] {
+             std::ofstream("target") << "old";
+             fs::create_symlink("target", "link");
+         }, "link", kFileOk, "target", fs::file_type::symlink},
+        {"a link into a folder, relative to the link", [] {
+             fs::create_directories("sub/deeper");
+             std::ofstream("sub/deeper/target") << "old";
+             fs::create_symlink("deeper/target", "sub/link");
+         }, "sub/link", kFileOk, "sub/deeper/target", fs::file_type::symlink},
+        {"a chain of links", [] {
+             std::ofstream("target") << "old";
+             fs::create_symlink("target", "one");
+             fs::create_symlink("one", "two");
+         }, "two", kFileOk, "target", fs::file_type::symlink},
+        {"a dangling link", [] { fs::create_symlink("made", "dangling"); }, "dangling", kFileOk, "made",
+         fs::file_type::symlink},
+        {"a loop of links", [] {
+             fs::create_symlink("loop-b", "loop-a");
+             fs::create_symlink("loop-a", "loop-b");
+         }, "loop-a", kPathNotFound, "", fs::file_type::symlink},
+        {"a hard link's shared file", [] {
+             std::ofstream("first") << "old";
+             fs::create_hard_link("first", "second");
+         }, "second", kFileOk, "first", fs::file_type::regular},
+        {"a folder", [] { fs::create_directory("folder"); }, "folder", kAccessDenied, "", fs::file_type::directory},
+        {"a socket", [] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "socket");
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }, "socket", kDriveNotReady, "", fs::file_type::socket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.prepare();
+        EXPECT_EQ(WriteNamedFile(c.path, Bytes("new bytes")), c.code);
+        if (!c.readBack.empty()) {
+            EXPECT_EQ(h.ReadBytes(c.readBack), Bytes("new bytes"));
+        }
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.staysAs);
+    }
+    EXPECT_EQ(WriteNamedFile("folder", Bytes("x")), kAccessDenied);
+    EXPECT_EQ(ResultText(kAccessDenied), "Is a directory");
+    EXPECT_EQ(h.ReadBytes("first"), h.ReadBytes("second"));
+    for (const std::string& name : Names()) EXPECT_FALSE(name.starts_with(".zbtmp-")) << name;
+}
+
+TEST_F(FilesTest, ANamedFifoOrDeviceIsWrittenInto) {
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits for a reader
+        std::ifstream in("fifo", std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    EXPECT_EQ(WriteNamedFile("fifo", Bytes("through the fifo")), kFileOk);
+    reader.join();
+    EXPECT_EQ(received, "through the fifo");
+    EXPECT_EQ(fs::symlink_status("fifo").type(), fs::file_type::fifo);
+
+    // A null device of the test's own, as "-o /dev/null" names the system's.
+    if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device node here";
+    fs::create_symlink("null", "stdout-like");
+    EXPECT_EQ(WriteNamedFile("null", Bytes("gone")), kFileOk);
+    EXPECT_EQ(WriteNamedFile("stdout-like", Bytes("gone")), kFileOk);
+    EXPECT_EQ(fs::symlink_status("null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::symlink_status("stdout-like").type(), fs::file_type::symlink);
+}
+
+// Temporaries a killed run left where -o wrote go at the next write there, once they are
+// old enough that no running program can still be writing them.
+TEST_F(FilesTest, StaleTemporariesBesideANamedFileGoWhenOld) {
+    fs::create_directory("out");
+    for (const char* name : {"out/.zbtmp-Old111", "out/.zbtmp-New222", "out/.zbtmp-toolong1", "out/keep.pdf"}) {
+        std::ofstream(name) << "x";
+    }
+    const auto twoHoursAgo = fs::last_write_time("out/keep.pdf") - std::chrono::hours(2);
+    for (const char* name : {"out/.zbtmp-Old111", "out/.zbtmp-toolong1", "out/keep.pdf"}) {
+        fs::last_write_time(name, twoHoursAgo);
+    }
+    ASSERT_EQ(WriteNamedFile("out/print.pdf", Bytes("pdf")), kFileOk);
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{".zbtmp-New222", ".zbtmp-toolong1", "keep.pdf", "print.pdf"}));
+
+    // The same in PRINTS, which prints and pictures are saved into without the lock.
+    fs::create_directory(kPrintFolder);
+    for (const char* name : {"PRINTS/.zbtmp-Old111", "PRINTS/.zbtmp-New222"}) std::ofstream(name) << "x";
+    fs::last_write_time("PRINTS/.zbtmp-Old111", twoHoursAgo);
+    const PrintsFile saved = SaveInPrints("ABC", "pdf", Bytes("pdf"));
+    ASSERT_FALSE(saved.file.empty()) << saved.problem;
+    EXPECT_EQ(Names(kPrintFolder), (std::vector<std::string>{".zbtmp-New222", fs::path(saved.file).filename().string()}));
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ TerminalCaps Xterm() {
     caps.blink = "\x1b[5m";
     caps.reverse = "\x1b[7m";
     caps.underline = "\x1b[4m";
-    caps.invisible = "\x1b[8m";
     caps.eraseCharacters = "\x1b[%p1%dX";
     caps.backColourErase = true;
     caps.autoMargins = true;
@@ -137,6 +136,48 @@ TEST(TerminalRender, VideoAttributesAndTheMonochromeLook) {
     ExpectScreenShows(screen, page, "back in colour");
 }
 
+// A cell whose colours hide it (a box taken away in black on black, blanks in the colour
+// of their background) is sent as a blank in every look, so that a terminal without
+// colours or without a way to hide text never prints it. Only its background shows.
+TEST(TerminalRender, CellsHiddenByTheirColoursAreSentAsBlanks) {
+    struct Case {
+        uint8_t attribute;
+        bool monochrome;
+        int background;  // what the terminal shows: its colour, or -2 for reverse video
+    };
+    const Case cases[] = {
+        {0x00, false, 0}, {0x33, false, 6}, {0x11, false, 4}, {0x77, false, 7}, {0x80, false, 0},
+        {0x00, true, 0},  {0x33, true, 0},  {0x77, true, -2},
+    };
+    for (const Case& c : cases) {
+        TerminalCaps caps = Xterm();
+        RenderState state;
+        RenderPage page = BlankPage();
+        Put(page, 4, 33, "\xC9\xCD\xCD\xBB", c.attribute);
+        std::string out;
+        RenderChanges(caps, page.data(), c.monochrome, state, out);
+        test::SmallTerminal screen;
+        screen.Feed(out);
+        for (int column = 33; column < 37; ++column) {
+            const test::TerminalCell& cell = screen.At(4, column);
+            SCOPED_TRACE(std::to_string(c.attribute) + (c.monochrome ? " monochrome" : " colour"));
+            EXPECT_EQ(cell.glyph, U' ');
+            EXPECT_FALSE(cell.blink || cell.underline || cell.bold);
+            EXPECT_EQ(cell.reverse, c.background == -2);
+            if (c.background >= 0 && !c.monochrome) {
+                EXPECT_EQ(cell.background, c.background);
+            }
+        }
+    }
+    // Bright on the same colour is no hidden cell.
+    RenderState state;
+    RenderPage page = BlankPage();
+    Put(page, 0, 0, "x", 0x19);
+    std::string out;
+    RenderChanges(Xterm(), page.data(), true, state, out);
+    EXPECT_NE(out.find('x'), std::string::npos);
+}
+
 // Attribute changes go as one SGR where the description spells each capability as a
 // plain SGR sequence, and as the separate capabilities where it does not.
 TEST(TerminalRender, AttributeChangesJoinIntoOneSgrWhereTheDescriptionAllows) {
@@ -208,13 +249,17 @@ TEST(TerminalRender, DelaysArePaddedOrDroppedNeverPrinted) {
     EXPECT_EQ(ExpandCapability("\x1b[%i%p1%d;%p2%dH$<5>", 2, 3), "\x1b[3;4H");
 }
 
-// The notice of a small terminal fits 80 columns, tells the sizes, the key that asks the
-// terminal to grow and how to resize by hand.
-TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
-    const std::string notice = EnlargeNotice(80, 24);
-    for (const char* part : {"80 x 25", "80 x 24", "Press R", "tmux resize-window -x 80 -y 25"}) {
-        EXPECT_NE(notice.find(part), std::string::npos) << part;
-    }
+// Leaving puts back the user's own cursor shape: DECSCUSR 0 where the styles are
+// DECSCUSR, not the steady block xterm's Se names.
+TEST(TerminalRender, CursorStyleResetIsTheTerminalsOwnDefault) {
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", "\x1b[2 q"), "\x1b[0 q");
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", ""), "\x1b[0 q");
+    EXPECT_EQ(CursorStyleReset("\x1b]50;CursorShape=1\x07", "\x1b]50;CursorShape=0\x07"), "\x1b]50;CursorShape=0\x07");
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", "\x1b[?12l"), "\x1b[?12l") << "a reset of its own form";
+    EXPECT_EQ(CursorStyleReset("", "\x1b[2 q"), "");
+}
+
+void ExpectLinesFitWithoutEscapes(const std::string& notice) {
     size_t start = 0;
     for (size_t end = notice.find("\r\n"); start < notice.size(); end = notice.find("\r\n", start)) {
         const size_t line = (end == std::string::npos ? notice.size() : end) - start;
@@ -224,6 +269,20 @@ TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
     }
     EXPECT_EQ(notice.find('\033'), std::string::npos);
 }
+
+// The notice of a small terminal fits 80 columns, tells the sizes, the key that asks the
+// terminal to grow and how to resize by hand.
+TEST(TerminalRender, EnlargeNoticeOffersTheKeyAndTheWaysByHand) {
+    for (const std::string& notice : {EnlargeNotice(80, 24), EnlargeNotice(80, 24, true)}) {
+        for (const char* part : {"80 x 25", "80 x 24", "tmux resize-window -x 80 -y 25", "Esc or Q"}) {
+            EXPECT_NE(notice.find(part), std::string::npos) << part;
+        }
+        ExpectLinesFitWithoutEscapes(notice);
+    }
+    EXPECT_NE(EnlargeNotice(80, 24).find("Press R"), std::string::npos);
+    EXPECT_NE(EnlargeNotice(80, 24, true).find("did not grow"), std::string::npos);
+}
+
 
 // Random edits, presented one after another, leave the terminal showing every page.
 // A highlight moving up a menu: the row left behind is drawn first, in the frame's look

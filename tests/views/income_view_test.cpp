@@ -1,4 +1,4 @@
-#include "calc/income_view.h"
+#include "views/income_view.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "platform/platform.h"
 #include "util/format.h"
 #include "util/prompts.h"

@@ -1,18 +1,22 @@
-#include "calc/cross_section.h"
+#include "views/cross_section.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
+#include "calc/results.h"
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "support/budget_fixture.h"
 #include "support/headless.h"
+#include "util/format.h"
 #include "util/screen.h"
 #include "util/text.h"
 
@@ -48,11 +52,9 @@ struct Snapshots {
     }
 };
 
-std::vector<std::string> ListedPurposes() {
+std::vector<std::string> ListedPurposes(int week) {
     std::vector<std::string> purposes;
-    for (const CrossSectionEntry& e : budget.crossSectionList) {
-        purposes.push_back(budget.items[e.kind][e.slot].purpose);
-    }
+    for (const DueItem& e : OpenBudgetResults().Week(week).due) purposes.push_back(e.item.purpose);
     return purposes;
 }
 
@@ -67,10 +69,9 @@ TEST(CrossSection, RentWeekListsRentWithTheWeeksFigures) {
     test::ExpectPageMatchesGolden(pages[0], "cross_section_rent.txt");
     EXPECT_EQ(h.Text(4, 5, 13), "Rent         ");
     EXPECT_EQ(h.Text(4, 50, 9), "   100.00");
-    EXPECT_TRUE(budget.crossSectionList.empty());  // emptied when the view ends
 
-    EXPECT_EQ(FindItemsDueInWeek(4, 52), 0);
-    EXPECT_EQ(FindItemsDueInWeek(50, 52), 1);
+    EXPECT_EQ(ListedPurposes(4).size(), 0u);
+    EXPECT_EQ(ListedPurposes(50).size(), 1u);
 }
 
 TEST(CrossSection, FindsEveryPaymentOfRecurringAndTermItems) {
@@ -87,22 +88,16 @@ TEST(CrossSection, FindsEveryPaymentOfRecurringAndTermItems) {
     };
     const std::vector<Case> cases = {
         {14, {"Wrap         "}},
-        {40, {"Wrap         ", "Both         ", "Begin        "}},
+        {40, {"Begin        ", "Both         ", "Wrap         "}},  // in name order
         {20, {"Both         ", "End          "}},
         {3, {"End          "}},
         {48, {"Begin        "}},
         {52, {}},
         {1, {}},
     };
-    for (const Case& c : cases) {
-        const int n = FindItemsDueInWeek(c.week, 52);
-        EXPECT_EQ(n, static_cast<int>(c.purposes.size())) << "week " << c.week;
-        EXPECT_EQ(ListedPurposes(), c.purposes) << "week " << c.week;
-    }
-    // The sort orders the list by name and blanks the search's progress area.
-    FindItemsDueInWeek(40, 52);
-    SortCrossSection(3);
-    EXPECT_EQ(ListedPurposes(), (std::vector<std::string>{"Begin        ", "Both         ", "Wrap         "}));
+    for (const Case& c : cases) EXPECT_EQ(ListedPurposes(c.week), c.purposes) << "week " << c.week;
+    // The search as the screen shows it leaves its progress area blank.
+    h.Run([] { ShowItemSearch(OpenBudgetResults(), 40); });
     for (int row = 5; row <= 10; ++row) {
         for (int column = 19; column <= 34; ++column) EXPECT_EQ(h.Attribute(row, column), 0) << row << "," << column;
     }
@@ -139,14 +134,15 @@ TEST(CrossSection, ListedAmountsMakeUpEveryWeeksExpenses) {
         const int weeks = year == 2025 ? 53 : 52;
         OpenComputedBudget(year, RandomItems(random, weeks));
         ASSERT_EQ(budget.weeks, weeks);
+        const BudgetResults results = OpenBudgetResults();
         for (int w = 1; w <= weeks; ++w) {
-            const int n = FindItemsDueInWeek(w, weeks);
-            ASSERT_EQ(n, static_cast<int>(budget.crossSectionList.size()));
             // Summed in the order the computation adds them, the amounts give its total exactly.
+            std::vector<DueItem> due = results.Week(w).due;
+            std::stable_sort(due.begin(), due.end(), [](const DueItem& a, const DueItem& b) {
+                return a.kind != b.kind ? a.kind < b.kind : a.position < b.position;
+            });
             float sum = 0.0f;
-            for (const CrossSectionEntry& e : budget.crossSectionList) {
-                sum = static_cast<float>(static_cast<double>(sum) + budget.items[e.kind][e.slot].amount);
-            }
+            for (const DueItem& e : due) sum = static_cast<float>(static_cast<double>(sum) + e.item.amount);
             ASSERT_EQ(sum, budget.weekTable[w].expenses) << "trial " << trial << " week " << w;
         }
     }

@@ -1,12 +1,15 @@
-#include "calc/quarter_view.h"
+#include "views/quarter_view.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/compute.h"
-#include "calc/cross_section.h"
+#include "views/result_view.h"
+#include "views/cross_section.h"
+#include "calc/results.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
@@ -23,7 +26,7 @@ constexpr int kFirstRow = 4;
 constexpr int kQuarterLastRow = 16;
 constexpr int kWeek53Row = 17;
 
-double Dollars(float cents) { return static_cast<double>(RoundedCents(cents)) / 100.0; }
+double Dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
 int WeekAt(int quarter, int row) { return 13 * quarter + row - 16; }
 
@@ -42,42 +45,51 @@ void WriteOrdinal(int quarter) {
     WriteAt(2, 19, std::string("1st2nd3rd4th").substr(3 * quarter - 3, 3));
 }
 
-void DrawWeek(int p, int row) {
-    const WeekRecord& record = budget.weekTable[p];
-    UseColours(Role::Text);
-    if (row == kWeek53Row) WriteAt(row, 3, std::string(48, ' '));
-    WriteFormattedAt(row, 3, "## &######,.##", {Num(p), std::string(22, ' '), Dollars(record.expenses)});
-    if (RoundedCents(record.endBalance) == 0) UseColours(Role::ZeroBalance);
-    WriteFormattedAt(row, 40, "######,.##", {Dollars(record.endBalance)});
-    UseColours(Role::ViewLabel);
-    WriteAt(row, 8, record.label);
-    if (RoundedCents(record.beginBalance) == 0) UseColours(Role::ZeroBalance);
-    WriteFormattedAt(row, 16, "######,.##", {Dollars(record.beginBalance)});
+// The week's figures; a week beyond the year (a table without a usable year) is blank.
+const WeekResult& WeekOf(const BudgetResults& results, int week) {
+    static const WeekResult blank = [] {
+        WeekResult empty;
+        empty.label = std::string(6, ' ');
+        return empty;
+    }();
+    return week >= 1 && week <= results.weeks ? results.Week(week) : blank;
 }
 
-void DrawQuarter(int quarter) {
+void DrawWeek(const BudgetResults& results, int p, int row) {
+    const WeekResult& week = WeekOf(results, p);
+    UseColours(Role::Text);
+    if (row == kWeek53Row) WriteAt(row, 3, std::string(48, ' '));
+    WriteFormattedAt(row, 3, "## &######,.##", {Num(p), std::string(22, ' '), Dollars(week.expensesCents)});
+    if (week.endCents == 0) UseColours(Role::ZeroBalance);
+    WriteFormattedAt(row, 40, "######,.##", {Dollars(week.endCents)});
+    UseColours(Role::ViewLabel);
+    WriteAt(row, 8, week.label);
+    if (week.beginCents == 0) UseColours(Role::ZeroBalance);
+    WriteFormattedAt(row, 16, "######,.##", {Dollars(week.beginCents)});
+}
+
+void DrawQuarter(const BudgetResults& results, int quarter) {
     for (int p = 13 * (quarter - 1) + 1; p < kWeekRows; ++p) {
-        DrawWeek(p, p - 13 * (quarter - 1) + 3);
-        if (p >= budget.weeks || (p % 13 == 0 && quarter < 4)) break;
+        DrawWeek(results, p, p - 13 * (quarter - 1) + 3);
+        if (p >= results.weeks || (p % 13 == 0 && quarter < 4)) break;
     }
 }
 
-void Highlight(int week, int row) {
-    const WeekRecord& record = budget.weekTable[week];
+void Highlight(const BudgetResults& results, int w, int row) {
+    const WeekResult& week = WeekOf(results, w);
     UseColours(Role::QuarterWeek);
-    WriteFormattedAt(row, 2, " ##   \\    \\ ", {Num(week), record.label});
-    WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
-    const double income = static_cast<double>(record.endBalance) - record.beginBalance + record.expenses;
-    ShowExpectedIncome(RoundedCents(income));
+    WriteFormattedAt(row, 2, " ##   \\    \\ ", {Num(w), week.label});
+    WriteFormattedAt(row, 28, "######,.## ", {Dollars(week.expensesCents)});
+    ShowExpectedIncome(week.expectedIncome);
 }
 
-void RemoveHighlight(int week, int row) {
-    const WeekRecord& record = budget.weekTable[week];
+void RemoveHighlight(const BudgetResults& results, int w, int row) {
+    const WeekResult& week = WeekOf(results, w);
     UseColours(Role::ViewLabel);
-    WriteFormattedAt(row, 8, "\\    \\ ", {record.label});
+    WriteFormattedAt(row, 8, "\\    \\ ", {week.label});
     UseColours(Role::Text);
-    WriteFormattedAt(row, 2, " ##   ", {Num(week)});
-    WriteFormattedAt(row, 28, "######,.## ", {Dollars(record.expenses)});
+    WriteFormattedAt(row, 2, " ##   ", {Num(w)});
+    WriteFormattedAt(row, 28, "######,.## ", {Dollars(week.expensesCents)});
 }
 
 }  // namespace
@@ -92,14 +104,15 @@ void QuarterlyBudgetView() {
     WriteOrdinal(1);
     WriteExpectedIncomeLabels();
     WriteAt(3, 2, "WEEK  BEGINS      BegBal     Tot Exp     End Bal");
+    const BudgetResults results = OpenBudgetResults();
 
     const int last = budget.weeks == 53 ? kWeek53Row : kQuarterLastRow;
     int quarter = 1;
     int row = 10;
-    DrawQuarter(quarter);
+    DrawQuarter(results, quarter);
     for (;;) {
         const int week = WeekAt(quarter, row);
-        Highlight(week, row);
+        Highlight(results, week, row);
         const int length = WaitKey();
         const int oldQuarter = quarter;
         if (length == 1) {
@@ -107,7 +120,7 @@ void QuarterlyBudgetView() {
                 ScreenStack(Stack::Put);
                 UseColours(Role::Text);
                 WriteAt(12, 67, std::string(10, ' '));
-                CrossSectionView(week);
+                CrossSectionView(results, week);
                 ScreenStack(Stack::Get);
             } else if (screen.lastKeyText == kEscKey) {
                 break;
@@ -116,7 +129,7 @@ void QuarterlyBudgetView() {
             }
             continue;
         }
-        RemoveHighlight(week, row);
+        RemoveHighlight(results, week, row);
         const int code = screen.lastKeyCode;
         if (code == scan::kF5) break;
         switch (code) {
@@ -166,7 +179,7 @@ void QuarterlyBudgetView() {
                 UseColours(Role::Text);
                 WriteAt(5, 67, std::string(10, ' '));
                 WriteAt(12, 67, std::string(10, ' '));
-                ShowHelp("QUARTERS");
+                ShowHelp(ResultViewHelpTopic(Action::QuarterlyBudgets));
                 break;
             default:
                 Chirp();
@@ -176,7 +189,7 @@ void QuarterlyBudgetView() {
             WriteMenuLegend();
             WriteKeyLegend();
             WriteOrdinal(quarter);
-            DrawQuarter(quarter);
+            DrawQuarter(results, quarter);
         }
     }
     ScreenStack(Stack::Get);

@@ -1,4 +1,4 @@
-#include "calc/income_view.h"
+#include "views/income_view.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/payday_view.h"
+#include "views/result_view.h"
+#include "calc/results.h"
 #include "dates/basis.h"
 #include "dates/calendar.h"
 #include "help/help.h"
+#include "menus/result_views.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "util/format.h"
@@ -26,10 +30,12 @@ constexpr int kTableLastRow = 22;
 
 std::string Trimmed(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
+// Wide enough for the payday view's legend too.
 void BlankLegend(int row) {
     UseColours(Role::Text);
-    WriteAt(row, 67, std::string(10, ' '));
+    WriteAt(row, 67, std::string(13, ' '));
 }
+
 
 void Legend(int row, std::string_view text) {
     UseColours(Role::Label);
@@ -39,28 +45,40 @@ void Legend(int row, std::string_view text) {
 bool IsF(int length, int code) { return length == 2 && screen.lastKeyCode == code; }
 bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
 
+constexpr int kPaydayLegendRow = 7;
+
+// F4 opens the payday view over this one, which comes back as it was.
+bool OpensPaydays(int length) {
+    if (!IsF(length, scan::kF4)) return false;
+    PaydayView();
+    return true;
+}
+
 // F1 over the view: the legends named are blanked on the saved screen's copy shown under
 // the help window; the help restores the screen.
 void Help(std::initializer_list<int> legendRows) {
     ScreenStack(Stack::Put);
     for (int row : legendRows) BlankLegend(row);
-    ShowHelp("EXPECTED");
+    ShowHelp(ResultViewHelpTopic(Action::IncomeRequirements));
 }
 
-void WriteHeading(float rate1, float monthly1, const std::string& nextYearText) {
+double Dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+void WriteHeading(const BudgetResults& results) {
     UseColours(Role::ViewHeading);
     WriteFormattedAt(2, 2, "      YEAR & ZERO-BASE BUDGET REQUIREMENTS:      ", {Trimmed(budget.yearText)});
     UseColours(Role::Text);
     WriteFormattedAt(3, 3, "BRING FORWARD INTO CURRENT YEAR &:- $######,.##",
-                     {Trimmed(budget.yearText), Num(budget.bringForward / 100.0)});
+                     {Trimmed(budget.yearText), Num(Dollars(results.bringForward))});
     UseColours(Role::Prompt);
-    WriteFormattedAt(4, 3, "BASIS: &#####,.##", {std::string(34, ' '), Num(rate1)});
+    WriteFormattedAt(4, 3, "BASIS: &#####,.##", {std::string(34, ' '), Num(Dollars(results.assumedWeeklyCents))});
     UseColours(Role::ViewCaption);
     WriteAt(4, 10, "ASSUMED WEEKLY RATE OF INCOME:-");
     UseColours(Role::Text);
-    WriteFormattedAt(5, 3, "EQUIVALENT MONTHLY RATE OF INCOME: - -  ######,.##", {Num(monthly1)});
+    WriteFormattedAt(5, 3, "EQUIVALENT MONTHLY RATE OF INCOME: - -  ######,.##",
+                     {Num(Dollars(results.assumedMonthlyCents))});
     WriteFormattedAt(6, 3, "CARRY FORWARD INTO THE YEAR &:- - -  ######,.##",
-                     {Trimmed(nextYearText), Num(budget.carryForward / 100.0)});
+                     {std::to_string(results.year + 1), Num(Dollars(results.carryForward))});
 }
 
 // A later page or pass writes its rows over an earlier page's, whose year line and
@@ -72,15 +90,14 @@ void BlankTableRow(int row) {
 
 // The rows for a change at the start of the next year: its year line, then its week 1
 // with the date on which that week begins.
-void WriteNextYearRows(int& row, const std::string& nextYearText) {
+void WriteNextYearRows(int& row, const BudgetResults& results) {
     UseColours(Role::IncomeYear);
-    WriteFormattedAt(row, 10, "YEAR &:", {Trimmed(nextYearText)});
+    WriteFormattedAt(row, 10, "YEAR &:", {std::to_string(results.year + 1)});
     ++row;
-    const int day = BasisOfYear(budget.year + 1).week1Day;
     BlankTableRow(row);
     WriteAt(row, 10, "1");
     UseColours(Role::IncomeFigure);
-    WriteFormattedAt(row, 14, day <= 4 ? "JAN ##" : "DEC ##", {Num(day)});
+    WriteAt(row, 14, results.nextYearWeek1Label);
 }
 
 enum class PageEnd { Next, Leave };
@@ -92,8 +109,10 @@ PageEnd WaitAtPageBreak(bool endReached) {
     for (;;) {
         UseColours(Role::Text);
         const int length = WaitKey();
-        if (IsF(length, scan::kF1)) {
-            Help({3, 5});
+        if (OpensPaydays(length)) {
+            continue;
+        } else if (IsF(length, scan::kF1)) {
+            Help({3, 5, kPaydayLegendRow});
         } else if (IsF(length, scan::kF2)) {
             BlankLegend(3);
             WriteAt(23, 2, std::string(52, ' '));
@@ -110,22 +129,18 @@ PageEnd WaitAtPageBreak(bool endReached) {
 
 void IncomeRequirementsView() {
     OpenResultView(24, 54, Role::IncomeTitle, 15, Cp437(" ∙∙ EXPECTED INCOME ∙∙ "));
-    const WeekRecord* table = budget.weekTable.data();
-    const float rate1 = static_cast<float>((static_cast<double>(table[1].rateChange) + budget.baseRate) / 100.0);
-    const float monthly1 = static_cast<float>(budget.weeks * static_cast<double>(rate1) / 12.0);
-    const std::string nextYearText = " " + std::to_string(budget.year + 1);
-    WriteHeading(rate1, monthly1, nextYearText);
+    const BudgetResults results = OpenBudgetResults();
+    const std::vector<RateChange> changes = results.ChangesAfterWeek1();
+    WriteHeading(results);
+    Legend(kPaydayLegendRow, " F4: PAYDAYS ");
 
-    const int lastChange = budget.weeks + 1 < kWeekRows ? budget.weeks + 1 : kWeekRows - 1;
     bool endReached = false;
     bool titleWritten = false;
     for (;;) {
-        float rate = static_cast<float>(static_cast<double>(budget.baseRate) + table[1].rateChange);
         int row = kTableTop;
         int lastRow = 0;  // the last row written on the current page; 0 for none yet
         bool pageBreak = false;
-        for (int s = 2; s <= lastChange; ++s) {
-            if (table[s].rateChange == 0) continue;
+        for (const RateChange& change : changes) {
             if (!titleWritten) {
                 UseColours(Role::ViewBanner);
                 WriteAt(8, 8, "      CHANGING INCOME REQUIREMENTS:    ");
@@ -133,21 +148,18 @@ void IncomeRequirementsView() {
                 WriteAt(9, 8, "WEEK  BEGINS       MONTHLY       WEEKLY");
                 titleWritten = true;
             }
-            rate = static_cast<float>(static_cast<double>(rate) + table[s].rateChange);
-            const float monthly = static_cast<float>(budget.weeks * static_cast<double>(rate) / 1200.0);
-            const float weekly = static_cast<float>(rate / 100.0);
             BlankTableRow(row);
-            if (s <= budget.weeks) {
-                WriteFormattedAt(row, 9, "##", {Num(s)});
+            if (!change.nextYear) {
+                WriteFormattedAt(row, 9, "##", {Num(change.week)});
                 UseColours(Role::IncomeFigure);
-                WriteAt(row, 14, WeekLabelOf(s));
+                WriteAt(row, 14, WeekLabelOf(change.week));
             } else {
-                WriteNextYearRows(row, nextYearText);
+                WriteNextYearRows(row, results);
             }
             UseColours(Role::Text);
-            WriteFormattedAt(row, 24, "######,.##", {Num(monthly)});
+            WriteFormattedAt(row, 24, "######,.##", {Num(Dollars(change.monthlyCents))});
             UseColours(Role::IncomeFigure);
-            WriteFormattedAt(row, 38, "#####,.##", {Num(weekly)});
+            WriteFormattedAt(row, 38, "#####,.##", {Num(Dollars(change.weeklyCents))});
             lastRow = row;
             if (row < kTableLastRow) {
                 ++row;
@@ -169,8 +181,10 @@ void IncomeRequirementsView() {
             for (;;) {
                 UseColours(Role::Text);
                 const int length = WaitKey();
-                if (IsF(length, scan::kF1)) {
-                    Help({4, 5});
+                if (OpensPaydays(length)) {
+                    continue;
+                } else if (IsF(length, scan::kF1)) {
+                    Help({4, 5, kPaydayLegendRow});
                 } else if (IsF(length, scan::kF5) || IsEsc(length)) {
                     ScreenStack(Stack::Get);
                     return;
@@ -186,8 +200,10 @@ void IncomeRequirementsView() {
         for (;;) {
             UseColours(Role::Text);
             const int length = WaitKey();
-            if (IsF(length, scan::kF1)) {
-                Help({3, 4, 5});
+            if (OpensPaydays(length)) {
+                continue;
+            } else if (IsF(length, scan::kF1)) {
+                Help({3, 4, 5, kPaydayLegendRow});
             } else if (IsF(length, scan::kF2)) {
                 BlankLegend(3);
                 break;

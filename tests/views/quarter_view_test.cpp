@@ -1,4 +1,4 @@
-#include "calc/quarter_view.h"
+#include "views/quarter_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/compute.h"
+#include "views/result_view.h"
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"

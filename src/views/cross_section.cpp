@@ -1,4 +1,4 @@
-#include "calc/cross_section.h"
+#include "views/cross_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,60 +24,14 @@ constexpr int kLinesPerPage = 20;
 
 void Blank(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
 
-void AddEntry(int slot, int kind) {
-    budget.crossSectionList.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(kind)});
+// A week's label for a term item's weeks; blank outside the year.
+std::string LabelOf(const BudgetResults& results, int week) {
+    return week >= 1 && week <= results.weeks ? results.Week(week).label : std::string(6, ' ');
 }
 
-// The payment weeks come from the computation's own rules (ItemPaymentWeeks), so the
-// items found are exactly those whose payments make up the week's expenses. Every payment
-// that falls in the week is listed, so that the listed amounts add up to the week's
-// expenses even where two payments of an item share a week.
-void FindRecurring(int week, int weeks) {
-    std::vector<int> rows;
-    const int count = LiveCount(RECUR);
-    for (int p = 1; p <= count; ++p) {
-        const int slot = SlotAt(RECUR, p);
-        WriteFormattedAt(8, 21, "###", {Num(p)});
-        ItemPaymentWeeks(RECUR, budget.items[RECUR][slot], weeks, rows);
-        for (int e : rows) {
-            WriteFormattedAt(8, 31, "##", {Num(e)});
-            if (e == week) {
-                AddEntry(slot, RECUR);
-                WriteFormattedAt(9, 23, "RECUR ###", {Num(static_cast<double>(budget.crossSectionList.size()))});
-            }
-        }
-    }
-    Blank(9, 23, 9);
-}
-
-void FindTerm(int week, int weeks) {
-    std::vector<int> rows;
-    const int count = LiveCount(TERM);
-    for (int p = 1; p <= count; ++p) {
-        const int slot = SlotAt(TERM, p);
-        const ExpenseItem& item = budget.items[TERM][slot];
-        if (!ItemPaymentWeeks(TERM, item, weeks, rows)) {
-            if (item.firstWeek == 0 && item.lastWeek == 0) Beep();
-            continue;
-        }
-        for (int b : rows) {
-            WriteFormattedAt(8, 31, "##", {Num(b)});
-            if (b == week) {
-                WriteFormattedAt(9, 23, " TERM ###", {Num(p)});
-                AddEntry(slot, TERM);
-                WriteFormattedAt(8, 21, "###", {Num(static_cast<double>(budget.crossSectionList.size()))});
-            }
-        }
-    }
-}
-
-const ExpenseItem& EntryItem(const CrossSectionEntry& entry) {
-    return budget.items[entry.kind][entry.slot];
-}
-
-void WriteLine(int i) {
-    const CrossSectionEntry& entry = budget.crossSectionList[i - 1];
-    const ExpenseItem& item = EntryItem(entry);
+void WriteLine(const BudgetResults& results, const std::vector<DueItem>& due, int i) {
+    const DueItem& entry = due[static_cast<size_t>(i - 1)];
+    const ExpenseItem& item = entry.item;
     const int row = (i - 1) % kLinesPerPage + 4;
     UseColours(Role::ViewLabel);
     WriteAt(row, 5, item.purpose);
@@ -86,12 +40,8 @@ void WriteLine(int i) {
     WriteFormattedAt(row, 22, "##      -  -      -  - ", {Num(item.quantity)});
     if (entry.kind == TERM) {
         UseColours(Role::TermWeeks);
-        if (item.firstWeek > 0 && item.firstWeek < kWeekRows) {
-            WriteAt(row, 29, budget.weekTable[item.firstWeek].label);
-        }
-        if (item.lastWeek > 0 && item.lastWeek < kWeekRows) {
-            WriteAt(row, 39, budget.weekTable[item.lastWeek].label);
-        }
+        if (item.firstWeek > 0 && item.firstWeek < kWeekRows) WriteAt(row, 29, LabelOf(results, item.firstWeek));
+        if (item.lastWeek > 0 && item.lastWeek < kWeekRows) WriteAt(row, 39, LabelOf(results, item.lastWeek));
     }
 }
 
@@ -99,9 +49,9 @@ void WriteLine(int i) {
 // A total too long for the usual wording (a million dollars or more) is shown with the
 // shorter wording "CROSS-SECTION OF WEEK ..., EXPENSES $...", so that nothing is cut and
 // the frame is not overwritten.
-void WriteHeading(int week, int64_t total) {
-    const std::string c = std::to_string(week);
-    std::string d = budget.weekTable[week].label;
+void WriteHeading(const WeekResult& week, int64_t total) {
+    const std::string c = std::to_string(week.week);
+    std::string d = week.label;
     if (d.size() > 4 && d[4] == ' ') d.erase(4, 1);
     const std::string g = WideMoneyText(total);
     const int fixed = static_cast<int>(c.size() + g.size() + d.size());
@@ -135,8 +85,9 @@ bool IsLeaveKey(int length) {
            (length == 1 && screen.lastKeyText == kEscKey);
 }
 
-void ListOnePage(int n) {
-    for (int i = 1; i <= n; ++i) WriteLine(i);
+void ListOnePage(const BudgetResults& results, const std::vector<DueItem>& due) {
+    const int n = static_cast<int>(due.size());
+    for (int i = 1; i <= n; ++i) WriteLine(results, due, i);
     ShowExitLegend();
     for (;;) {
         UseColours(Role::Text);
@@ -145,14 +96,15 @@ void ListOnePage(int n) {
     }
 }
 
-void ListPages(int n) {
+void ListPages(const BudgetResults& results, const std::vector<DueItem>& due) {
+    const int n = static_cast<int>(due.size());
     int i = 0;
     for (;;) {
         if (i >= n) i = 0;
         do {
             ++i;
             if (i <= n) {
-                WriteLine(i);
+                WriteLine(results, due, i);
             } else {
                 UseColours(Role::Text);
                 Blank((i - 1) % kLinesPerPage + 4, 4, 55);
@@ -176,21 +128,6 @@ void ListPages(int n) {
 
 }  // namespace
 
-int64_t RoundedCents(double cents) { return static_cast<int64_t>(NearbyInt(cents)); }
-
-std::string WideMoneyText(int64_t cents) {
-    if (cents < 0) return "-" + WideMoneyText(-cents);
-    if (cents <= INT32_MAX) return MoneyText(static_cast<int32_t>(cents));
-    std::string digits = std::to_string(cents);
-    std::string text = "." + digits.substr(digits.size() - 2);
-    digits.erase(digits.size() - 2);
-    while (digits.size() > 3) {
-        text = "," + digits.substr(digits.size() - 3) + text;
-        digits.erase(digits.size() - 3);
-    }
-    return digits + text;
-}
-
 void ShowExpectedIncome(int64_t cents) {
     std::string text = "$" + WideMoneyText(cents);
     if (text.size() < 14) text.resize(14, ' ');
@@ -205,43 +142,29 @@ void WriteExpectedIncomeLabels() {
     WriteAt(10, 67, "THIS WEEK.");
 }
 
-int FindItemsDueInWeek(int week, int weeks) {
+void ShowItemSearch(const BudgetResults& results, int week) {
     WriteAt(5, 23, "SEARCHING");
     DrawFrame(6, 19, 10, 34);
     WriteFormattedAt(7, 21, "TARGET:WK ##", {Num(week)});
-    budget.crossSectionList.clear();
-    FindRecurring(week, weeks);
-    FindTerm(week, weeks);
-    return static_cast<int>(budget.crossSectionList.size());
-}
-
-void SortCrossSection(int n) {
+    for (int i = 0; i < results.termItemsWithoutWeeks; ++i) Beep();
     Blank(7, 20, 14);
     Blank(9, 20, 14);
     WriteAt(8, 20, "   Sorting.   ");
-    if (n < static_cast<int>(budget.crossSectionList.size())) {
-        std::vector<CrossSectionEntry> part(budget.crossSectionList.begin(),
-                                            budget.crossSectionList.begin() + n);
-        GapSortCrossSection(part);
-        std::copy(part.begin(), part.end(), budget.crossSectionList.begin());
-    } else {
-        GapSortCrossSection(budget.crossSectionList);
-    }
     UseColours(Role::Erase);
     DrawFrame(5, 19, 10, 34);
 }
 
-void CrossSectionView(int week) {
-    if (week < 1 || week >= kWeekRows) return;
-    const WeekRecord& record = budget.weekTable[week];
+void CrossSectionView(int week) { CrossSectionView(OpenBudgetResults(), week); }
+
+void CrossSectionView(const BudgetResults& results, int w) {
+    if (w < 1 || w > results.weeks) return;
+    const WeekResult& week = results.Week(w);
     UseColours(Role::Text);
     DrawFrame(1, 1, 24, 61);
     Blank(5, 67, 10);
-    const int64_t total = RoundedCents(record.expenses);
-    const int64_t income =
-        RoundedCents((static_cast<double>(record.endBalance) - record.beginBalance) + static_cast<double>(total));
+    const int64_t total = week.expensesCents;
     WriteExpectedIncomeLabels();
-    ShowExpectedIncome(income);
+    ShowExpectedIncome(week.expectedIncome);
     WriteHeading(week, total);
     UseColours(Role::Text);
     WriteAt(3, 5, "PURPOSE        QTY/YR    BEGAN     ENDS         AMOUNT");
@@ -254,16 +177,14 @@ void CrossSectionView(int week) {
             if (IsLeaveKey(WaitKey())) return;
         }
     }
-    const int n = FindItemsDueInWeek(week, budget.weeks);
-    SortCrossSection(n);
-    if (n <= kLinesPerPage) {
-        ListOnePage(n);
+    ShowItemSearch(results, w);
+    if (static_cast<int>(week.due.size()) <= kLinesPerPage) {
+        ListOnePage(results, week.due);
     } else {
-        ListPages(n);
+        ListPages(results, week.due);
     }
     UseColours(Role::Text);
     Blank(4, 67, 10);
-    budget.crossSectionList.clear();
 }
 
 }  // namespace zb
