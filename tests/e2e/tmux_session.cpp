@@ -106,7 +106,7 @@ void TmuxSession::Resize(int width, int height) {
 }
 
 void TmuxSession::SetPaneOption(const std::string& option, const std::string& value) {
-    Run("tmux set-option -p -t " + name_ + " " + option + " " + ShellQuote(value) + " >/dev/null 2>&1");
+    Run(tmux_ + " set-option -p -t " + name_ + " " + option + " " + ShellQuote(value) + " >/dev/null 2>&1");
 }
 
 }  // namespace zb::test
