@@ -944,10 +944,9 @@ TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
                              "data/BACKUP/.zbtmp-longer1", "data/BUDGETS/.zbtmp-Fresh1"}) {
         f.Write(name, "part of a file");
-        if (!std::string(name).ends_with("Fresh1")) {
-            const auto path = f.h.dir / name;
-            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
-        }
+        // Ages by the clock the program reads (a run with the clock moved reads it too).
+        const auto age = std::string(name).ends_with("Fresh1") ? std::chrono::hours(0) : std::chrono::hours(2);
+        std::filesystem::last_write_time(f.h.dir / name, std::filesystem::file_time_type::clock::now() - age);
     }
     ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));
