@@ -475,5 +475,47 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
 }
 
+// At the start, a budget that came in from elsewhere is told, one notice each, and the
+// version a restore keeps aside becomes a budget of its own at once.
+TEST(StartUp, BudgetsFromElsewhereAreToldAndListedBeforeAnythingElse) {
+    Program p;
+    setenv("ZBUDGET_MACHINE", "laptop-a", 1);
+    auto withRent = [](float amount) {
+        BudgetFileImage image;
+        image.header = {"ABC2027D.BGT", kStateSavedWithItems, 2027};
+        image.identification.fill(' ');
+        image.items.push_back({"Rent", 12, 1, 0, amount, 'R'});
+        return BudgetFileBytes(image);
+    };
+    const std::vector<uint8_t> theirs = withRent(120000.0f), ours = withRent(150000.0f);
+    p.h.WriteBytes("BUDGETS/ABC2027D.BGT", theirs);  // made elsewhere, not listed here
+    KeptChanges kept;
+    kept.budgetBytes = ours;
+    kept.marked = true;
+    kept.machine = "laptop-a";
+    kept.madeFrom = SignatureOfBytes(withRent(100000.0f), 0);
+    p.h.WriteBytes("BUDGETS/ABC2027D.REC", KeptChangesBytes(kept));
+    p.h.Press("x y x");
+    std::vector<std::string> pages;
+    p.h.atKeyWait = [&] { pages.push_back(p.h.Page()); };
+    p.h.Run([&] { ProgramEntry(Program::Tail()); });
+    unsetenv("ZBUDGET_MACHINE");
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("ABC2027D is listed again: it was changed elsewhere after it was deleted."), std::string::npos)
+        << pages[0];
+    EXPECT_NE(pages[1].find("ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."),
+              std::string::npos)
+        << pages[1];
+    EXPECT_NE(pages[2].find("ABC202C1 is a second version of ABC2027D made elsewhere, from"), std::string::npos)
+        << pages[2];
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListedNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"EXAMPLE", "ABC2027D", "ABC202C1"}));
+    EXPECT_EQ(p.h.ReadBytes("BUDGETS/ABC2027D.BGT"), ours);
+    const std::vector<uint8_t> version = p.h.ReadBytes("BUDGETS/ABC202C1.BGT");
+    EXPECT_TRUE(std::equal(version.begin() + 12, version.end(), theirs.begin() + 12, theirs.end())) << "theirs";
+    EXPECT_TRUE(std::filesystem::exists(p.h.File("BACKUP/ABC2027D.CONFLICT")));
+}
+
 }  // namespace
 }  // namespace zb
