@@ -16,6 +16,16 @@ namespace {
 
 std::string Numbered(int number, const std::string& rest) { return std::to_string(number) + rest; }
 
+// The look's line. Where it differs from what the user chose, it says why, so that the
+// setting does not seem to do nothing: NO_COLOR gives the monochrome look whatever is
+// stored, and the colour look on a terminal without colours shows none.
+std::string DisplayModeLine(bool colour) {
+    if (!colour) return platform.noColour ? "2) Monochrome mode (NO_COLOR is set)." : "2) Monochrome mode.";
+    if (platform.noColour) return "2) Color mode (NO_COLOR is set).";
+    if (platform.terminalColours == 0) return "2) Color mode (terminal has no color).";
+    return "2) Color mode.";
+}
+
 }  // namespace
 
 void ShowConfiguration() {
@@ -30,7 +40,7 @@ void ShowConfiguration() {
     UseColours(Role::ConfigDisplay);
     int row = 5;
     WriteAt(row++, 23, "1) This display is turned on!");
-    WriteAt(row++, 23, colour ? "2) Color mode." : "2) Monochrome mode.");
+    WriteAt(row++, 23, DisplayModeLine(colour));
     if (colour) {
         WriteAt(row, 23, "3) Color of interactive fields:-");
         UseColours(Role::Field);

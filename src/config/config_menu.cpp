@@ -195,6 +195,14 @@ void DrawMonochromeScreen() {
     ShowCursorAt(9, 37);
 }
 
+// The field background R brings from the monochrome look: 2, or under NO_COLOR (where
+// the look in memory is monochrome whatever is stored) the stored colour, so that a
+// save changes nothing the user did not change.
+int BackgroundForColourLook() {
+    const int stored = (registry.header[kDisplayByteOffset] >> 4) & 7;
+    return platform.noColour && stored != 0 ? stored : 2;
+}
+
 void ColourDialog() {
     for (;;) {
         if (ColourDisplay()) {
@@ -214,7 +222,7 @@ void ColourDialog() {
         } else if (KeyLetter() == 'B') {
             if (ColourDisplay()) SetFieldBackground(NextFieldBackground(configuration.fieldBackground));
         } else if (KeyLetter() == 'R') {
-            SetFieldBackground(ColourDisplay() ? 0 : 2);
+            SetFieldBackground(ColourDisplay() ? 0 : BackgroundForColourLook());
         } else {
             Chirp();
         }

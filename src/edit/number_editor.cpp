@@ -88,6 +88,7 @@ bool NumberKey(FieldSpec& field, bool extended, int code) {
         } else if (count < field.width) {
             digits += static_cast<char>(code);
         } else {
+            DiscardWaitingCharacters();  // the rest of a paste does not fit either: one chirp
             Chirp();
         }
     } else if (code == key::kEnter) {

@@ -64,6 +64,13 @@ void DrawText(const FieldSpec& field) {
 
 void Refuse() { Chirp(); }
 
+// A character past the end of a full field: the rest of its burst (a paste) cannot fit
+// either, and is refused with it in one chirp.
+void RefuseOverflow() {
+    DiscardWaitingCharacters();
+    Chirp();
+}
+
 void TypeCharacter(TextEdit& e, char c) {
     std::string& text = e.field.text;
     bool& lastTyped = fieldEditor.lastTyped;
@@ -77,13 +84,13 @@ void TypeCharacter(TextEdit& e, char c) {
                 text.insert(e.Index(), 1, c);
                 ++e.cursor;
             } else {
-                Refuse();
+                RefuseOverflow();
             }
         } else if (!lastTyped) {
             text[e.Index()] = c;
             lastTyped = true;
         } else {
-            Refuse();
+            RefuseOverflow();
         }
     } else if (!e.Full()) {
         text += c;
@@ -93,7 +100,7 @@ void TypeCharacter(TextEdit& e, char c) {
             lastTyped = true;
         }
     } else {
-        Refuse();
+        RefuseOverflow();
     }
 }
 

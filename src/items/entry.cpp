@@ -336,6 +336,12 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
             s.deleted = end == FormEnd::Deleted;
             if (end == FormEnd::Withdrawn) pendingKey = scan::kF5;
             if (LiveCount(kind) > 0) continue;
+            if (s.deleted) {
+                // The last item went: its row goes before the new-item form opens.
+                MarkBudgetChanged();
+                DrawList();
+                s.deleted = false;
+            }
             action = scan::kF4;
         }
         if (action == scan::kF4) {

@@ -330,9 +330,10 @@ FormEnd ItemForm(int kind, int editPosition) {
         budget.formDrawn[kind] = true;
         DrawFrame(2, 1, 8 + kind, 31);
         WriteFormLines(kind);
-        UseColours(Role::Label);
-        WriteAt(8 + kind, 11, " F1:Help ");
     }
+    // Every form offers its help: the frame bar is written over the key as each form ends.
+    UseColours(Role::Label);
+    WriteAt(8 + kind, 11, " F1:Help ");
     const bool isNew = editPosition == 0;
     Working item;
     int slot = 0;

@@ -86,6 +86,7 @@ struct PlatformState {
     // NO_COLOR is set: the program starts in the monochrome look (the registry keeps its
     // setting) and the terminal is sent no colour at all, only its own colours.
     bool noColour = false;
+    int terminalColours = 16;  // the colours the terminal is sent: 0 (none), 8 or 16
 
     // Keys that arrived before the program asked for them, oldest first, and when the
     // work since the last key taken (or the last delay) began, in steady seconds.
@@ -152,6 +153,10 @@ void FlushScreen();  // present the page now (terminal mode); the key wait and d
 // the process by that signal (headless: throws ProgramEnded).
 std::string NextKey();
 void DiscardKeysPressedWhileBusy();
+// Drops the characters (printable keys) that have already come with the key just taken,
+// the rest of its burst, up to the first other key; returns how many. A field that is
+// full refuses them all, with one chirp for the whole paste.
+int DiscardWaitingCharacters();
 
 // Speaker and clock.
 void Beep();

@@ -96,6 +96,28 @@ TEST_F(ConfigMenu, RTogglesMonochromeAtOnceAndNoPutsTheShownColourBack) {
     EXPECT_FALSE(platform.monochrome);
 }
 
+// Under NO_COLOR the stored colour (7) is monochrome in memory: choosing the colour look
+// and saving stores what was there, and only what the user changed changes.
+TEST(ConfigMenuNoColour, TheColourLookKeepsTheStoredBackground) {
+    const struct {
+        const char* keys;
+        uint8_t stored;
+    } cases[] = {
+        {"Down Down Down Down Enter R a Esc y", 0xF0},
+        {"Down Down Down Down Enter R b a Esc y", 0xA0},  // then B: 7 becomes 2
+    };
+    for (const auto& c : cases) {
+        Headless h;
+        h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"ABC1990B"}));
+        platform.noColour = true;
+        ASSERT_TRUE(ReadRegistryHeader());
+        ASSERT_EQ(configuration.fieldBackground, 0);
+        h.Press(c.keys);
+        ASSERT_EQ(h.Run([] { ConfigurationMenu(); }), RunEnd::Returned) << c.keys;
+        EXPECT_EQ(h.ReadBytes("REGISTRY.BGT")[kDisplayByteOffset], c.stored) << c.keys;
+    }
+}
+
 TEST_F(ConfigMenu, CursorLineWrapsBothWaysAndIsSavedOnLeaving) {
     struct Case {
         int start;

@@ -158,6 +158,8 @@ TEST(GraphicsStream, SixelFillsTheCellAreaWithoutScrollingAndComesBackAfterAResi
     const std::string picture = "\033[?80h" + EncodeSixel(DemoFrame(), {640, 400}) + "\033[?80l";
     ASSERT_TRUE(program.ReadUntil(picture)) << "no 640 x 400 sixel in sixel display mode";
     EXPECT_EQ(program.Count("\033P"), 1u);
+    // The cursor hidden once more after the picture (mlterm draws it there otherwise).
+    EXPECT_TRUE(program.ReadUntil(picture + "\0338\033[?25l"));
     // A larger window of the same cell size: the same picture once more.
     const size_t before = program.output.size();
     program.Resize(100, 30, 1000, 600);

@@ -303,6 +303,23 @@ TEST_F(Terminal, SmallTerminalAsksToEnlargeAndGoesOnAfterTheResize) {
     EXPECT_TRUE(session.WaitFor("ZERO-BASE")) << session.Screen();
 }
 
+// The cursor shape set for the fields is the terminal's own default again on leaving
+// (DECSCUSR 0), not the steady block xterm-256color's Se names.
+TEST_F(Terminal, LeavingPutsBackTheTerminalsOwnCursorShape) {
+    const std::string recorded = (dir / "output").string();
+    TmuxSession session("sh -c " + ShellQuote("sleep 0.5; " + Wrapped(DataArguments())));
+    session.RecordOutput(recorded);
+    ASSERT_TRUE(session.WaitFor("Press any key to continue.")) << session.Screen();
+    Pause();
+    ::kill(ProgramPid(), SIGTERM);
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    const std::string sent = ReadFile(recorded);
+    const size_t style = sent.find("\033[1 q");
+    ASSERT_NE(style, std::string::npos) << "the cursor style was set";
+    EXPECT_NE(sent.find("\033[0 q", style), std::string::npos);
+    EXPECT_EQ(sent.find("\033[2 q"), std::string::npos);
+}
+
 // tmux takes no request to resize: after R the notice says the terminal did not grow,
 // and Q ends the program as a chosen quit, the terminal restored.
 TEST_F(Terminal, TheSizeNoticeSaysWhenTheTerminalDidNotGrowAndQEndsIt) {

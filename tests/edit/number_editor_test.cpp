@@ -74,6 +74,16 @@ TEST(NumberEditor, BonepileKeepsTheOrderOfDeletedDigits) {
     }
 }
 
+// Pasted digits past the field's end: one chirp, not one a digit.
+TEST(NumberEditor, APasteThatOverflowsChirpsOnce) {
+    Headless h;
+    FieldSpec field = Field(5, 3, "#####");
+    h.Burst("123456789012");
+    auto out = DriveEdit(h, field, "Enter", Editor::Number);
+    EXPECT_EQ(out.text, "12345");
+    EXPECT_EQ(out.chirps, 1);
+}
+
 TEST(NumberEditor, BonepileIsShownOnTheBottomLine) {
     Headless h;
     FieldSpec field = Field(5, 3, "#####", "1234");

@@ -88,6 +88,20 @@ TEST(TextEditor, PastedTextArrivesWholeAndOnlyKeysDuringAChirpAreDropped) {
     }
 }
 
+// A paste longer than the field fills it and chirps once, not once for every character
+// past its end; the rest of the paste is dropped, and a key after it still counts.
+TEST(TextEditor, APasteThatOverflowsChirpsOnce) {
+    for (StartMode mode : {StartMode::Overtype, StartMode::Insert}) {
+        Headless h;
+        FieldSpec field = Field(5, 1, "", "", mode);
+        h.Burst("Pasted text far too long");
+        h.Keys({"x"});
+        auto out = DriveEdit(h, field, "Enter");
+        EXPECT_EQ(out.text, "Paste");
+        EXPECT_EQ(out.chirps, 2) << "one for the paste, one for x typed after it";
+    }
+}
+
 TEST(TextEditor, ControlCharacterIsRefused) {
     Headless h;
     FieldSpec field = Field(4, 1);

@@ -267,13 +267,35 @@ TEST(ItemEntry, DeletingTheOnlyItemOpensANewItemForm) {
     OpenBudget(2027, {{TERM, "Loan", 2, 10, 20, 100.0f}});
     int newItemForms = 0;
     h.atKeyWait = [&] {
-        if (h.Text(1, 22, 10) == " NEW ITEM ") ++newItemForms;
+        if (h.Text(1, 22, 10) != " NEW ITEM ") return;
+        ++newItemForms;
+        EXPECT_EQ(h.Text(4, 34, 46), std::string(46, ' ')) << "the deleted item's row is gone";
     };
     h.Press("Enter F4 y F5");  // the F5 that withdraws the new item also leaves the list
     ASSERT_EQ(h.Run(TermExpenses), RunEnd::Returned);
     EXPECT_EQ(newItemForms, 1);
     EXPECT_EQ(LiveCount(TERM), 0);
     EXPECT_EQ(budget.itemCount, 0);
+}
+
+// Every form shows its help key on the frame: a new item's, the next one after F2, and
+// a selected item's after a form was withdrawn.
+TEST(ItemEntry, EveryFormShowsItsHelpKey) {
+    Headless h;
+    OpenBudget(2027, {{RECUR, "Rent", 12, 3, 0, 10000.0f}});
+    int formWaits = 0;
+    h.atKeyWait = [&] {
+        if (h.Text(3, 4, 23) != "ENTER A RECURRING EXPEN" || h.Text(11, 4, 3) != "F2:") return;
+        ++formWaits;
+        EXPECT_EQ(h.Text(8, 11, 9), " F1:Help ") << h.Page();
+    };
+    h.Press("F4");
+    h.Type("Car");
+    h.Press("Enter 2 Enter 1 Enter 2 5 0 0 0 F2");
+    h.Type("Gas");
+    h.Press("Enter 1 Enter 1 Enter 1 0 0 F2 F5 F5 Enter F5 Enter F5 F5");
+    ASSERT_EQ(h.Run(RecurrentExpenses), RunEnd::Returned);
+    EXPECT_GE(formWaits, 12);
 }
 
 TEST(ItemEntry, ProcessingShowsTheItemAndStoresTheChange) {

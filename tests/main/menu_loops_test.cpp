@@ -269,6 +269,33 @@ TEST(ShowConfiguration, ColourAndMonochromeDisplays) {
     EXPECT_NE(page.find("letter quality, 10-pitch (cpi)."), std::string::npos);
 }
 
+// The colour look where the terminal shows no colours, or NO_COLOR asks for none: the
+// display says why it looks monochrome.
+TEST(ShowConfiguration, TheLookSaysWhyNoColourShows) {
+    struct Case {
+        int fieldBackground;
+        bool noColour;
+        int terminalColours;
+        const char* line;
+    } cases[] = {
+        {2, false, 16, "2) Color mode.                        \u2551"},
+        {2, false, 0, "2) Color mode (terminal has no color).\u2551"},
+        {2, true, 0, "2) Color mode (NO_COLOR is set).      \u2551"},
+        {0, true, 0, "2) Monochrome mode (NO_COLOR is set). \u2551"},
+        {0, false, 0, "2) Monochrome mode.                   \u2551"},
+    };
+    for (const Case& c : cases) {
+        Loops l;
+        configuration = Configuration{};
+        configuration.fieldBackground = c.fieldBackground;
+        ApplyDisplayMode();
+        platform.noColour = c.noColour;
+        platform.terminalColours = c.terminalColours;
+        l.h.Press("x");
+        l.h.Run([] { ShowConfiguration(); });
+        EXPECT_NE(l.h.pagesAtWaits[0].find(c.line), std::string::npos) << l.h.pagesAtWaits[0];
+    }
+}
 
 TEST(ResultsMenu, GraphicPresentationsAndBackToTheSamePage) {
     Loops l;

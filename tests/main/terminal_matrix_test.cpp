@@ -321,7 +321,7 @@ TEST(NoColour, StartsInTheMonochromeLookAndLeavesTheRegistry) {
     h.Press("x");
     h.Run([] { ProgramEntry(Tail()); });
     ASSERT_FALSE(h.pagesAtWaits.empty());
-    EXPECT_NE(h.pagesAtWaits[0].find("2) Monochrome mode."), std::string::npos) << h.pagesAtWaits[0];
+    EXPECT_NE(h.pagesAtWaits[0].find("2) Monochrome mode (NO_COLOR is set)."), std::string::npos) << h.pagesAtWaits[0];
     for (bool mono : monochrome) EXPECT_TRUE(mono);
     EXPECT_EQ(h.ReadBytes("REGISTRY.BGT"), registryBefore);
 }

@@ -178,6 +178,7 @@ std::string TerminalQueries() {
            "\033[16t"                                   // cell size in pixels
            "\033[?2;1;0S"                               // sixel graphics geometry (XTSMGRAPHICS; xterm
                                                         // answers only the three-parameter form)
+           "\033P$q q\033\\"                            // the cursor style (DECRQSS for DECSCUSR)
            "\033[c";                                    // primary device attributes
 }
 
@@ -200,6 +201,9 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes, bool& complete) {
                 replies.kittyGraphics = replies.kittyGraphics || body.find(";OK") != std::string_view::npos;
             } else if (introducer == 'P' && body.starts_with(">|")) {
                 replies.version = std::string(body.substr(2));
+            } else if (introducer == 'P' && body.starts_with("1$r") && body.ends_with(" q")) {
+                const std::vector<int> style = Parameters(body.substr(3, body.size() - 5));
+                if (style.size() == 1 && style[0] >= 1 && style[0] <= 6) replies.cursorStyle = style[0];
             }
             i = end;
         } else if (introducer == '[') {
@@ -223,7 +227,9 @@ ReplyAtStart TerminalReplyAt(std::string_view bytes) {
     if (bytes.size() < 2) return {Kind::Partial};
     const char introducer = bytes[1];
     if (introducer == '_' || introducer == 'P') {
-        const std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        // kitty's answer, XTVERSION's, or DECRQSS's (valid or not).
+        std::string_view opening = introducer == '_' ? "\033_G" : "\033P>|";
+        if (introducer == 'P' && bytes.size() > 2 && bytes[2] != '>') opening = bytes[2] == '0' ? "\033P0$r" : "\033P1$r";
         const size_t known = std::min(bytes.size(), opening.size());
         if (bytes.substr(0, known) != opening.substr(0, known)) return {};
         const size_t end = bytes.size() > opening.size() ? StringEnd(bytes, opening.size()) : std::string_view::npos;
@@ -259,6 +265,7 @@ void MergeReplies(TerminalReplies& into, const TerminalReplies& more) {
         into.cellWidth = more.cellWidth;
         into.cellHeight = more.cellHeight;
     }
+    if (more.cursorStyle > 0) into.cursorStyle = more.cursorStyle;
     if (more.graphicsWidth > 0) {
         into.graphicsWidth = more.graphicsWidth;
         into.graphicsHeight = more.graphicsHeight;

@@ -108,6 +108,7 @@ struct TerminalReplies {
     int cellHeight = 0;
     int graphicsWidth = 0;       // the largest sixel picture (XTSMGRAPHICS), 0 when not told
     int graphicsHeight = 0;
+    int cursorStyle = 0;         // the user's cursor shape (DECSCUSR 1-6, by DECRQSS), 0 when not told
 };
 
 // Adds what later replies told to what was known.
@@ -137,8 +138,9 @@ GraphicsChoice ChooseGraphicsProtocol(const GraphicsSurroundings& surroundings,
 bool TerminalRepliesMatter(const GraphicsSurroundings& surroundings);
 
 // The queries sent as the screen is taken over: kitty graphics, XTVERSION, the cell
-// size, the sixel graphics geometry, and last the primary device attributes, which
-// every terminal answers, so its reply is the last.
+// size, the sixel graphics geometry, the cursor shape in force (so that it can be put
+// back on leaving), and last the primary device attributes, which every terminal
+// answers, so its reply is the last.
 std::string TerminalQueries();
 
 // Reads the replies out of what came back; `complete` tells whether the device

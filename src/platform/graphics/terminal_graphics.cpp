@@ -1,6 +1,7 @@
 #include "platform/graphics/terminal_graphics.h"
 
 #include <curses.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -110,6 +111,16 @@ void WriteAll(const std::string& bytes) {
     }
 }
 
+// The cursor is hidden before the picture; mlterm still leaves a hollow cursor box at
+// the picture's top left after a picture in sixel display mode and the cursor restore,
+// until the cursor is hidden once more. Sent to the terminal the program draws on (tmux
+// keeps its own cursor state for the terminal outside).
+std::string HiddenCursorAgain() {
+    const char* hide = tigetstr("civis");
+    if (hide == nullptr || hide == reinterpret_cast<const char*>(-1)) return {};
+    return hide;
+}
+
 // The picture's escapes, drawn from the top left with the cursor kept where curses left
 // it. Inside tmux every escape is wrapped, so that it reaches the terminal outside.
 std::string PictureBytes() {
@@ -131,7 +142,7 @@ std::string PictureBytes() {
         default:
             break;
     }
-    return outside("\0337\033[H") + image + outside("\0338");
+    return outside("\0337\033[H") + image + outside("\0338") + HiddenCursorAgain();
 }
 
 bool EmptyRow(const GraphicsFrame& frame, int row) {
@@ -281,6 +292,8 @@ void HideGraphics() {
 }
 
 void GraphicsResized() { presentation.stale = true; }
+
+int CursorStyleAtStart() { return presentation.replies.cursorStyle; }
 
 bool TakeLateReply() {
     if (!presentation.repliesPossible) return false;

@@ -21,5 +21,8 @@ void GraphicsResized();
 // (until the last reply, or for a few seconds), the reply is taken in and true
 // returned; otherwise everything read is given back to curses.
 bool TakeLateReply();
+// The cursor shape (DECSCUSR 1-6) the terminal had when the program started, as it
+// answered; 0 when it has not told.
+int CursorStyleAtStart();
 
 }  // namespace zb

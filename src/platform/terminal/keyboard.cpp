@@ -99,6 +99,18 @@ std::string NextKey() {
     return key;
 }
 
+int DiscardWaitingCharacters() {
+    GatherWaitingKeys(false);
+    int dropped = 0;
+    while (!platform.keyBuffer.empty()) {
+        const std::string& text = platform.keyBuffer.front().text;
+        if (text.size() != 1 || static_cast<unsigned char>(text[0]) < 32) break;
+        platform.keyBuffer.pop_front();
+        ++dropped;
+    }
+    return dropped;
+}
+
 void DiscardKeysPressedWhileBusy() {
     // Headless, keys the script marks as pressed while busy stand for a long computation.
     if (IsHeadless() || SteadySeconds() - platform.workSince > kBusyWorkSeconds) GatherWaitingKeys(true);

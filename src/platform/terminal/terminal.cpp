@@ -70,7 +70,12 @@ void RestoreTerminal() {
     terminal.active = false;
     HideGraphics();
     std::string out = terminal.caps.exitAttributes + terminal.cursorNormal;
-    if (terminal.cursorStyle >= 0) out += terminal.cursorStyleReset;  // the terminal's own cursor style again
+    if (terminal.cursorStyle >= 0) {
+        // The shape the user had, where the terminal told it, else its own default.
+        const int before = CursorStyleAtStart();
+        out += before > 0 ? ExpandCapability(terminal.cursorStyleTemplate, before, 0, terminal.caps.padding)
+                          : terminal.cursorStyleReset;
+    }
     Send(out);
     curs_set(1);
     endwin();
@@ -109,13 +114,15 @@ void ChooseLocale() {
 // Reads what the renderer needs from the terminal's description.
 void ReadCapabilities() {
     terminal.caps = CapabilitiesOfDescription(terminal.utf8, !platform.noColour);
+    platform.terminalColours = terminal.caps.colours;
     terminal.caps.padding = DescriptionPadding(baudrate());
     const Padding& padding = terminal.caps.padding;
     terminal.clearScreen = DescriptionString("clear", padding);
     terminal.cursorInvisible = DescriptionString("civis", padding);
     terminal.cursorNormal = DescriptionString("cnorm", padding);
     terminal.cursorStyleTemplate = DescriptionString("Ss", {});
-    terminal.cursorStyleReset = DescriptionString("Se", padding);
+    terminal.cursorStyleReset = CursorStyleReset(ExpandCapability(terminal.cursorStyleTemplate, 1, 0, padding),
+                                                 DescriptionString("Se", padding));
 }
 
 bool LargeEnough() { return LINES >= kScreenRows && COLS >= kScreenColumns; }

@@ -352,6 +352,24 @@ std::string EnlargeNotice(int width, int height, bool growRefused) {
     return notice + "The program goes on when it fits. Press Esc or Q to end the program.";
 }
 
+namespace {
+
+// ESC [ digits SP q
+bool IsDecscusr(const std::string& sequence) {
+    if (sequence.size() < 4 || sequence.compare(0, 2, "\033[") != 0 || sequence.compare(sequence.size() - 2, 2, " q") != 0) {
+        return false;
+    }
+    return sequence.find_first_not_of("0123456789", 2) == sequence.size() - 2;
+}
+
+}  // namespace
+
+std::string CursorStyleReset(const std::string& styleExpanded, const std::string& reset) {
+    if (styleExpanded.empty()) return {};
+    if (IsDecscusr(styleExpanded) && (reset.empty() || IsDecscusr(reset))) return "\033[0 q";
+    return reset;
+}
+
 void RenderCursorTo(const TerminalCaps& caps, int row, int column, RenderState& state, std::string& out) {
     if (state.row == row && state.column == column) return;
     out += ExpandCapability(caps.cursorAddress, row, column, caps.padding);

@@ -61,6 +61,12 @@ std::string UnusableTerminalMessage(const std::string& term);
 // asked.
 std::string EnlargeNotice(int width, int height, bool growRefused = false);
 
+// What puts the user's own cursor shape back on leaving, from the description's Ss (as
+// expanded for one style) and Se: where the cursor styles are DECSCUSR (ESC [ n SP q),
+// style 0, the terminal's own default, whatever style Se names (xterm's is a steady
+// block); a reset of another form as it stands; nothing where the styles were never set.
+std::string CursorStyleReset(const std::string& styleExpanded, const std::string& reset);
+
 constexpr int kRenderRows = 25;
 constexpr int kRenderColumns = 80;
 constexpr int kRenderBytes = kRenderRows * kRenderColumns * 2;

@@ -136,6 +136,7 @@ TEST(TerminalReplies, CannedAnswers) {
     for (const Case& c : cases) {
         bool complete = !c.complete;
         const TerminalReplies replies = ParseTerminalReplies(c.bytes, complete);
+        EXPECT_EQ(replies.cursorStyle, 0) << c.what;
         EXPECT_EQ(complete, c.complete) << c.what;
         EXPECT_EQ(replies.answered, c.complete) << c.what;
         EXPECT_EQ(replies.kittyGraphics, c.kitty) << c.what;
@@ -143,6 +144,18 @@ TEST(TerminalReplies, CannedAnswers) {
         EXPECT_EQ(replies.version, c.version) << c.what;
         EXPECT_EQ(replies.cellWidth, c.cellWidth) << c.what;
         EXPECT_EQ(replies.cellHeight, c.cellHeight) << c.what;
+    }
+}
+
+// The cursor shape in force, told by DECRQSS: a valid answer with a known style only.
+TEST(TerminalReplies, CursorStyleInForce) {
+    const std::pair<std::string, int> cases[] = {
+        {"\033P1$r4 q\033\\\033[?62c", 4}, {"\033P1$r2 q\033\\", 2}, {"\033P0$r\033\\", 0},
+        {"\033P1$r9 q\033\\", 0},        {"\033P1$r0;1m\033\\", 0},
+    };
+    for (const auto& [bytes, style] : cases) {
+        bool complete = false;
+        EXPECT_EQ(ParseTerminalReplies(bytes, complete).cursorStyle, style) << bytes.substr(1);
     }
 }
 
@@ -168,6 +181,9 @@ TEST(TerminalReplies, ReplyAtTheStartOfWhatArrives) {
         {"\033_Gi=31;OK\033", K::Partial, 0, false},
         {kitty + "x", K::Whole, kitty.size(), false},
         {version, K::Whole, version.size(), false},
+        {"\033P1$r2 q\033\\", K::Whole, 10, false},
+        {"\033P0$r\033\\", K::Whole, 7, false},
+        {"\033P1$r2 ", K::Partial, 0, false},
         {"\033P>", K::Partial, 0, false},
         {"\033[?2;0;800;480S", K::Whole, 15, false},
         {"\033[?2;3;0S", K::Whole, 9, false},
@@ -196,6 +212,7 @@ TEST(TerminalReplies, QueriesEndWithTheAttributesEveryTerminalAnswers) {
     EXPECT_NE(queries.find("\033[>0q"), std::string::npos);
     EXPECT_NE(queries.find("\033[16t"), std::string::npos);
     EXPECT_NE(queries.find("\033[?2;1;0S"), std::string::npos);
+    EXPECT_NE(queries.find("\033P$q q\033\\"), std::string::npos);
     EXPECT_TRUE(queries.ends_with("\033[c"));
 }
 

@@ -249,6 +249,16 @@ TEST(TerminalRender, DelaysArePaddedOrDroppedNeverPrinted) {
     EXPECT_EQ(ExpandCapability("\x1b[%i%p1%d;%p2%dH$<5>", 2, 3), "\x1b[3;4H");
 }
 
+// Leaving puts back the user's own cursor shape: DECSCUSR 0 where the styles are
+// DECSCUSR, not the steady block xterm's Se names.
+TEST(TerminalRender, CursorStyleResetIsTheTerminalsOwnDefault) {
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", "\x1b[2 q"), "\x1b[0 q");
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", ""), "\x1b[0 q");
+    EXPECT_EQ(CursorStyleReset("\x1b]50;CursorShape=1\x07", "\x1b]50;CursorShape=0\x07"), "\x1b]50;CursorShape=0\x07");
+    EXPECT_EQ(CursorStyleReset("\x1b[1 q", "\x1b[?12l"), "\x1b[?12l") << "a reset of its own form";
+    EXPECT_EQ(CursorStyleReset("", "\x1b[2 q"), "");
+}
+
 void ExpectLinesFitWithoutEscapes(const std::string& notice) {
     size_t start = 0;
     for (size_t end = notice.find("\r\n"); start < notice.size(); end = notice.find("\r\n", start)) {
