@@ -7,6 +7,7 @@
 #include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
+#include "store/shared_folder.h"
 #include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/screen.h"
@@ -58,6 +59,14 @@ std::string KeptBudgetName(const std::string& entry, const std::string& suffix) 
     if (entry.size() <= suffix.size() || !entry.ends_with(suffix)) return {};
     std::string name = entry.substr(0, entry.size() - suffix.size());
     return name.size() <= 8 && BudgetNameIsSafe(name) ? name : std::string();
+}
+
+// The same for a sync tool's copy of one that two machines wrote at once
+// (ABC2027D.sync-conflict-....REC): the other machine's kept changes took the name.
+std::string KeptNameOrCopy(const std::string& entry) {
+    if (std::string name = KeptBudgetName(entry, kRecoverySuffix); !name.empty()) return name;
+    std::string base;
+    return ConflictCopyBase(entry, kRecoverySuffix, base) && BudgetNameIsSafe(base) ? base : std::string();
 }
 
 // Sets a kept file aside as NAME.DECLINED, which stays until the user removes it: the
@@ -199,11 +208,19 @@ bool KeptHere(const KeptChanges& kept) {
 }
 
 bool KeptChangesWaitHere(std::string_view budgetFileName) {
-    const std::string path = RecoveryPath(budgetFileName);
-    if (EntryExists(path) != kFileOk) return false;
-    std::vector<uint8_t> bytes;
-    if (!IsRegularFile(path) || ReadWholeFile(path, bytes) != kFileOk) return true;
-    return KeptHere(ReadKeptChanges(bytes));
+    const auto waits = [](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        if (EntryExists(path) != kFileOk) return false;
+        return !IsRegularFile(path) || ReadWholeFile(path, bytes) != kFileOk || KeptHere(ReadKeptChanges(bytes));
+    };
+    if (waits(RecoveryPath(budgetFileName))) return true;
+    std::vector<std::string> entries;
+    const std::string directory = TrimRight(run.budgetDirectory);
+    if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return false;
+    const std::string name = BudgetName(budgetFileName);
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return entry != name + kRecoverySuffix && KeptNameOrCopy(entry) == name && waits(Path(run.budgetDirectory, entry));
+    });
 }
 
 bool HasUnsavedChanges() { return StateChangedSinceFiled(budget.state); }
@@ -241,7 +258,7 @@ void OfferKeptChanges() {
     // Without a registry nothing can be checked: the kept files wait for a start that has one.
     if (!ListedNames(listed)) return;
     for (const std::string& entry : entries) {
-        const std::string name = KeptBudgetName(entry, kRecoverySuffix);
+        const std::string name = KeptNameOrCopy(entry);
         const std::string path = Path(run.budgetDirectory, entry);
         if (name.empty() || (IsDirectory(path) && !IsSymbolicLink(path))) continue;
         std::vector<uint8_t> bytes;

@@ -258,5 +258,28 @@ TEST_F(RecoveryTest, AnotherMachinesKeptChangesAreLeftForIt) {
     EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT"));
 }
 
+// Both machines kept changes of one budget and the sync tool kept one under the name and
+// the other beside it: each machine is offered its own, wherever it is.
+TEST_F(RecoveryTest, OwnKeptChangesAreOfferedFromTheSyncToolsCopyToo) {
+    OpenAndChange();
+    ASSERT_TRUE(KeepUnsavedChanges());
+    const std::string copy = "BUDGETS/ABC2027D.sync-conflict-20270102-101010-MACHINE.REC";
+    std::filesystem::rename(h.File("BUDGETS/ABC2027D.REC"), h.File(copy));
+    KeptChanges theirs = ReadKeptChanges(h.ReadBytes(copy));
+    theirs.machine = "laptop-b";
+    theirs.budgetBytes = BudgetWithRent("ABC2027D.BGT", 170000.0f);
+    h.WriteBytes("BUDGETS/ABC2027D.REC", KeptChangesBytes(theirs));
+    EXPECT_TRUE(KeptChangesWaitHere("ABC2027D.BGT")) << "this machine's copy waits";
+    h.Press("y");
+    ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned);
+    size_t offers = 0;
+    for (const std::string& page : h.pagesAtWaits) offers += page.find("Restore them? (Y/N)") != std::string::npos;
+    EXPECT_EQ(offers, 1u) << "asked once, for this machine's";
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), BudgetWithRent("ABC2027D.BGT", 150000.0f));
+    EXPECT_FALSE(std::filesystem::exists(h.File(copy)));
+    EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.REC"), KeptChangesBytes(theirs)) << "the other machine's, left for it";
+    EXPECT_FALSE(KeptChangesWaitHere("ABC2027D.BGT"));
+}
+
 }  // namespace
 }  // namespace zb
