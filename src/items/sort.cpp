@@ -65,15 +65,6 @@ void GapSortOrder(ItemOrder& order, int n, int kind, bool marking, int16_t* pair
     GapSort(n, key, swap, equal);
 }
 
-void GapSortCrossSection(std::vector<CrossSectionEntry>& list) {
-    auto key = [&](int entry) -> const std::string& {
-        const CrossSectionEntry& e = list[entry - 1];
-        return budget.items[e.kind][e.slot].sortKey;
-    };
-    auto swap = [&](int i, int j) { std::swap(list[i - 1], list[j - 1]); };
-    GapSort(static_cast<int>(list.size()), key, swap, [](int, int) {});
-}
-
 void GapSortPositions(int n, const std::function<const std::string&(int)>& key,
                       const std::function<void(int, int)>& swap) {
     GapSort(n, key, swap, [](int, int) {});

@@ -1,7 +1,7 @@
 // Keeping the item lists in name order. SortItems puts one kind's item order into
 // ascending sort-key order with a diminishing-gap exchange sort and marks pairs of items
 // whose keys are equal, so that the item list can tell the user about duplicate names.
-// The same sort, without marks, orders the cross-section list.
+// The same sort, without marks, orders the items due in a week.
 #pragma once
 
 #include <functional>
@@ -21,12 +21,8 @@ void SortItems(bool showProgress);
 // kind's items. With marking, equal live keys get pair numbers counted in *pairCount.
 void GapSortOrder(ItemOrder& order, int n, int kind, bool marking, int16_t* pairCount);
 
-// The same sort without marks on all entries of a cross-section list (entry i at index
-// i - 1), by the sortKey of each entry's item.
-void GapSortCrossSection(std::vector<CrossSectionEntry>& list);
-
-// The same sort without marks on positions 1..n of any list: key(i) gives the key of
-// position i, swap(i, j) exchanges two positions.
+// The same sort without marks on positions 1..n of any list (the items due in a week):
+// key(i) gives the key of position i, swap(i, j) exchanges two positions.
 void GapSortPositions(int n, const std::function<const std::string&(int)>& key,
                       const std::function<void(int, int)>& swap);
 

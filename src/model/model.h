@@ -97,12 +97,6 @@ struct WeekRecord {
     float rateChange = 0.0f;
 };
 
-// One entry of the cross-section list: an item due in the chosen week.
-struct CrossSectionEntry {
-    int16_t slot = 0;
-    int16_t kind = 0;
-};
-
 using ItemSlots = std::array<ExpenseItem, kItemSlots + 1>;  // index = slot number
 using ItemOrder = std::array<OrderEntry, kOrderCells>;      // index = cell number
 
@@ -139,9 +133,6 @@ struct Budget {
     float advance = 0.0f;
     float bringForward = 0.0f;
     float carryForward = 0.0f;
-
-    // Items due in one chosen week; entry i of the list is crossSectionList[i - 1].
-    std::vector<CrossSectionEntry> crossSectionList;
 };
 
 extern Budget budget;

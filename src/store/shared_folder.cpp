@@ -83,6 +83,7 @@ struct Settling {
     std::vector<std::string> adding;        // names to list
     std::vector<std::string> otherMachine;  // names the registry's conflict copies list
     std::vector<std::pair<std::string, std::string>> asides;  // copies to move, from and to
+    std::vector<std::string> setAsideHere;  // their names in the backup folder
     std::vector<std::string> notices;
 };
 
@@ -152,7 +153,9 @@ void FileConflictingVersions(Settling& settling, const std::vector<std::string>&
                                            path + ".");
             }
         }
-        settling.asides.emplace_back(path, AsidePath(entry));
+        const std::string aside = AsidePath(entry);
+        settling.asides.emplace_back(path, aside);
+        settling.setAsideHere.push_back(aside.substr(aside.find_last_of('/') + 1));
     }
 }
 
@@ -199,6 +202,74 @@ void SettleRenames(Settling& settling, const std::vector<std::string>& entries) 
             if (!backup.empty() && NamedInHeader(backup) == named) RemoveFile(backupPath);
         }
     }
+}
+
+// What this machine has been told of the versions set aside in the backup folder, one
+// copy's name a line, in a file of its own (each machine writes only its own).
+std::string SeenPath() {
+    std::string machine = MachineName();
+    for (char& c : machine) {
+        if (!IsMachineCharacter(c) && c != '.') c = '_';
+    }
+    return Path(run.backupDirectory, "SEEN-" + (machine.empty() ? std::string("THIS") : machine) + ".TXT");
+}
+
+std::vector<std::string> Lines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t byte : bytes) {
+        if (byte != '\n') {
+            line += static_cast<char>(byte);
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+// The listed budget a set-aside copy of `base` became; empty when none holds it.
+std::string VersionHolding(const Settling& settling, const std::string& base, const std::vector<uint8_t>& bytes) {
+    for (int number = 1; number <= kMostVersions; ++number) {
+        const std::string name = VersionName(base, number);
+        std::vector<uint8_t> there;
+        if (Contains(settling.listed, name) && ReadWholeFile(BudgetFilePath(name + kBudgetExtension), there) == kFileOk &&
+            there == UnderName(bytes, name)) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// A version that the other machine made into a budget arrives here already listed:
+// each machine is told of it once, the first time it sees it.
+void TellVersionsFromElsewhere(Settling& settling) {
+    std::vector<std::string> entries, seen, now;
+    if (ListDirectory(Folder(run.backupDirectory), entries) != kFileOk) return;
+    std::vector<uint8_t> record;
+    const bool recorded = ReadWholeFile(SeenPath(), record) == kFileOk;
+    seen = Lines(record);
+    for (const std::string& entry : entries) {
+        std::string base;
+        if (!OwnConflictBase(entry, base) && !ConflictCopyBase(entry, kBudgetExtension, base)) continue;
+        now.push_back(entry);
+        if (Contains(seen, entry) || Contains(settling.setAsideHere, entry)) continue;
+        std::vector<uint8_t> bytes;
+        if (ReadWholeFile(Path(run.backupDirectory, entry), bytes) != kFileOk || !ReadsWholeAsSaved(bytes)) continue;
+        if (const std::string name = VersionHolding(settling, base, bytes); !name.empty()) {
+            settling.notices.push_back(name + " is a second version of " + base + ", set aside on another machine.");
+        }
+    }
+    for (const std::string& entry : settling.setAsideHere) {
+        if (!Contains(now, entry)) now.push_back(entry);
+    }
+    if (now == seen && (recorded || now.empty())) return;
+    std::vector<uint8_t> bytes;
+    for (const std::string& entry : now) {
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+        bytes.push_back('\n');
+    }
+    ReplaceFile(SeenPath(), bytes);
 }
 
 // Budget files that read whole but are not listed are listed again.
@@ -270,6 +341,8 @@ std::vector<std::string> SettleSharedFolder() {
     // before that finds them again.
     if (!settling.adding.empty() && !AppendUnlistedEntries(settling.adding)) return {};
     for (const auto& [from, to] : settling.asides) RenameEntry(from, to);
+    for (const std::string& name : settling.adding) settling.listed.push_back(name);
+    TellVersionsFromElsewhere(settling);
     return settling.notices;
 }
 

@@ -67,6 +67,8 @@ void WriteHeading(const PaydayPlan& plan) {
 }
 
 void WritePage(const PaydayPlan& plan, size_t first) {
+    UseColours(Role::Text);
+    WriteAt(8, 2, std::string(kRight - 2, ' '));
     UseColours(Role::ViewBanner);
     WriteAt(8, 6, "        SET-ASIDE OF EACH PAYDAY:         ");
     UseColours(Role::Text);
@@ -167,6 +169,9 @@ PaySchedule OpenBudgetPaySchedule() {
 
 void PaydayView() {
     OpenResultView(24, kRight, Role::IncomeTitle, 22, Cp437(" ∙∙ PAYDAYS ∙∙ "));
+    // Right of the frame only the legends: what the screens under it left there goes.
+    UseColours(Role::Text);
+    for (int row = 2; row <= 24; ++row) WriteAt(row, kRight + 1, std::string(80 - kRight, ' '));
     PaySchedule schedule = OpenBudgetPaySchedule();
     PaydayPlan plan = OpenBudgetPlanByPaydays(schedule);
     size_t first = 0;
@@ -176,6 +181,7 @@ void PaydayView() {
         WriteLegends(plan.paydays.size() > kRowsPerPage);
         UseColours(Role::Text);
         const int length = WaitKey();
+        ClearBottomLine();  // a message about the schedule is read by the next key
         if (IsF(length, scan::kF1)) {
             ScreenStack(Stack::Put);
             BlankLegends();
@@ -184,14 +190,12 @@ void PaydayView() {
             first += kRowsPerPage;
             if (first >= plan.paydays.size()) first = 0;
         } else if (IsF(length, scan::kF4)) {
-            ClearBottomLine();
             if (AskSchedule(schedule)) {
                 KeepSchedule(schedule);
                 plan = OpenBudgetPlanByPaydays(schedule);
                 first = 0;
             }
         } else if (IsF(length, scan::kF5) || IsEsc(length)) {
-            ClearBottomLine();
             ScreenStack(Stack::Get);
             return;
         } else {

@@ -129,8 +129,10 @@ TEST_F(SelectTest, TheSampleComesFirstWithItsNoticeAndIsCopiedOncePerRun) {
 
 TEST_F(SelectTest, AnOrdinaryBudgetIsBackedUpAndOpened) {
     Install({"ZED1990A", "ABC1990B"});
+    h.WriteBytes("BUDGETS/ZED1990A.PAY", {'m', 'o', 'n', 't', 'h', 'l', 'y', ':', '9', '\n'});
     h.Press("Down Enter");
     ASSERT_TRUE(Select());
+    EXPECT_EQ(h.ReadBytes("BACKUP/ZED1990A.PAY"), h.ReadBytes("BUDGETS/ZED1990A.PAY")) << "its pay schedule too";
     EXPECT_EQ(TrimRight(At(0, 20)), "") << "no sample, no notice";
     EXPECT_FALSE(budget.isSample);
     EXPECT_TRUE(run.sampleTempName.empty());

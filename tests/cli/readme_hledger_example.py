@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The README's plan-against-actuals example reproduces: the sample's rules exported, the
-README's actual journal beside them, hledger's strict check passes and its budget report
-is the README's, line for line (hledger's trailing blanks aside).
+"""The README's plan-against-actuals examples reproduce, week by week and paycheck by
+paycheck: the sample's rules exported, the README's actual journal beside them, hledger's
+strict check passes and its budget report is the README's, line for line (hledger's
+trailing blanks aside).
     readme_hledger_example.py SOURCE_DIR ZBUDGET"""
 import os
 import shlex
@@ -49,4 +50,17 @@ with tempfile.TemporaryDirectory() as scratch:
     wanted = block("Budget performance in 2027-01-03..2027-01-16:", blank_lines=True)
     if shown != wanted:
         sys.exit("hledger shows\n" + "\n".join(shown) + "\nthe README\n" + "\n".join(wanted))
-print("the README's hledger example: ok")
+
+    # The paydays: each paycheck's goal in a column of its own.
+    run([program, "--data", os.path.join(scratch, "data"), "export", "example", "--format", "rules",
+         "--paydays", "biweekly:2027-01-08", "-o", "paydays.journal"], scratch)
+    with open(os.path.join(scratch, "actual.journal"), "w", encoding="utf-8") as actual:
+        actual.write("\n".join(block("include paydays.journal", blank_lines=True)) + "\n")
+    run(["hledger", "-f", "actual.journal", "check", "--strict"], scratch)
+    report = block("hledger -f actual.journal balance --budget --no-total \\")
+    words = shlex.split(" ".join(line.rstrip("\\") for line in report))
+    shown = [line.rstrip() for line in run(words, scratch).rstrip("\n").split("\n")]
+    wanted = block("Budget performance in 2027-01-08..2027-02-04:", blank_lines=True)
+    if shown != wanted:
+        sys.exit("hledger shows\n" + "\n".join(shown) + "\nthe README\n" + "\n".join(wanted))
+print("the README's hledger examples: ok")

@@ -192,11 +192,36 @@ TEST_F(TwoMachines, BothVersionsOfABudgetChangedOnBothMachinesAreListed) {
     // The other machine settles the same copy before the first one's changes reach it.
     const Outcome alsoListed = On(b, {"list", "--names"});
     EXPECT_EQ(alsoListed.out, "EXAMPLE\nT1\nT1C1\n");
+    EXPECT_NE(alsoListed.err.find("T1C1 is a second version of T1 made elsewhere"), std::string::npos) << alsoListed.err;
     Sync();
     EXPECT_EQ(Names(a), "EXAMPLE\nT1\nT1C1\n");
     EXPECT_EQ(Names(b), "EXAMPLE\nT1\nT1C1\n");
     EXPECT_EQ(Items(b, "T1C1"), versionA);
     EXPECT_FALSE(InData(b, "BUDGETS/T1.sync-conflict-20270102-101010-MACHINE.BGT"));
+}
+
+// A version one machine made into a budget reaches the other already listed: that
+// machine is told of it too, once.
+TEST_F(TwoMachines, AVersionListedOnOneMachineIsToldOnTheOther) {
+    REQUIRE_BINARY(a);
+    WriteCsv("t1.csv", "Books", "700.00");
+    WriteCsv("ta.csv", "Boat", "710.00");
+    ASSERT_EQ(On(a, {"import", "T1", "t1.csv", "--year", "2027", "--owner", "Ann Lee"}).status, 0);
+    Sync();
+    // A save on A found the file changed underneath and kept that version beside it.
+    const Bytes before = a.Bytes("data/BUDGETS/T1.BGT");
+    ASSERT_EQ(On(a, {"import", "T1", "ta.csv", "--replace"}).status, 0);
+    a.h.WriteBytes("data/BUDGETS/T1.CONFLICT", before);
+    EXPECT_EQ(Names(a), "EXAMPLE\nT1\nT1C1\n");
+    Sync();
+    const Outcome told = On(b, {"list", "--names"});
+    EXPECT_EQ(told.out, "EXAMPLE\nT1\nT1C1\n");
+    EXPECT_NE(told.err.find("zbudget: note: T1C1 is a second version of T1, set aside on another machine."),
+              std::string::npos)
+        << told.err;
+    EXPECT_EQ(On(b, {"list", "--names"}).err, "") << "once";
+    Sync();
+    EXPECT_EQ(On(a, {"list", "--names"}).err, "") << "the machine that made it was told when it did";
 }
 
 // The conflicting copies of the common sync tools, and the program's own NAME.CONFLICT,

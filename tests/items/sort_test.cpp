@@ -130,22 +130,27 @@ TEST(SortItems, ShowsProgressAndDoesNothingOnceSorted) {
     EXPECT_EQ(headless.Text(8, 47, 9), "untouched");
 }
 
-TEST(GapSortCrossSection, OrdersEntriesOfBothKindsWithoutMarks) {
+TEST(GapSortPositions, OrdersEntriesOfBothKindsWithoutMarks) {
     BeginItemLoad();
     const std::vector<std::pair<int, std::string>> items = {
         {RECUR, "RENT"}, {TERM, "CAR LOAN"}, {RECUR, "BOOKS"}, {TERM, "RENT"}, {RECUR, "Zoo"}};
-    budget.crossSectionList.clear();
+    std::vector<std::pair<int, int>> entries;  // kind and slot
     for (const auto& [kind, purpose] : items) {
         ExpenseItem item;
         item.purpose = purpose;
         LoadItem(kind, item);
-        budget.crossSectionList.push_back({static_cast<int16_t>(SlotsUsed(kind)), static_cast<int16_t>(kind)});
+        entries.emplace_back(kind, SlotsUsed(kind));
     }
     EndItemLoad();
-    GapSortCrossSection(budget.crossSectionList);
+    auto keyOf = [&](int i) -> const std::string& {
+        const auto& [kind, slot] = entries[static_cast<size_t>(i - 1)];
+        return budget.items[kind][slot].sortKey;
+    };
+    GapSortPositions(static_cast<int>(entries.size()), keyOf,
+                     [&](int i, int j) { std::swap(entries[static_cast<size_t>(i - 1)], entries[static_cast<size_t>(j - 1)]); });
     std::vector<std::string> keys;
-    for (const CrossSectionEntry& e : budget.crossSectionList) {
-        std::string key = budget.items[e.kind][e.slot].sortKey;
+    for (size_t i = 1; i <= entries.size(); ++i) {
+        const std::string& key = keyOf(static_cast<int>(i));
         keys.push_back(key.substr(0, key.find(' ')));
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"BOOKS", "CARLOAN", "RENT", "RENT", "ZOO"}));
