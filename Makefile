@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 240
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps build run test sanitize bench fuzz fuzz-short fuzz-build clean install uninstall deb
+.PHONY: all deps test-deps build run test test-another-day sanitize bench fuzz fuzz-short fuzz-build clean install uninstall deb
 
 all: build
 
@@ -38,6 +38,13 @@ test: test-deps
 	$(CONFIGURE_ALL)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The suite again with the calendar clock on another day, in another zone and language
+# (scripts/test-another-day.sh): what CI runs after make test.
+test-another-day: test-deps
+	$(CONFIGURE_ALL)
+	cmake --build $(BUILD) -j $(JOBS)
+	scripts/test-another-day.sh $(BUILD) -j $(JOBS)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

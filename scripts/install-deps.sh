@@ -14,7 +14,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux locales python3 p
                clang libclang-rt-14-dev  # the fuzz build: clang and its fuzzer runtime
                hledger ledger mandoc man-db  # the tests that the exported journal parses, that the manual lints
                dpkg-dev debhelper lintian zsh fish  # the Debian package, its check, the completions' tests
-               ncurses-term)  # the terminal descriptions the renderer is tested over
+               ncurses-term  # the terminal descriptions the renderer is tested over
+               tzdata)  # the zone of the suite's second run (scripts/test-another-day.sh)
 case "${1:-}" in
     --test) packages+=("${test_packages[@]}") ;;
     --bench) packages+=("${test_packages[@]}" dialog whiptail) ;;
@@ -25,9 +26,15 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+# The suite's second run speaks German.
+if [ "${1:-}" != "" ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Making the de_DE.UTF-8 locale"
+  $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi

@@ -633,14 +633,25 @@ TEST(Subcommands, RulesAreEachWeeksGoalsInTheBudgetReport) {
     EXPECT_EQ(Rows(f.Run({"show", "y1992", "--format", "csv"}).out).size(), 54u);
 }
 
-// Today as the printouts date it: "DEC 24, 2026".
-std::string PrintedToday() {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
+// A day as the printouts date it: "DEC 24, 2026".
+std::string PrintedDate(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
     const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    return std::string(months[local->tm_mon]) + " " + std::to_string(local->tm_mday) + ", " +
-           std::to_string(local->tm_year + 1900);
+    return std::string(months[local.tm_mon]) + " " + std::to_string(local.tm_mday) + ", " +
+           std::to_string(local.tm_year + 1900);
 }
+
+// The days a run of the program can have dated its printout: the day it began or, past
+// midnight, the day it ended.
+struct RunDays {
+    std::string began = PrintedDate(std::time(nullptr));
+    std::string ended;
+    void End() { ended = PrintedDate(std::time(nullptr)); }
+    bool DatedIn(const std::string& text) const {
+        return text.find(began) != std::string::npos || text.find(ended) != std::string::npos;
+    }
+};
 
 TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
     CliFixture f;
@@ -648,7 +659,9 @@ TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
     // The raw bytes at a path target: the printer's reset first, today's date, a form
     // feed last, and the same bytes every time.
     const std::string raw = (f.h.dir / "raw.prn").string();
+    RunDays rawDays;
     ASSERT_EQ(f.Run({"--lpt1", raw, "print", "example", "--compact"}).status, 0);
+    rawDays.End();
     const std::string once = f.Text("raw.prn");
     std::filesystem::remove(raw);
     const Outcome again = f.Run({"print", "Example", "--compact", "--lpt1", raw});
@@ -658,18 +671,20 @@ TEST(Subcommands, PrintMakesThePrintoutsMenusJobs) {
     EXPECT_TRUE(once.starts_with("\x1b@")) << once.substr(0, 8);
     EXPECT_EQ(once.back(), '\f');
     EXPECT_NE(once.find("2027 ZERO-BASE BUDGET FOR JORDAN K. SAMPLE"), std::string::npos);
-    EXPECT_NE(once.find(PrintedToday()), std::string::npos);
+    EXPECT_TRUE(rawDays.DatedIn(once)) << rawDays.began;
 
     if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
     // A verbose budget to a PDF file of the caller's: the compact pages and every
     // week's cross-section.
+    RunDays verboseDays;
     const Outcome verbose = f.Run({"print", "example", "--verbose", "-o", "verbose.pdf"});
+    verboseDays.End();
     ASSERT_EQ(verbose.status, 0) << verbose.err;
     EXPECT_EQ(verbose.out, "Printed to verbose.pdf\n");
     const std::string text = Shell("pdftotext -layout '" + (f.h.dir / "verbose.pdf").string() + "' -");
     EXPECT_NE(text.find("2027 ZERO-BASE BUDGET FOR JORDAN K. SAMPLE"), std::string::npos);
     EXPECT_NE(text.find("WEEK 52, DEC 26, EXPENSES OF"), std::string::npos);
-    EXPECT_NE(text.find(PrintedToday()), std::string::npos);
+    EXPECT_TRUE(verboseDays.DatedIn(text)) << verboseDays.began;
 
     // Selected weeks through the port's own target: a PDF in PRINTS/.
     const Outcome weeks = f.Run({"print", "example", "--weeks", "1,5-6"});
@@ -929,10 +944,9 @@ TEST(Subcommands, ImportRemovesTemporariesLeftByAKilledRun) {
     for (const char* name : {"data/BACKUP/.zbtmp-a1B2c3", "data/BUDGETS/.zbtmp-XyZ789", "data/.zbtmp-000000",
                              "data/BACKUP/.zbtmp-longer1", "data/BUDGETS/.zbtmp-Fresh1"}) {
         f.Write(name, "part of a file");
-        if (!std::string(name).ends_with("Fresh1")) {
-            const auto path = f.h.dir / name;
-            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
-        }
+        // Ages by the clock the program reads (a run with the clock moved reads it too).
+        const auto age = std::string(name).ends_with("Fresh1") ? std::chrono::hours(0) : std::chrono::hours(2);
+        std::filesystem::last_write_time(f.h.dir / name, std::filesystem::file_time_type::clock::now() - age);
     }
     ASSERT_EQ(f.Run({"import", "abc2027a", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BACKUP/.zbtmp-a1B2c3"));

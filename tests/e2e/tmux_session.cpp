@@ -42,29 +42,32 @@ bool TmuxAvailable() { return Run("command -v tmux >/dev/null 2>&1") == 0; }
 
 TmuxSession::TmuxSession(const std::string& command, int width, int height) {
     name_ = "zbtest" + std::to_string(getpid()) + "_" + std::to_string(rand());
+    // A tmux server of the session's own: nothing of the user's tmux or of another test
+    // run (its environment, its options, a busy server) reaches the program in the pane.
+    tmux_ = "tmux -L " + name_;
     // remain-on-exit keeps the pane after the program ends, so its state can be read.
-    Run("tmux -u new-session -d -s " + name_ + " -x " + std::to_string(width) + " -y " +
+    Run(tmux_ + " -u -f /dev/null new-session -d -s " + name_ + " -x " + std::to_string(width) + " -y " +
         std::to_string(height) + " " + ShellQuote("env LANG=C.UTF-8 TERM=xterm-256color " + command) +
         " >/dev/null 2>&1");
-    Run("tmux set-option -t " + name_ + " remain-on-exit on >/dev/null 2>&1");
+    Run(tmux_ + " set-option -t " + name_ + " remain-on-exit on >/dev/null 2>&1");
 }
 
-TmuxSession::~TmuxSession() { Run("tmux kill-session -t " + name_ + " >/dev/null 2>&1"); }
+TmuxSession::~TmuxSession() { Run(tmux_ + " kill-server >/dev/null 2>&1"); }
 
 void TmuxSession::RecordOutput(const std::string& path) {
-    Run("tmux pipe-pane -O -t " + name_ + " " + ShellQuote("cat >> " + ShellQuote(path)) + " >/dev/null 2>&1");
+    Run(tmux_ + " pipe-pane -O -t " + name_ + " " + ShellQuote("cat >> " + ShellQuote(path)) + " >/dev/null 2>&1");
 }
 
 void TmuxSession::SendKeys(const std::string& keys) {
-    Run("tmux send-keys -t " + name_ + " " + keys + " >/dev/null 2>&1");
+    Run(tmux_ + " send-keys -t " + name_ + " " + keys + " >/dev/null 2>&1");
 }
 
 void TmuxSession::SendLiteral(const std::string& text) {
-    Run("tmux send-keys -l -t " + name_ + " " + ShellQuote(text) + " >/dev/null 2>&1");
+    Run(tmux_ + " send-keys -l -t " + name_ + " " + ShellQuote(text) + " >/dev/null 2>&1");
 }
 
 std::string TmuxSession::Screen() const {
-    return Capture("tmux capture-pane -p -t " + name_ + " 2>/dev/null");
+    return Capture(tmux_ + " capture-pane -p -t " + name_ + " 2>/dev/null");
 }
 
 std::string TmuxSession::Row(int row) const {
@@ -88,7 +91,7 @@ bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds lim
 bool TmuxSession::WaitForExit(std::chrono::milliseconds limit) const {
     auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
-        if (Capture("tmux list-panes -t " + name_ + " -F '#{pane_dead}' 2>/dev/null").find('1') !=
+        if (Capture(tmux_ + " list-panes -t " + name_ + " -F '#{pane_dead}' 2>/dev/null").find('1') !=
             std::string::npos) {
             return true;
         }
@@ -98,12 +101,12 @@ bool TmuxSession::WaitForExit(std::chrono::milliseconds limit) const {
 }
 
 void TmuxSession::Resize(int width, int height) {
-    Run("tmux resize-window -t " + name_ + " -x " + std::to_string(width) + " -y " +
+    Run(tmux_ + " resize-window -t " + name_ + " -x " + std::to_string(width) + " -y " +
         std::to_string(height) + " >/dev/null 2>&1");
 }
 
 void TmuxSession::SetPaneOption(const std::string& option, const std::string& value) {
-    Run("tmux set-option -p -t " + name_ + " " + option + " " + ShellQuote(value) + " >/dev/null 2>&1");
+    Run(tmux_ + " set-option -p -t " + name_ + " " + option + " " + ShellQuote(value) + " >/dev/null 2>&1");
 }
 
 }  // namespace zb::test

@@ -31,6 +31,7 @@ public:
 
 private:
     std::string name_;
+    std::string tmux_;  // the tmux command that reaches the session's own server
 };
 
 bool TmuxAvailable();

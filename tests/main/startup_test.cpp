@@ -433,11 +433,12 @@ TEST(StartUp, TemporaryFilesOfInterruptedSavesGoAtStart) {
     const char* left[] = {".zbtmp-Ab12Cd", "BUDGETS/.zbtmp-Ab12Cd", "BACKUP/.zbtmp-x9Y8z7", "PROGRAM/.zbtmp-000000"};
     for (const char* name : left) {
         p.h.WriteBytes(name, Bytes("half a save"));
-        const auto path = p.h.File(name);
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(2));
+        // Ages by the clock the program reads (a run with the clock moved reads it too).
+        std::filesystem::last_write_time(p.h.File(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     }
     p.h.WriteBytes("BUDGETS/.zbtmp-keep", Bytes("not of that pattern"));
     p.h.WriteBytes("BUDGETS/.zbtmp-Fresh1", Bytes("a save under way elsewhere, brought by a sync tool"));
+    std::filesystem::last_write_time(p.h.File("BUDGETS/.zbtmp-Fresh1"), std::filesystem::file_time_type::clock::now());
     p.h.Press("Down Down Down Enter y");
     EXPECT_EQ(p.h.Run([&] { ProgramEntry(Program::Tail()); }), RunEnd::Returned);
     for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(p.h.File(name))) << name;

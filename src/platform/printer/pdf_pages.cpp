@@ -20,17 +20,6 @@ namespace zb {
 
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr double kLinePoints = kPointsPerInch / 6;
-constexpr double kGlyphHeightPoints = 10.5;  // the printer's letters fill most of a 1/6-inch line
-constexpr double kBaselinePoints = 9;        // from the top of a line
-constexpr double kUnderlineDrop = 1.6;
-constexpr double kUnderlineThickness = 0.7;
-// The font's ascent (0.93 em) reaches this far above the top of the first line.
-constexpr double kOverhangPoints = 1;
-// What an office printer can print: all but a quarter of an inch at every edge.
-constexpr double kPrinterMarginPoints = kPointsPerInch / 4;
-
 const char* const kFamily = "DejaVu Sans Mono";
 const char* const kStandardFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"};
@@ -108,86 +97,40 @@ cairo_status_t SendBytes(void* closure, const unsigned char* data, unsigned int 
     return output(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Where the page is drawn in the form's own points (the drawing is scaled to the paper).
-struct Placement {
-    double left;  // points from the form's left edge to the print head's home
-    double top;   // points from the form's top edge to the first line
-};
-
-// The glyphs of a page in one face and width, drawn with one call: cairo's PDF surface
-// pays for every drawing operation of a page when it finishes the page, so a page is a
-// few calls, not one per line.
-struct GlyphBatch {
-    int face = 0;
-    double width = 0;
+// A run's glyphs drawn with one call: cairo's PDF surface pays for every drawing
+// operation of a page when it finishes the page, so a page is a few calls, not one per
+// line. Each glyph is mapped back to its character so that readers can select the text.
+void DrawRun(cairo_t* cr, const GlyphRun& run) {
+    if (run.glyphs.empty()) return;
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
-};
-
-void AddGlyph(GlyphBatch& batch, const PrintedChar& printed, double baseline, const Placement& at) {
-    const char32_t c = Cp437ToUnicode(printed.byte);
-    const size_t before = batch.utf8.size();
-    AppendUtf8(batch.utf8, c);
-    const FT_UInt index = FT_Get_Char_Index(fonts.faces[batch.face], c);
-    batch.glyphs.push_back({index, at.left + printed.x * kPointsPerInch, baseline});
-    batch.clusters.push_back({static_cast<int>(batch.utf8.size() - before), 1});
-}
-
-void DrawBatch(cairo_t* cr, const GlyphBatch& batch) {
-    if (batch.glyphs.empty()) return;
-    cairo_set_font_face(cr, fonts.cairoFaces[batch.face]);
+    for (const PlacedGlyph& placed : run.glyphs) {
+        const size_t before = utf8.size();
+        AppendUtf8(utf8, placed.character);
+        const FT_UInt index = FT_Get_Char_Index(fonts.faces[run.face], placed.character);
+        glyphs.push_back({index, placed.x, placed.baseline});
+        clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+    }
+    cairo_set_font_face(cr, fonts.cairoFaces[run.face]);
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, batch.width * kPointsPerInch / fonts.advance, kGlyphHeightPoints);
+    cairo_matrix_init_scale(&matrix, run.width * kPointsPerInch / fonts.advance, kGlyphHeightPoints);
     cairo_set_font_matrix(cr, &matrix);
-    cairo_show_text_glyphs(cr, batch.utf8.data(), static_cast<int>(batch.utf8.size()), batch.glyphs.data(),
-                           static_cast<int>(batch.glyphs.size()), batch.clusters.data(),
-                           static_cast<int>(batch.clusters.size()), cairo_text_cluster_flags_t(0));
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t(0));
 }
 
-// Adds the underlines of a line to the current path; true when there was one.
-bool AddUnderlines(cairo_t* cr, const std::vector<PrintedChar>& chars, double baseline, const Placement& at) {
-    bool any = false;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (!chars[i].underline) continue;
-        double from = chars[i].x;
-        double to = from + chars[i].width;
-        while (i + 1 < chars.size() && chars[i + 1].underline && chars[i + 1].x >= to - 1e-9 &&
-               chars[i + 1].x <= to + 1e-9) {
-            ++i;
-            to = chars[i].x + chars[i].width;
-        }
-        cairo_move_to(cr, at.left + from * kPointsPerInch, baseline + kUnderlineDrop);
-        cairo_line_to(cr, at.left + to * kPointsPerInch, baseline + kUnderlineDrop);
-        any = true;
+void DrawPage(cairo_t* cr, const PageDrawing& drawing) {
+    for (const UnderlineStroke& stroke : drawing.underlines) {
+        cairo_move_to(cr, stroke.fromX, stroke.y);
+        cairo_line_to(cr, stroke.toX, stroke.y);
     }
-    return any;
-}
-
-void DrawPage(cairo_t* cr, const PrintedPage& page, const Placement& at) {
-    std::vector<GlyphBatch> batches;
-    auto batchFor = [&batches](int face, double width) -> GlyphBatch& {
-        for (GlyphBatch& batch : batches) {
-            if (batch.face == face && batch.width == width) return batch;
-        }
-        batches.push_back(GlyphBatch{face, width, {}, {}, {}});
-        return batches.back();
-    };
-    bool underlined = false;
-    for (size_t n = 0; n < page.lines.size(); ++n) {
-        const std::vector<PrintedChar>& chars = page.lines[n].chars;
-        const double baseline = at.top + static_cast<double>(n) * kLinePoints + kBaselinePoints;
-        for (const PrintedChar& printed : chars) {
-            if (printed.byte == ' ') continue;  // blanks are where nothing is drawn; readers see the gap
-            AddGlyph(batchFor(printed.bold ? 1 : 0, printed.width), printed, baseline, at);
-        }
-        underlined = AddUnderlines(cr, chars, baseline, at) || underlined;
-    }
-    if (underlined) {
+    if (!drawing.underlines.empty()) {
         cairo_set_line_width(cr, kUnderlineThickness);
         cairo_stroke(cr);
     }
-    for (const GlyphBatch& batch : batches) DrawBatch(cr, batch);
+    for (const GlyphRun& run : drawing.runs) DrawRun(cr, run);
     cairo_show_page(cr);
 }
 
@@ -209,7 +152,6 @@ struct PdfWriter::Drawing {
     PdfOutput output;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    Placement at{0, 0};
     bool wrote = false;  // cairo sent bytes: it sends none for a title it refuses
 };
 
@@ -220,26 +162,17 @@ PdfWriter::PdfWriter(PaperSize paper, CalendarDate date, const std::string& titl
         drawing_->wrote = drawing_->wrote || length > 0;
         return output(bytes, length);
     };
-    const double width = paper == PaperSize::A4 ? 595.276 : 612;
-    const double height = paper == PaperSize::A4 ? 841.89 : 792;
-    // The form, the print line (8 inches) by the 66 lines (11 inches) with the glyph tops
-    // above the first line, is scaled alike in both directions to fit the printable area
-    // and sits in its middle: so no line is clipped, and the columns keep their shape.
-    const double formWidth = kPrinterLineWidth * kPointsPerInch;
-    const double formHeight = kOverhangPoints + kPrinterLinesPerPage * kLinePoints;
-    const double scale = std::min((width - 2 * kPrinterMarginPoints) / formWidth,
-                                  (height - 2 * kPrinterMarginPoints) / formHeight);
-    d.at = {0, kOverhangPoints};
+    const PaperLayout layout = LayoutOf(paper);
 
-    d.surface = cairo_pdf_surface_create_for_stream(SendBytes, &d.output, width, height);
+    d.surface = cairo_pdf_surface_create_for_stream(SendBytes, &d.output, layout.width, layout.height);
     const std::string when = IsoDate(date);
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "zbudget");
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATE_DATE, when.c_str());
     cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_MOD_DATE, when.c_str());
     d.cr = cairo_create(d.surface);
-    cairo_translate(d.cr, (width - scale * formWidth) / 2, (height - scale * formHeight) / 2);
-    cairo_scale(d.cr, scale, scale);
+    cairo_translate(d.cr, layout.offsetX, layout.offsetY);
+    cairo_scale(d.cr, layout.scale, layout.scale);
     cairo_set_source_rgb(d.cr, 0, 0, 0);
 }
 
@@ -249,7 +182,7 @@ PdfWriter::~PdfWriter() {
 }
 
 void PdfWriter::AddPage(const PrintedPage& page) {
-    if (drawing_->cr) DrawPage(drawing_->cr, page, drawing_->at);
+    if (drawing_->cr) DrawPage(drawing_->cr, DrawingOf(page));
 }
 
 std::string PdfWriter::Finish() {

@@ -1,5 +1,5 @@
-// Printed pages as a PDF document: every character at its exact place on the paper in
-// DejaVu Sans Mono (regular, or bold where the printer emphasised), underlines as
+// Printed pages as a PDF document: every character at its place on the paper
+// (pdf_layout.h) in DejaVu Sans Mono (regular, or bold where the printer emphasised), underlines as
 // strokes, the fonts embedded and the text selectable. The document's dates come from
 // the given calendar date alone, so the same pages on the same day give the same bytes.
 // Only the PDF renderer program (pdf_render_main.cpp) links this part and its
@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/printer/pdf_layout.h"
 #include "platform/printer/printer_interpreter.h"
 
 namespace zb {
-
-enum class PaperSize { Letter, A4 };
 
 struct PdfDocument {
     std::vector<uint8_t> bytes;

@@ -45,6 +45,10 @@ struct Target {
 
 Target targets[2] = {Target(TargetKind::Pdf), Target(TargetKind::System)};
 PaperSize paperSize = PaperSize::Letter;
+// A printer that takes nothing for this long is busy and timed out, as a parallel
+// port reports it, and the user is asked to retry or withdraw.
+constexpr double kDefaultPortTimeOutSeconds = 10;
+double portTimeOutSeconds = kDefaultPortTimeOutSeconds;
 
 Target& Of(int port) { return targets[port == 2 ? 1 : 0]; }
 
@@ -64,9 +68,6 @@ void CloseDevice(Target& t) {
     t.fd = -1;
 }
 
-// A printer that takes nothing for this long is busy and timed out, as a parallel
-// port reports it, and the user is asked to retry or withdraw.
-double portTimeOutSeconds = 10;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -196,6 +197,17 @@ void BindPrintTarget(int port, std::string_view target) {
         t.kind = TargetKind::Path;
         t.path = std::string(target);
     }
+}
+
+void ResetPrintTargets() {
+    for (Target& t : targets) {
+        StartJob(t, "");
+        t.delivered = false;
+    }
+    BindPrintTarget(1, "pdf");
+    BindPrintTarget(2, "system");
+    paperSize = PaperSize::Letter;
+    portTimeOutSeconds = kDefaultPortTimeOutSeconds;
 }
 
 void SetPrintPaper(PaperSize paper) { paperSize = paper; }

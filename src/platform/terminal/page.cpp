@@ -6,6 +6,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_frame.h"
+#include "platform/printer/print_target.h"
 #include "platform/terminal/terminal.h"
 
 namespace zb {
@@ -23,6 +24,7 @@ void StartHeadless() {
     platform = PlatformState{};
     graphicsFrame = GraphicsFrame{};
     graphicsDevice = GraphicsDevice{};
+    ResetPrintTargets();
     platform.mode = PlatformMode::Headless;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
         platform.page[static_cast<size_t>(i) * 2] = ' ';

@@ -89,25 +89,15 @@ std::string PrintJob(int port, const std::string& name, const std::string& bytes
     return TargetJobEnd(port);
 }
 
-// Puts the default targets back after a test.
-struct DefaultTargets {
-    ~DefaultTargets() {
-        BindPrintTarget(1, "pdf");
-        BindPrintTarget(2, "system");
-        SetPrintPaper(PaperSize::Letter);
-    }
-};
 
 // Runs the ports as in the terminal, where the targets receive the bytes.
 struct TerminalPorts {
-    DefaultTargets defaults;
     TerminalPorts() { platform.mode = PlatformMode::Terminal; }
     ~TerminalPorts() { platform.mode = PlatformMode::Headless; }
 };
 
 TEST(PdfTarget, WritesOneSearchablePdfPerJobWithTheFontsEmbedded) {
     Headless h;
-    DefaultTargets defaults;
     const std::string said = PrintJob(1, "ABC2027D", TwoPageJob());
     const std::string file = "PRINTS/ABC2027D-20261222-1200.pdf";
     EXPECT_EQ(said, "Printed to " + file);
@@ -133,7 +123,6 @@ TEST(PdfTarget, WritesOneSearchablePdfPerJobWithTheFontsEmbedded) {
 
 TEST(PdfTarget, PaperSizeNameAndEmptyJobs) {
     Headless h;
-    DefaultTargets defaults;
     SetPrintPaper(PaperSize::A4);
     platform.virtualSeconds = 14 * 3600 + 32 * 60 + 59;
     // Only a name's letters, digits, '-' and '_' reach the file name and the title.
@@ -149,7 +138,6 @@ TEST(PdfTarget, PaperSizeNameAndEmptyJobs) {
 
 TEST(PdfTarget, AFailedWriteIsReportedAndLeavesNoFile) {
     Headless h;
-    DefaultTargets defaults;
     fileFaults = FileFaults{};
     fileFaults.failWrites = -1;
     fileFaults.pathContains = "PRINTS/";
@@ -278,14 +266,12 @@ TEST(PathTarget, APrinterThatTakesNothingTimesOutAndASignalEndsTheWait) {
     PortJobEnd(2);
     ForgetEndingSignal();
     std::signal(SIGTERM, SIG_DFL);
-    SetPortTimeOut(10);
     close(reader);
 }
 
 // The system target through stand-ins for the spooler's commands on PATH.
 struct SystemPrinter {
     Headless h;
-    DefaultTargets defaults;
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     SystemPrinter() { fs::create_directory(h.dir / "bin"); }
     ~SystemPrinter() { setenv("PATH", oldPath.c_str(), 1); }

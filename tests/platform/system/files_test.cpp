@@ -386,10 +386,13 @@ TEST_F(FilesTest, StaleTemporariesBesideANamedFileGoWhenOld) {
     for (const char* name : {"out/.zbtmp-Old111", "out/.zbtmp-New222", "out/.zbtmp-toolong1", "out/keep.pdf"}) {
         std::ofstream(name) << "x";
     }
-    const auto twoHoursAgo = fs::last_write_time("out/keep.pdf") - std::chrono::hours(2);
+    // Ages by the clock the program reads (a run with the clock moved reads it too).
+    const auto now = fs::file_time_type::clock::now();
+    const auto twoHoursAgo = now - std::chrono::hours(2);
     for (const char* name : {"out/.zbtmp-Old111", "out/.zbtmp-toolong1", "out/keep.pdf"}) {
         fs::last_write_time(name, twoHoursAgo);
     }
+    fs::last_write_time("out/.zbtmp-New222", now);
     ASSERT_EQ(WriteNamedFile("out/print.pdf", Bytes("pdf")), kFileOk);
     EXPECT_EQ(Names("out"), (std::vector<std::string>{".zbtmp-New222", ".zbtmp-toolong1", "keep.pdf", "print.pdf"}));
 
@@ -397,6 +400,7 @@ TEST_F(FilesTest, StaleTemporariesBesideANamedFileGoWhenOld) {
     fs::create_directory(kPrintFolder);
     for (const char* name : {"PRINTS/.zbtmp-Old111", "PRINTS/.zbtmp-New222"}) std::ofstream(name) << "x";
     fs::last_write_time("PRINTS/.zbtmp-Old111", twoHoursAgo);
+    fs::last_write_time("PRINTS/.zbtmp-New222", now);
     const PrintsFile saved = SaveInPrints("ABC", "pdf", Bytes("pdf"));
     ASSERT_FALSE(saved.file.empty()) << saved.problem;
     EXPECT_EQ(Names(kPrintFolder), (std::vector<std::string>{".zbtmp-New222", fs::path(saved.file).filename().string()}));
