@@ -133,7 +133,7 @@ TEST_F(TwoMachines, TwoNewBudgetsAtOnceAreBothListed) {
 
     const Outcome listed = On(a, {"list", "--names"});
     EXPECT_EQ(listed.out, "EXAMPLE\nK2\nK1\n");
-    EXPECT_NE(listed.err.find("K1 made on another machine is listed again."), std::string::npos) << listed.err;
+    EXPECT_NE(listed.err.find("K1 is listed again: two machines changed the list of budgets at once."), std::string::npos) << listed.err;
     EXPECT_FALSE(InData(a, "REGISTRY.sync-conflict-20270102-101010-MACHINE.BGT")) << "set aside";
     EXPECT_TRUE(InData(a, "BACKUP/REGISTRY.sync-conflict-20270102-101010-MACHINE.BGT"));
     EXPECT_EQ(On(a, {"list", "--names"}).err, "") << "told once";
