@@ -78,6 +78,17 @@ std::vector<uint8_t> UnderName(std::vector<uint8_t> bytes, const std::string& na
     return bytes;
 }
 
+// A file's path as a notice shows it: a sync tool's copy may carry the user's or the
+// machine's name in any script, which the screen's character set cannot draw, so every
+// byte outside printable ASCII is shown as '?'.
+std::string Shown(const std::string& path) {
+    std::string shown = path;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    }
+    return shown;
+}
+
 struct Settling {
     std::vector<std::string> listed;        // the registry's names as read
     std::vector<std::string> adding;        // names to list
@@ -150,7 +161,7 @@ void FileConflictingVersions(Settling& settling, const std::vector<std::string>&
             if (!Contains(settling.listed, name)) {
                 settling.adding.push_back(name);
                 settling.notices.push_back(name + " is a second version of " + base + " made elsewhere, from " +
-                                           path + ".");
+                                           Shown(path) + ".");
             }
         }
         const std::string aside = AsidePath(entry);
