@@ -16,7 +16,8 @@ FLOORS = [
     ["menus"],                # the menu engine
     ["dates"],
     ["items", "user"],
-    ["store"],                # registry, budget files, deletion of a budget
+    ["store"],                # registry, budget files, kept changes: nothing drawn
+    ["filing"],               # storage as the user sees it: its messages and prompts
     ["calc"],                 # the computation and its results: figures only
     ["views"],                # the result views on screen
     ["print", "graf"],

@@ -5,6 +5,7 @@
 #include "dates/basis.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"

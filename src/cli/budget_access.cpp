@@ -45,7 +45,7 @@ void SettleFolder() {
     if (subcommand.folderSettled) return;
     subcommand.folderSettled = true;
     for (const std::string& notice : SettleSharedFolder()) {
-        std::fprintf(stderr, "zbudget: note: %s\n", Harmless(Utf8FromCp437(notice)).c_str());
+        std::fprintf(stderr, "zbudget: note: %s\n", Harmless(notice).c_str());
     }
 }
 

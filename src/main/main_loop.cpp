@@ -4,6 +4,7 @@
 #include "menus/menu.h"
 #include "main/menu_loops.h"
 #include "platform/platform.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "util/fileutil.h"

@@ -23,6 +23,7 @@
 #include "menus/result_views.h"
 #include "print/printouts.h"
 #include "platform/platform.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/delete_budget.h"
 #include "store/registry.h"

@@ -9,6 +9,7 @@
 #include "print/print_job.h"
 #include "print/printer_config.h"
 #include "print/printouts.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "util/prompts.h"
 #include "util/screen.h"

@@ -5,10 +5,9 @@
 // single-precision number of cents, kind letter "R" or "T"). Integers are 16-bit
 // little-endian; texts are blank-padded code page 437 without terminators.
 // This module packs and unpacks that layout byte by byte, reads a file into the open
-// budget and makes the image a save writes, all without drawing (budget_file.cpp); and
-// it loads, resets and saves the budget as the user sees it, with the messages, the
-// save question and the retry prompts (budget_storage.cpp). Every save replaces the
-// file atomically, so a failed write leaves the old file as it was.
+// budget and makes the image a save writes, all without drawing; the screens that load,
+// reset and save the budget as the user sees it are filing/budget_storage. Every save
+// replaces the file atomically, so a failed write leaves the old file as it was.
 #pragma once
 
 #include <array>
@@ -155,18 +154,5 @@ BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header);
 BudgetFileImage ImageToSave(const BudgetFileHeader& header);
 // A new budget's first file: its name, state 3, its year and the stored identification.
 BudgetFileImage NewBudgetImage();
-
-// On screen. Loads header, identification and items of the named file into the open
-// budget, unless that budget is the loaded one already, with the loading messages. A
-// damaged file is loaded as far as it is sound, and the bottom line says how many
-// records were left out.
-void LoadBudget(std::string_view fileName);
-// Offers to save a changed budget, then closes the budget in memory.
-void ResetBudget();
-// Writes the budget if its state calls for it: a new budget's first file (and its
-// backup), or a changed budget after the save question (none with the save-without-
-// asking request). False when a write was due and did not happen (the user declined,
-// or chose Ignore after a failure); the budget then stays as it was in memory.
-bool SaveBudget();
 
 }  // namespace zb

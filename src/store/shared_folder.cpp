@@ -78,10 +78,21 @@ std::vector<uint8_t> UnderName(std::vector<uint8_t> bytes, const std::string& na
     return bytes;
 }
 
+// A file's path as a notice shows it: a sync tool's copy may carry the user's or the
+// machine's name in any script, which the screen's character set cannot draw, so every
+// byte outside printable ASCII is shown as '?'.
+std::string Shown(const std::string& path) {
+    std::string shown = path;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    }
+    return shown;
+}
+
 struct Settling {
     std::vector<std::string> listed;        // the registry's names as read
     std::vector<std::string> adding;        // names to list
-    std::vector<std::string> otherMachine;  // names the registry's conflict copies list
+    std::vector<std::string> inRegistryCopies;  // names the registry's conflict copies list
     std::vector<std::pair<std::string, std::string>> asides;  // copies to move, from and to
     std::vector<std::string> setAsideHere;  // their names in the backup folder
     std::vector<std::string> notices;
@@ -93,7 +104,8 @@ bool Taken(const Settling& settling, const std::string& name) {
            EntryExists(RecoveryPath(name + kBudgetExtension)) == kFileOk;
 }
 
-// The registry's conflict copies: their names came from the other machine.
+// The registry's conflict copies: the names of the list the sync tool set aside (this
+// machine's or the other's), to be listed again when their budget files are there.
 void ReadRegistryCopies(Settling& settling) {
     std::vector<std::string> entries;
     if (ListDirectory(Folder(run.registryDirectory), entries) != kFileOk) return;
@@ -103,7 +115,7 @@ void ReadRegistryCopies(Settling& settling) {
         const std::string path = Path(run.registryDirectory, entry);
         std::vector<uint8_t> bytes;
         if (IsSymbolicLink(path) || !IsRegularFile(path) || ReadWholeFile(path, bytes) != kFileOk) continue;
-        for (const std::string& name : RegistryNamesIn(bytes)) settling.otherMachine.push_back(name);
+        for (const std::string& name : RegistryNamesIn(bytes)) settling.inRegistryCopies.push_back(name);
         settling.asides.emplace_back(path, AsidePath(entry));
     }
 }
@@ -150,7 +162,7 @@ void FileConflictingVersions(Settling& settling, const std::vector<std::string>&
             if (!Contains(settling.listed, name)) {
                 settling.adding.push_back(name);
                 settling.notices.push_back(name + " is a second version of " + base + " made elsewhere, from " +
-                                           path + ".");
+                                           Shown(path) + ".");
             }
         }
         const std::string aside = AsidePath(entry);
@@ -252,6 +264,7 @@ void TellVersionsFromElsewhere(Settling& settling) {
     for (const std::string& entry : entries) {
         std::string base;
         if (!OwnConflictBase(entry, base) && !ConflictCopyBase(entry, kBudgetExtension, base)) continue;
+        if (BudgetNameIsReserved(base)) continue;  // the registry's copies
         now.push_back(entry);
         if (Contains(seen, entry) || Contains(settling.setAsideHere, entry)) continue;
         std::vector<uint8_t> bytes;
@@ -282,8 +295,8 @@ void ListBudgetFilesAgain(Settling& settling) {
         if (ReadWholeFile(path, bytes) != kFileOk || !ReadsWholeAsSaved(bytes)) continue;
         settling.adding.push_back(name);
         const bool backedUp = EntryExists(backup) == kFileOk;
-        if (Contains(settling.otherMachine, name)) {
-            settling.notices.push_back(name + " made on another machine is listed again.");
+        if (Contains(settling.inRegistryCopies, name)) {
+            settling.notices.push_back(name + " is listed again: two machines changed the list of budgets at once.");
         } else if (!backedUp) {
             // A deletion takes the backup with the file; a budget file that came back
             // without it was changed on another machine after the deletion reached it.

@@ -2,8 +2,8 @@
 // half way left behind: the registry is made to follow the budget files. With the run
 // lock held, at every start and every subcommand:
 // - the sync tools' conflict copies of the registry (REGISTRY.sync-conflict-....BGT and
-//   the other tools' names, see ConflictCopyBase) give the names the other machine
-//   listed, and are set aside into the backup folder;
+//   the other tools' names, see ConflictCopyBase) give the names of the list the sync
+//   tool set aside, and are moved into the backup folder;
 // - every conflicting version of a budget (a sync tool's copy, or BUDGETS/NAME.CONFLICT
 //   that a save or a restore kept) that reads whole becomes a budget of its own, named
 //   from the original (T1C1, T1C2, ...), its year and owner kept; the copy is set aside

@@ -133,7 +133,7 @@ TEST_F(TwoMachines, TwoNewBudgetsAtOnceAreBothListed) {
 
     const Outcome listed = On(a, {"list", "--names"});
     EXPECT_EQ(listed.out, "EXAMPLE\nK2\nK1\n");
-    EXPECT_NE(listed.err.find("K1 made on another machine is listed again."), std::string::npos) << listed.err;
+    EXPECT_NE(listed.err.find("K1 is listed again: two machines changed the list of budgets at once."), std::string::npos) << listed.err;
     EXPECT_FALSE(InData(a, "REGISTRY.sync-conflict-20270102-101010-MACHINE.BGT")) << "set aside";
     EXPECT_TRUE(InData(a, "BACKUP/REGISTRY.sync-conflict-20270102-101010-MACHINE.BGT"));
     EXPECT_EQ(On(a, {"list", "--names"}).err, "") << "told once";
@@ -234,7 +234,7 @@ TEST_F(TwoMachines, EveryKnownConflictCopyBecomesABudget) {
     const char* copies[] = {
         "T1.CONFLICT",                                 // this program's, beside a save
         "T1.CONFLICT2",                                //
-        "T1 (Bo's conflicted copy 2027-01-02).BGT",    // Dropbox
+        "T1 (Bö's conflicted copy 2027-01-02).BGT",    // Dropbox, a name in any script
         "T1 (conflicted copy 2027-01-02 101010).BGT",  // Nextcloud
         "T1_conflict-20270102-101010.BGT",             // ownCloud
         "T1-LAPTOPB.BGT",                              // OneDrive
@@ -264,6 +264,7 @@ TEST_F(TwoMachines, EveryKnownConflictCopyBecomesABudget) {
 
     const Outcome listed = On(a, {"list", "--names"});
     EXPECT_EQ(listed.out, "EXAMPLE\nT1\nT1C1\nT1C2\nT1C3\nT1C4\nT1C5\nT1C6\nT1C7\n") << listed.err;
+    EXPECT_NE(listed.err.find("from BUDGETS/T1 (B??'s conflicted copy 2027-01-02).BGT."), std::string::npos) << listed.err;
     std::multiset<std::string> listedVersions;
     for (int number = 1; number <= 7; ++number) listedVersions.insert(Items(a, "T1C" + std::to_string(number)));
     EXPECT_EQ(listedVersions, expected);

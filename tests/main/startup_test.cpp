@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/recovery.h"
 #include "store/registry.h"

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "print/print_job.h"
 #include "user/identification.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "util/config.h"
 #include "util/text.h"

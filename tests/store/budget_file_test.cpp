@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "dates/system_date.h"
+#include "filing/budget_storage.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "platform/system/files.h"

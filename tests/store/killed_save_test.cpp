@@ -22,6 +22,7 @@
 #include "dates/system_date.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/budget_fixture.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/headless.h"

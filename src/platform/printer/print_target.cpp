@@ -26,7 +26,8 @@ namespace {
 
 enum class TargetKind { Pdf, System, Path };
 
-double spoolerSeconds = 10;  // how long lp and lpstat may take
+constexpr double kDefaultSpoolerSeconds = 10;
+double spoolerSeconds = kDefaultSpoolerSeconds;  // how long lp and lpstat may take
 
 struct Target {
     explicit Target(TargetKind bound) : kind(bound) {}
@@ -208,6 +209,7 @@ void ResetPrintTargets() {
     BindPrintTarget(2, "system");
     paperSize = PaperSize::Letter;
     portTimeOutSeconds = kDefaultPortTimeOutSeconds;
+    spoolerSeconds = kDefaultSpoolerSeconds;
 }
 
 void SetPrintPaper(PaperSize paper) { paperSize = paper; }

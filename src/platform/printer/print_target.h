@@ -16,7 +16,7 @@ namespace zb {
 // target: "pdf", "system" or a path (anything else that is not empty).
 void BindPrintTarget(int port, std::string_view target);
 // Both ports as at the start of a run: LPT1 "pdf", LPT2 "system", Letter paper, the
-// time-out of 10 seconds, no job under way (the headless platform starts with this).
+// time-outs of 10 seconds, no job under way (the headless platform starts with this).
 void ResetPrintTargets();
 void SetPrintPaper(PaperSize paper);
 // How long a path target may take nothing before the port reports it busy and timed out

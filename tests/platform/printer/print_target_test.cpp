@@ -372,7 +372,6 @@ TEST(SystemTarget, TheSpoolerInAnotherLanguageAndOneThatDoesNotAnswer) {
         EXPECT_TRUE(state.empty() || state.find(") Z") != std::string::npos) << state;
         fs::remove(s.h.File("hung.pid"));
     }
-    SetSpoolerTimeOut(10);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Loading, resetting and saving the open budget as the user sees them: the messages,
-// the save question and the retry prompts around the pure reading and writing of
-// budget_file.cpp.
+// the save question and the retry prompts around the reading and writing of
+// store/budget_file, which draws nothing.
+#include "filing/budget_storage.h"
+
 #include <array>
 
 #include "dates/system_date.h"
