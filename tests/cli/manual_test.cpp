@@ -86,7 +86,9 @@ TEST(Manual, NamesEverySubcommandAndOption) {
     const std::string section = page.substr(options, page.find("\n.SH ", options + 1) - options);
     for (const OptionRule& option : LauncherOptions()) {
         EXPECT_NE(section.find("\\-\\-" + option.name), std::string::npos) << "--" << option.name;
-        if (option.letter != 0) EXPECT_NE(section.find(std::string("\\-") + option.letter + " "), std::string::npos) << option.letter;
+        if (option.letter != 0) {
+            EXPECT_NE(section.find(std::string("\\-") + option.letter + " "), std::string::npos) << option.letter;
+        }
     }
 }
 
