@@ -421,28 +421,27 @@ std::string Rules(const StoredBudget& stored, const PaydayPlan* plan) {
 
 int ExportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
-    const std::string format = arguments.Value("format", "csv");
-    if (format != "csv" && format != "json" && format != "ics" && format != "journal" && format != "rules") {
-        return UsageError(kCommand, "--format is csv, json, ics, journal or rules");
-    }
-    if (arguments.Has("paydays") && format != "ics" && format != "rules") {
+    Format format;
+    if (!arguments.ChosenFormat(format)) return UsageError(kCommand, arguments.FormatProblem());
+    const bool paydays = arguments.Has(Option::Paydays);
+    if (paydays && format != Format::Ics && format != Format::Rules) {
         return UsageError(kCommand, "--paydays goes with --format ics or rules");
     }
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], false, stored)) return kExitFailed;
     std::string problem;
-    if (format == "csv") return WriteResult(kCommand, arguments, ItemsCsv(stored));
-    if (format == "json") return WriteResult(kCommand, arguments, ItemsJson(stored));
+    if (format == Format::Csv) return WriteResult(kCommand, arguments, ItemsCsv(stored));
+    if (format == Format::Json) return WriteResult(kCommand, arguments, ItemsJson(stored));
     if (!OpenAndCompute(stored, problem)) return Failure(kCommand, problem);
     PaySchedule schedule;
-    if (arguments.Has("paydays") && !ScheduleOfRun(kCommand, arguments, stored, schedule)) return kExitUsage;
+    if (paydays && !ScheduleOfRun(kCommand, arguments, stored, schedule)) return kExitUsage;
     // Weekly paydays are the plan itself: its rules and its calendar as they stand.
     PaydayPlan plan;
-    const bool byPaydays = arguments.Has("paydays") && !(schedule.kind == PayKind::Weekly && format == "rules");
+    const bool byPaydays = paydays && !(schedule.kind == PayKind::Weekly && format == Format::Rules);
     if (byPaydays) plan = OpenBudgetPlanByPaydays(schedule);
-    if (format == "rules") return WriteResult(kCommand, arguments, Rules(stored, byPaydays ? &plan : nullptr));
+    if (format == Format::Rules) return WriteResult(kCommand, arguments, Rules(stored, byPaydays ? &plan : nullptr));
     return WriteResult(kCommand, arguments,
-                       format == "ics" ? Calendar(stored, byPaydays ? &plan : nullptr) : Journal(stored));
+                       format == Format::Ics ? Calendar(stored, byPaydays ? &plan : nullptr) : Journal(stored));
 }
 
 }  // namespace zb

@@ -51,7 +51,7 @@ bool DrawPicture(int quarter, GraphicsFrame& picture) {
 int GraphCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     long quarter = 0;
-    if (arguments.Has("quarter") && !WholeNumberIn(arguments.Value("quarter"), 1, 4, quarter)) {
+    if (!arguments.NumberIn(Option::Quarter, 1, 4, quarter)) {
         return UsageError(kCommand, "--quarter is 1, 2, 3 or 4");
     }
 
@@ -64,7 +64,7 @@ int GraphCommand(const SubcommandArguments& arguments) {
     if (!DrawPicture(static_cast<int>(quarter), picture)) return Failure(kCommand, "the graphs could not be drawn");
     graphicsFrame = picture;
     std::string path;
-    if (arguments.Has("output")) {
+    if (arguments.Has(Option::Output)) {
         const std::vector<uint8_t> png = GraphicsPngBytes();
         if (png.empty()) return Failure(kCommand, "the picture could not be made");
         // A picture on standard output goes on without a word beside it.
@@ -72,7 +72,7 @@ int GraphCommand(const SubcommandArguments& arguments) {
             return status;
         }
         if (OutputIsStandard(arguments)) return kExitDone;
-        path = arguments.Value("output");
+        path = arguments.Value(Option::Output);
     } else {
         const PrintsFile saved = SaveGraphicsPng(stored.fileName);
         if (saved.file.empty()) return Failure(kCommand, saved.problem);

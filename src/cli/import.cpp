@@ -558,14 +558,13 @@ Refusal NotUtf8(const std::string& text, size_t offset) {
 
 int ImportCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 2) return UsageError(kCommand, "give a budget name and a file");
-    const std::string format = arguments.Value("format");
-    if (!format.empty() && format != "csv" && format != "json") return UsageError(kCommand, "--format is csv or json");
+    Format format;
+    if (!arguments.ChosenFormat(format)) return UsageError(kCommand, arguments.FormatProblem());
     long yearOption = 0;
-    if (arguments.Has("year") &&
-        !WholeNumberIn(arguments.Value("year"), kFirstCalendarYear, kLastBudgetYear, yearOption)) {
+    if (!arguments.NumberIn(Option::Year, kFirstCalendarYear, kLastBudgetYear, yearOption)) {
         return UsageError(kCommand, "--year: " + kYearLimits);
     }
-    const bool replace = arguments.Has("replace");
+    const bool replace = arguments.Has(Option::Replace);
     const std::string wanted = UpperCase(arguments.positional[0]);
     const std::string sourcePath = arguments.positional[1];
     // "-" reads the items from standard input, as from a pipe.
@@ -635,7 +634,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
         header.fileName = fileName;
     }
 
-    const bool json = format.empty() ? LooksLikeJson(sourcePath, text) : format == "json";
+    const bool json = format == Format::ByContent ? LooksLikeJson(sourcePath, text) : format == Format::Json;
 
     ImportFile file;
     JsonValue document;
@@ -668,7 +667,7 @@ int ImportCommand(const SubcommandArguments& arguments) {
     }
     if (!replace && file.refusals.empty() && !file.holdsNoItems) {
         Identification owner = file.owner;
-        if (arguments.Has("owner") && !OwnerFromOption(arguments.Value("owner"), owner, problem)) {
+        if (arguments.Has(Option::Owner) && !OwnerFromOption(arguments.Value(Option::Owner), owner, problem)) {
             return UsageError(kCommand, problem);
         }
         if (!NamePresent(owner.firstName) || !NamePresent(owner.lastName)) {

@@ -112,12 +112,12 @@ int CopyCommand(const SubcommandArguments& arguments) {
     const std::string newName = UpperCase(arguments.positional[1]);
     if (int status = NewNameProblem(kCommand, newName); status != kExitDone) return status;
     long yearOption = 0;
-    if (arguments.Has("year") && !WholeNumberIn(arguments.Value("year"), kFirstCalendarYear, 9999, yearOption)) {
+    if (!arguments.NumberIn(Option::Year, kFirstCalendarYear, 9999, yearOption)) {
         return UsageError(kCommand, "--year is a year from 1583 to 9999");
     }
     Identification newOwner;
     std::string problem;
-    if (arguments.Has("owner") && !OwnerFromOption(arguments.Value("owner"), newOwner, problem)) {
+    if (arguments.Has(Option::Owner) && !OwnerFromOption(arguments.Value(Option::Owner), newOwner, problem)) {
         return UsageError(kCommand, problem);
     }
 
@@ -133,7 +133,7 @@ int CopyCommand(const SubcommandArguments& arguments) {
     image.header.fileName = newName + ".BGT";
     image.header.year = static_cast<int16_t>(year);
     image.header.state = SavedStateFor(!image.items.empty());
-    if (arguments.Has("owner")) {
+    if (arguments.Has(Option::Owner)) {
         Identification owner = stored.owner;
         owner.firstName = newOwner.firstName;
         owner.lastName = newOwner.lastName;
@@ -169,7 +169,7 @@ int DeleteCommand(const SubcommandArguments& arguments) {
     constexpr std::string_view kCommand = "delete";
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
     const std::string wanted = UpperCase(arguments.positional[0]);
-    if (!arguments.Has("yes")) {
+    if (!arguments.Has(Option::Yes)) {
         return UsageError(kCommand, "delete asks nothing: give --yes to delete " + wanted + ", its file and its backup");
     }
     if (IsSampleNameInAnyCase(wanted)) return Failure(kCommand, "the sample budget is never deleted");

@@ -223,7 +223,7 @@ bool BalanceText(const std::string& typed, int64_t& cents) {
 
 bool ScheduleOfRun(std::string_view command, const SubcommandArguments& arguments, const StoredBudget& stored,
                    PaySchedule& schedule) {
-    const std::string given = arguments.Value("paydays", "stored");
+    const std::string given = arguments.Value(Option::Paydays, "stored");
     if (given == "stored") {
         std::string problem;
         if (!ReadPaySchedule(stored.name, schedule, problem)) Warning(command, problem);
@@ -272,31 +272,33 @@ bool BalanceFromJournal(const std::string& journal, int budgetYear, int week, in
     return true;
 }
 
-int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored, int week, const std::string& format) {
+int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored, int week, Format format) {
     constexpr std::string_view kCommand = "show";
     PaySchedule schedule;
     if (!ScheduleOfRun(kCommand, arguments, stored, schedule)) return kExitUsage;
-    const bool catching = arguments.Has("balance") || arguments.Has("journal");
-    if (arguments.Has("balance") && arguments.Has("journal")) {
+    const bool balanceGiven = arguments.Has(Option::Balance), journalGiven = arguments.Has(Option::Journal);
+    const bool catching = balanceGiven || journalGiven;
+    if (balanceGiven && journalGiven) {
         return UsageError(kCommand, "give --balance or --journal, not both");
     }
     if (catching && week == 0) return UsageError(kCommand, "--week N says which week's end the balance is of");
-    if (arguments.Has("quarter")) return UsageError(kCommand, "the paydays are shown for the whole year");
+    if (arguments.Has(Option::Quarter)) return UsageError(kCommand, "the paydays are shown for the whole year");
     int64_t balance = 0;
-    if (arguments.Has("balance") && !BalanceText(arguments.Value("balance"), balance)) {
+    if (balanceGiven && !BalanceText(arguments.Value(Option::Balance), balance)) {
         return UsageError(kCommand, "--balance is dollars and cents, such as 1234.56 or -30");
     }
     std::string problem;
-    if (arguments.Has("journal") &&
-        !BalanceFromJournal(CallerPath(arguments.Value("journal")), budget.year, week, balance, problem)) {
+    if (journalGiven &&
+        !BalanceFromJournal(CallerPath(arguments.Value(Option::Journal)), budget.year, week, balance, problem)) {
         return Failure(kCommand, problem);
     }
     const PaydayPlan plan = OpenBudgetPlanByPaydays(schedule);
     CatchUp catchUp;
     const bool caught = catching && CatchUpFrom(plan, week, balance, catchUp);
     const CatchUp* shown = caught ? &catchUp : nullptr;
-    const std::string out = format == "csv" ? PlanCsv(plan, shown) : format == "json" ? PlanJson(stored, plan, shown)
-                                                                                       : PlanText(plan, shown);
+    const std::string out = format == Format::Csv    ? PlanCsv(plan, shown)
+                            : format == Format::Json ? PlanJson(stored, plan, shown)
+                                                     : PlanText(plan, shown);
     return WriteResult(kCommand, arguments, out);
 }
 

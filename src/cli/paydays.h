@@ -23,7 +23,7 @@ bool ScheduleOfRun(std::string_view command, const SubcommandArguments& argument
 
 // show NAME --paydays/--balance/--journal: the plan by paydays, and catching up when
 // a balance is given for week `week`. The exit status.
-int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored, int week, const std::string& format);
+int ShowPaydays(const SubcommandArguments& arguments, const StoredBudget& stored, int week, Format format);
 
 // A budget's money at the end of a budget week from a journal: the balance of
 // assets:budget and its sub-accounts before the next week begins, by hledger. False
@@ -32,7 +32,5 @@ bool BalanceFromJournal(const std::string& journal, int budgetYear, int week, in
 
 // Dollars as typed for --balance: "-1234.56", "$1,234.5", "30". False when not.
 bool BalanceText(const std::string& text, int64_t& cents);
-
-int PaydaysCommand(const SubcommandArguments& arguments);
 
 }  // namespace zb

@@ -105,29 +105,29 @@ bool SendToTarget(const std::string& bytes, std::string& where) {
 
 int PrintCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
-    const int kinds = arguments.Has("compact") + arguments.Has("verbose") + arguments.Has("weeks");
+    const int kinds = arguments.Has(Option::Compact) + arguments.Has(Option::Verbose) + arguments.Has(Option::Weeks);
     if (kinds != 1) return UsageError(kCommand, "give one of --compact, --verbose and --weeks LIST");
-    const PrintKind kind = arguments.Has("compact")   ? PrintKind::Compact
-                           : arguments.Has("verbose") ? PrintKind::Verbose
-                                                      : PrintKind::SelectedWeeks;
+    const PrintKind kind = arguments.Has(Option::Compact)   ? PrintKind::Compact
+                           : arguments.Has(Option::Verbose) ? PrintKind::Verbose
+                                                            : PrintKind::SelectedWeeks;
 
     StoredBudget stored;
     if (!ReadNamedBudget(kCommand, arguments.positional[0], true, stored)) return kExitFailed;
     std::string problem;
     if (budget.itemCount == 0) return Failure(kCommand, stored.name + " has no items to print");
     std::vector<bool> selected;
-    if (kind == PrintKind::SelectedWeeks && !WeekList(arguments.Value("weeks"), budget.weeks, selected, problem)) {
+    if (kind == PrintKind::SelectedWeeks && !WeekList(arguments.Value(Option::Weeks), budget.weeks, selected, problem)) {
         return UsageError(kCommand, problem);
     }
 
     std::string bytes;
     if (!RunJob(kind, selected, bytes, problem)) return Failure(kCommand, problem);
-    if (arguments.Has("output")) {
+    if (arguments.Has(Option::Output)) {
         std::string pdf;
         if (!RenderJob(bytes, pdf, problem)) return Failure(kCommand, problem);
         // A PDF on standard output goes on without a word beside it.
         if (int status = WriteResult(kCommand, arguments, pdf); status != kExitDone) return status;
-        if (!OutputIsStandard(arguments)) Report(kCommand, "Printed to " + arguments.Value("output") + "\n");
+        if (!OutputIsStandard(arguments)) Report(kCommand, "Printed to " + arguments.Value(Option::Output) + "\n");
         return kExitDone;
     }
     std::string where;

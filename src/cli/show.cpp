@@ -200,21 +200,21 @@ std::string CrossSectionJson(const BudgetResults& results, const std::string& na
 
 // The cross-sections of several weeks, in the order given: the texts one after another,
 // one CSV whose rows begin with their week, a JSON array of the weeks' objects.
-std::string CrossSections(const BudgetResults& results, const std::string& format, const std::string& name,
+std::string CrossSections(const BudgetResults& results, Format format, const std::string& name,
                           const std::vector<int>& weeks) {
     if (weeks.size() == 1) {
         const int w = weeks[0];
-        return format == "text"  ? CrossSectionText(results, w)
-               : format == "csv" ? CrossSectionCsv(results, w)
-                                 : CrossSectionJson(results, name, w);
+        return format == Format::Text  ? CrossSectionText(results, w)
+               : format == Format::Csv ? CrossSectionCsv(results, w)
+                                       : CrossSectionJson(results, name, w);
     }
-    std::string out = format == "csv" ? CsvRecord({"week", "kind", "purpose", "quantity", "first_week", "last_week", "amount"})
-                      : format == "json" ? "[\n"
-                                         : "";
+    std::string out = format == Format::Csv ? CsvRecord({"week", "kind", "purpose", "quantity", "first_week", "last_week", "amount"})
+                      : format == Format::Json ? "[\n"
+                                               : "";
     for (size_t i = 0; i < weeks.size(); ++i) {
-        if (format == "text") {
+        if (format == Format::Text) {
             out += (i == 0 ? "" : "\n") + CrossSectionText(results, weeks[i]);
-        } else if (format == "json") {
+        } else if (format == Format::Json) {
             out += (i == 0 ? "" : ",\n") + CrossSectionJson(results, name, weeks[i]);
             out.pop_back();  // the object's own line end, before the comma
         } else {
@@ -225,28 +225,26 @@ std::string CrossSections(const BudgetResults& results, const std::string& forma
             }
         }
     }
-    return format == "json" ? out + "\n]\n" : out;
+    return format == Format::Json ? out + "\n]\n" : out;
 }
 
 }  // namespace
 
 int ShowCommand(const SubcommandArguments& arguments) {
     if (arguments.positional.size() != 1) return UsageError(kCommand, "give one budget name");
-    const std::string format = arguments.Value("format", "text");
-    if (format != "text" && format != "csv" && format != "json") {
-        return UsageError(kCommand, "--format is text, csv or json");
-    }
-    if (arguments.Has("week") && arguments.Has("quarter")) {
+    Format format;
+    if (!arguments.ChosenFormat(format)) return UsageError(kCommand, arguments.FormatProblem());
+    if (arguments.Has(Option::Week) && arguments.Has(Option::Quarter)) {
         return UsageError(kCommand, "give --week or --quarter, not both");
     }
     long quarter = 0;
-    if (arguments.Has("quarter") && !WholeNumberIn(arguments.Value("quarter"), 1, 4, quarter)) {
+    if (!arguments.NumberIn(Option::Quarter, 1, 4, quarter)) {
         return UsageError(kCommand, "--quarter is 1, 2, 3 or 4");
     }
     // --week may be given again for more weeks; a week given twice is shown once.
     std::vector<int> weeks;
     long week = 0;
-    for (const std::string& text : arguments.Has("week") ? arguments.everyValue.at("week") : std::vector<std::string>{}) {
+    for (const std::string& text : arguments.Values(Option::Week)) {
         if (!WholeNumberIn(text, 1, 53, week)) {
             return UsageError(kCommand, "--week is a week of the year, 1 to 52 (53 in a 53-week year)");
         }
@@ -260,7 +258,7 @@ int ShowCommand(const SubcommandArguments& arguments) {
         return Failure(kCommand, stored.name + " has " + std::to_string(budget.weeks) + " weeks");
     }
 
-    if (arguments.Has("paydays") || arguments.Has("balance") || arguments.Has("journal")) {
+    if (arguments.Has(Option::Paydays) || arguments.Has(Option::Balance) || arguments.Has(Option::Journal)) {
         if (weeks.size() > 1) return UsageError(kCommand, "the balance is of the end of one --week");
         return ShowPaydays(arguments, stored, weeks.empty() ? 0 : weeks.front(), format);
     }
@@ -271,9 +269,9 @@ int ShowCommand(const SubcommandArguments& arguments) {
     std::string out;
     if (!weeks.empty()) {
         out = CrossSections(results, format, stored.name, weeks);
-    } else if (format == "csv") {
+    } else if (format == Format::Csv) {
         out = WeeksCsv(results, week1, weekN);
-    } else if (format == "json") {
+    } else if (format == Format::Json) {
         out = quarter > 0 ? JsonHead(results, stored.name) + "  \"quarter\": " + std::to_string(quarter) +
                                 ",\n  \"week_table\": " + WeeksJson(results, week1, weekN) + "\n}\n"
                           : ResultsJson(results, stored.name);

@@ -5,6 +5,7 @@
 // status: 0 done, 1 failed, 2 a usage error.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,42 @@ namespace zb {
 constexpr int kExitDone = kExitQuit;
 constexpr int kExitFailed = kExitFault;
 
+// A subcommand is one row: its name, what the launcher's usage says of it, the options
+// it takes, its formats, its --help and the function that runs it. Dispatch, --help,
+// the usage's list and the option lists the completions are checked against all come
+// from the rows (cli/subcommand_table.cpp).
+struct Subcommand {
+    std::string_view name;
+    std::string_view synopsis;  // its words in the usage's list: "import NAME FILE"
+    std::string_view summary;   // beside them, a line each; empty: not in the list
+    OptionSet options;
+    FormatChoice formats;
+    std::string_view help;
+    int (*run)(const SubcommandArguments& arguments);
+};
+
+// The rows, in the order the usage lists them.
+std::span<const Subcommand> Subcommands();
+// The row of `name`; null when there is none.
+const Subcommand* FindSubcommand(std::string_view name);
+
 bool IsSubcommandName(std::string_view word);
 
 // The --help text of a subcommand (what `zbudget help NAME` shows too).
 std::string SubcommandHelp(std::string_view name);
 
-// The subcommands' names, in the order the help lists them.
+// The subcommands' names, in the order of their rows.
 std::vector<std::string> SubcommandNames();
+
+// The usage's list of the subcommands, two columns: "  list     the budgets...".
+std::string SubcommandList();
+
+// The options of a subcommand ("--help"/"-h" among them); empty for an unknown name.
+std::vector<OptionRule> SubcommandOptions(std::string_view name);
+
+// Reads the words after the subcommand's name by its row (cli/arguments.h).
+SubcommandArguments ParseSubcommandWords(std::string_view name, const std::vector<std::string>& words,
+                                         const std::vector<OptionRule>& outer = {});
 
 // Runs the subcommand on the current directory (the data directory), or shows its help
 // when the arguments ask for it. Files named on the command line are taken relative to
@@ -43,7 +73,7 @@ extern SubcommandState subcommand;
 // A path named on the command line, as the caller meant it.
 std::string CallerPath(const std::string& path);
 
-// The subcommands, each on the arguments after its name.
+// The subcommands, each on the arguments after its name: the run functions of the rows.
 int ListCommand(const SubcommandArguments& arguments);
 int ShowCommand(const SubcommandArguments& arguments);
 int ExportCommand(const SubcommandArguments& arguments);

@@ -25,7 +25,7 @@ const char* const kTemplateFiles[] = {"REGISTRY.BGT", "BACKUP/REGISTRY.BAK", "BU
                                       "PROGRAM/VELHELP.TXT"};
 const char* const kHelpFile = "PROGRAM/VELHELP.TXT";
 
-const char* const kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: zbudget [--data DIR] [--lpt1 TARGET] [--lpt2 TARGET] [--paper letter|a4]\n"
     "               [--graphics sixel|kitty|iterm|text]\n"
     "       zbudget [--data DIR] SUBCOMMAND [ARGUMENTS]\n"
@@ -34,17 +34,9 @@ const char* const kUsage =
     "\n"
     "Subcommands, for scripts and spreadsheets (never the full screen; results on\n"
     "standard output or the file of -o FILE, errors on standard error; 'zbudget help\n"
-    "SUBCOMMAND' or 'zbudget SUBCOMMAND --help' tells more):\n"
-    "  list                      the budgets: name, year, owner, items, last change\n"
-    "  show NAME                 the zero-base results as text, CSV or JSON\n"
-    "  export NAME               the items as CSV or JSON, payments as a calendar (ics),\n"
-    "                            the plan as a journal for hledger or ledger\n"
-    "  import NAME FILE          items from CSV or JSON into a new or existing budget\n"
-    "  print NAME                the printouts as a PDF (or to the printer port's target)\n"
-    "  graph NAME                the graphs as a PNG picture\n"
-    "  copy NAME NEWNAME         a new budget from this one (next year's: --year)\n"
-    "  delete NAME --yes         the budget, its file and its backup deleted\n"
-    "  rename NAME NEWNAME       the budget under a new name\n"
+    "SUBCOMMAND' or 'zbudget SUBCOMMAND --help' tells more):\n";
+// The list of the subcommands, from their rows, stands between the two.
+constexpr std::string_view kUsageTail =
     "\n"
     "  --data DIR      keep the budgets, the registry and the help file in DIR\n"
     "                  (default: $XDG_DATA_HOME/zbudget, else ~/.local/share/zbudget)\n"
@@ -67,6 +59,8 @@ const char* const kUsage =
     "way of showing graphs, when the options do not. NO_COLOR, set and not empty,\n"
     "starts the full screen in the monochrome look and sends the terminal no colours\n"
     "(its own colours with reverse, bold and underline); the stored setting stays.\n";
+
+std::string Usage() { return std::string(kUsageHead) + SubcommandList() + std::string(kUsageTail); }
 
 // "list, show, ...": the subcommands, for a message.
 std::string JoinedNames() {
@@ -196,6 +190,9 @@ std::string Describe(const std::string& what, const std::string& path, int code)
 }
 
 }  // namespace
+
+const std::vector<OptionRule>& LauncherOptions() { return kLauncherOptions; }
+const std::vector<OptionRule>& SharedOptions() { return kSharedOptions; }
 
 LaunchPlan PlanLaunch(const std::vector<std::string>& arguments) {
     LaunchPlan plan;
@@ -341,7 +338,7 @@ int LauncherMain(int argc, char** argv, std::span<const TemplateFile> templates)
     const LaunchPlan plan = PlanLaunch(arguments);
     switch (plan.kind) {
         case LaunchKind::Help:
-            return WriteAnswer(plan.helpTopic.empty() ? kUsage : SubcommandHelp(plan.helpTopic));
+            return WriteAnswer(plan.helpTopic.empty() ? Usage() : SubcommandHelp(plan.helpTopic));
         case LaunchKind::Version:
             return WriteAnswer(std::string("zbudget ") + ZB_VERSION + "\n");
         case LaunchKind::Error:

@@ -35,6 +35,11 @@ struct LaunchPlan {
     std::string helpTopic;      // LaunchKind::Help from "help NAME": the subcommand; else empty
 };
 
+// The launcher's own options, and the ones of them that may stand among a
+// subcommand's words too (--data and the printer's).
+const std::vector<OptionRule>& LauncherOptions();
+const std::vector<OptionRule>& SharedOptions();
+
 // What the command-line arguments (without the program name) ask for.
 LaunchPlan PlanLaunch(const std::vector<std::string>& arguments);
 

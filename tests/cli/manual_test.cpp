@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
+#include "main/launcher.h"
 #include "store/budget_file.h"
 #include "store/recovery.h"
 #include "util/run_state.h"
@@ -51,21 +53,42 @@ TEST(Manual, LintsCleanWithManAndMandoc) {
     }
 }
 
+// The entry of a subcommand in SUBCOMMANDS: from its ".TP" / ".B NAME " to the next entry.
+std::string EntryOf(const std::string& page, std::string_view name) {
+    const size_t start = page.find("\n.TP\n.B " + std::string(name) + " ");
+    if (start == std::string::npos) return "";
+    const size_t end = std::min(page.find("\n.TP\n.B ", start + 1), page.find("\n.SH ", start + 1));
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Every row of the subcommands' table has its entry, and the entry names each option of
+// the row (by its long name, or by its letter, whose long form the section's opening
+// explains); every option of the launcher's table is in OPTIONS.
 TEST(Manual, NamesEverySubcommandAndOption) {
     std::ifstream in(kPage);
     std::stringstream text;
     text << in.rdbuf();
     const std::string page = text.str();
     ASSERT_FALSE(page.empty()) << kPage;
-    for (const std::string& name : SubcommandNames()) {
-        EXPECT_NE(page.find("\n.B " + name + " "), std::string::npos) << name;
-        for (const OptionRule& option : SubcommandOptions(name)) {
-            EXPECT_NE(page.find("\\-\\-" + option.name), std::string::npos) << name << " --" << option.name;
+    for (const Subcommand& row : Subcommands()) {
+        const std::string entry = EntryOf(page, row.name);
+        EXPECT_NE(entry, "") << row.name << " has no entry in SUBCOMMANDS";
+        for (const OptionWord& option : kOptionWords) {
+            if (!row.options.Holds(option.option)) continue;
+            const bool named = entry.find("\\-\\-" + std::string(option.name)) != std::string::npos ||
+                               (option.letter != 0 && entry.find(std::string("\\-") + option.letter + "\\f") != std::string::npos);
+            EXPECT_TRUE(named) << row.name << " --" << option.name;
         }
     }
     EXPECT_NE(page.find("\"zbudget " ZB_VERSION "\""), std::string::npos) << "the page's version is not " ZB_VERSION;
-    for (const char* launcher : {"data", "lpt1", "lpt2", "paper", "graphics", "version"}) {
-        EXPECT_NE(page.find(std::string("\\-\\-") + launcher), std::string::npos) << launcher;
+    const size_t options = page.find("\n.SH OPTIONS\n");
+    ASSERT_NE(options, std::string::npos);
+    const std::string section = page.substr(options, page.find("\n.SH ", options + 1) - options);
+    for (const OptionRule& option : LauncherOptions()) {
+        EXPECT_NE(section.find("\\-\\-" + option.name), std::string::npos) << "--" << option.name;
+        if (option.letter != 0) {
+            EXPECT_NE(section.find(std::string("\\-") + option.letter + " "), std::string::npos) << option.letter;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "cli/cli_support.h"
 #include "cli/csv.h"
 #include "cli/json.h"
+#include "cli/subcommands.h"
 #include "platform/system/files.h"
 
 namespace zb {
@@ -63,12 +64,15 @@ TEST(Subcommands, HelpListAndUsageErrors) {
     const Outcome help = f.Run({"--help"});
     EXPECT_EQ(f.Run({"help"}).out, help.out);
     EXPECT_EQ(f.Run({"help", "nosuch"}).status, 2);
-    for (const char* name : {"list", "show NAME", "export NAME", "import NAME FILE", "print NAME", "graph NAME"}) {
-        EXPECT_NE(help.out.find(name), std::string::npos) << name;
-    }
-    for (const char* name : {"list", "show", "export", "import", "print", "graph"}) {
+    // Each row of the table: its line in the usage's list (a summary says it has one), its
+    // help by every way of asking, and its synopsis in its help's usage line.
+    for (const Subcommand& row : Subcommands()) {
+        const std::string name(row.name);
+        const bool listed = help.out.find("\n  " + std::string(row.synopsis) + "  ") != std::string::npos;
+        EXPECT_EQ(listed, !row.summary.empty()) << name;
         const Outcome own = f.Run({name, "--help"});
         EXPECT_EQ(own.status, 0) << name;
+        EXPECT_EQ(own.out, row.help) << name;
         EXPECT_EQ(f.Run({"help", name}).out, own.out) << name;
         EXPECT_EQ(f.Run({name, "-h"}).out, own.out) << name;
         EXPECT_TRUE(own.out.starts_with("Usage: zbudget [--data DIR] ")) << own.out;
@@ -102,6 +106,36 @@ TEST(Subcommands, HelpListAndUsageErrors) {
         EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
         EXPECT_TRUE(outcome.out.empty()) << outcome.out;
     }
+}
+
+// --format takes the formats of the subcommand's row, and has the row's default when
+// not given; the empty word is import's "tell from the file", and no one else's.
+TEST(Subcommands, FormatsAreTheRowsOwn) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> words;
+        bool taken;
+        Format format;
+    } cases[] = {
+        {"list", {}, true, Format::Text},
+        {"export", {}, true, Format::Csv},
+        {"import", {"x", "y"}, true, Format::ByContent},
+        {"import", {"--format="}, true, Format::ByContent},
+        {"list", {"--format", ""}, false, {}},
+        {"export", {"--format", "csv", "--format=rules"}, true, Format::Rules},
+        {"show", {"--format", "rules"}, false, {}},
+        {"import", {"--format", "text"}, false, {}},
+        {"show", {"--format", "JSON"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        const SubcommandArguments arguments = ParseSubcommandWords(c.name, c.words);
+        Format format = Format::Journal;
+        EXPECT_EQ(arguments.ChosenFormat(format), c.taken) << c.name << " " << arguments.Value(Option::Format);
+        if (c.taken) EXPECT_EQ(format, c.format) << c.name;
+    }
+    EXPECT_EQ(ParseSubcommandWords("list", {}).FormatProblem(), "--format is text, csv or json");
+    EXPECT_EQ(ParseSubcommandWords("export", {}).FormatProblem(), "--format is csv, json, ics, journal or rules");
+    EXPECT_EQ(ParseSubcommandWords("import", {}).FormatProblem(), "--format is csv or json");
 }
 
 // The week table of the sample: golden, and sound in itself (each week's end balance is

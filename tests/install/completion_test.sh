@@ -4,10 +4,10 @@
 # the command line names, in any case, without making a data directory that is not there.
 # Zsh (through a pseudo-terminal, zsh_complete.zsh) and fish, where installed, offer the
 # subcommands, a budget name and export's formats too. All three offer exactly the
-# options the program's option tables give each subcommand (option_table.py).
-#   completion_test.sh SOURCE_DIR PROGRAM
+# options the program's option tables give each subcommand (option_table, built from them).
+#   completion_test.sh SOURCE_DIR PROGRAM OPTION_TABLE
 set -uo pipefail
-source_dir=$1 program=$(realpath "$2")
+source_dir=$1 program=$(realpath "$2") option_table_program=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -61,11 +61,11 @@ done
 "$program" --data "$scratch/data" list > /dev/null || fail "cannot make a data directory"
 data=$scratch/data
 
-# The options of each place ("-": before a subcommand), as the tables of the source give
+# The options of each place ("-": before a subcommand), as the program's tables give
 # them, and the command line that asks for them there.
 sorted_words() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'; }
-mapfile -t option_table < <(python3 "$source_dir/tests/install/option_table.py" "$source_dir")
-[ ${#option_table[@]} -gt 2 ] || fail "no option table read from $source_dir/src"
+mapfile -t option_table < <("$option_table_program")
+[ ${#option_table[@]} -gt 2 ] || fail "no option table from $option_table_program"
 asking_line() {
     case $1 in
         -) echo "" ;;

@@ -58,24 +58,24 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
         std::vector<std::string> arguments;
         std::string subcommand;
         std::vector<std::string> positional;
-        std::map<std::string, std::string> values;
+        std::map<Option, std::string> values;  // the last value of each valued option given
         std::string dataDirectory;
     } cases[] = {
         {{"list"}, "list", {}, {}, ""},
-        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x"}, {{"week", "3"}}, "/d"},
-        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x"}, {{"format", "ics"}}, "/e"},
+        {{"--data", "/d", "show", "x", "--week", "3"}, "show", {"x"}, {{Option::Week, "3"}}, "/d"},
+        {{"export", "x", "--data=/e", "--format", "ics"}, "export", {"x"}, {{Option::Format, "ics"}}, "/e"},
         {{"show", "list"}, "show", {"list"}, {}, ""},
         {{"print", "x", "--lpt1", "/tmp/raw", "--compact"}, "print", {"x"}, {}, ""},
         // The usual forms of a value, an abbreviation, and "--" before a word that looks
         // like an option.
-        {{"show", "-oweeks.csv", "x"}, "show", {"x"}, {{"output", "weeks.csv"}}, ""},
-        {{"show", "x", "-o", "-"}, "show", {"x"}, {{"output", "-"}}, ""},
-        {{"export", "--output=a.json", "x", "--form", "json"}, "export", {"x"}, {{"output", "a.json"}, {"format", "json"}}, ""},
+        {{"show", "-oweeks.csv", "x"}, "show", {"x"}, {{Option::Output, "weeks.csv"}}, ""},
+        {{"show", "x", "-o", "-"}, "show", {"x"}, {{Option::Output, "-"}}, ""},
+        {{"export", "--output=a.json", "x", "--form", "json"}, "export", {"x"}, {{Option::Output, "a.json"}, {Option::Format, "json"}}, ""},
         {{"import", "new", "--", "-items.csv", "--year"}, "import", {"new", "-items.csv", "--year"}, {}, ""},
-        {{"import", "new", "-", "--year", "2027"}, "import", {"new", "-"}, {{"year", "2027"}}, ""},
+        {{"import", "new", "-", "--year", "2027"}, "import", {"new", "-"}, {{Option::Year, "2027"}}, ""},
         // A repeated option's last value wins, as getopt tools have it.
         {{"export", "x", "--format", "csv", "-o", "a", "--format=json", "--data", "/1", "--data", "/2"},
-         "export", {"x"}, {{"format", "json"}, {"output", "a"}}, "/2"},
+         "export", {"x"}, {{Option::Format, "json"}, {Option::Output, "a"}}, "/2"},
     };
     for (const Case& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.arguments);
@@ -83,12 +83,19 @@ TEST(Launcher, SubcommandsTakeTheWordsAfterThemAndDataAnywhere) {
         EXPECT_EQ(plan.kind, LaunchKind::Subcommand) << label << plan.message;
         EXPECT_EQ(plan.subcommand, c.subcommand) << label;
         EXPECT_EQ(plan.subcommandArguments.positional, c.positional) << label;
-        EXPECT_EQ(plan.subcommandArguments.values, c.values) << label;
+        std::map<Option, std::string> values;
+        for (const OptionWord& word : kOptionWords) {
+            if (word.kind != OptionKind::Flag && plan.subcommandArguments.Has(word.option)) values[word.option] = plan.subcommandArguments.Value(word.option);
+        }
+        EXPECT_EQ(values, c.values) << label;
         EXPECT_EQ(plan.subcommandArguments.problem, "") << label;
         EXPECT_EQ(plan.dataDirectory, c.dataDirectory) << label;
     }
     EXPECT_TRUE(PlanLaunch({"import", "--help"}).subcommandArguments.help);
-    EXPECT_TRUE(PlanLaunch({"print", "x", "--compact"}).subcommandArguments.flags.count("compact"));
+    EXPECT_TRUE(PlanLaunch({"print", "x", "--compact"}).subcommandArguments.Has(Option::Compact));
+    // --week may be given again for more weeks, in the order given.
+    EXPECT_EQ(PlanLaunch({"show", "x", "--week", "3", "--week=1"}).subcommandArguments.Values(Option::Week),
+              (std::vector<std::string>{"3", "1"}));
     EXPECT_EQ(PlanLaunch({"--help", "list"}).kind, LaunchKind::Help);
     EXPECT_EQ(PlanLaunch({"lists"}).kind, LaunchKind::Error);
     // Usage errors of a subcommand stay the subcommand's to report.
