@@ -36,8 +36,9 @@ bool RegistryAvailable() {
         WriteAt(25, 1, "Unable to access " + path + ".   <R>:Retry    <W>:Withdraw");
         char answer = '\0';
         for (;;) {
-            if (WaitKey() == 1) {
-                answer = UpperCase(screen.lastKeyText)[0];
+            const Key pressed = WaitKey();
+            if (pressed.Ordinary()) {
+                answer = UpperCase(pressed.text)[0];
                 if (answer == 'R' || answer == 'W') break;
             }
             Chirp();
@@ -106,10 +107,9 @@ NewBudgetResult NewBudget() {
     for (;;) {
         UseColours(Role::Prompt);
         WriteAt(9, 22, Cp437("3 initials ┴─┘    └ a letter"));
-        EditText(nameField);
-        const bool extended = screen.lastKeyText.size() == 2;
-        if (extended && screen.lastKeyCode == scan::kF5) return Withdraw();
-        if (extended || screen.lastKeyCode != key::kEnter) {
+        const Key pressed = EditText(nameField);
+        if (pressed.IsScan(scan::kF5)) return Withdraw();
+        if (pressed.Extended() || pressed.code != key::kEnter) {
             Chirp();
             continue;
         }
@@ -176,10 +176,8 @@ NewBudgetResult NewBudget() {
         UseColours(Role::Erase);
         DrawFrame(4, 17, 11, 60);
         budget.state = kStateNew;
-        fieldEditor.fieldsEdited = false;
         ScreenStack(Stack::Put);
-        IdentificationForm();
-        if (screen.lastKeyText.size() == 2 && screen.lastKeyCode == scan::kF5) {
+        if (IdentificationForm() == IdentificationEnd::Filed) {
             if (!SaveBudget()) {
                 // The file could not be written: nothing is listed and nothing opened.
                 budget.fileName.clear();

@@ -194,7 +194,8 @@ void SortNames(std::vector<std::string>& names, int n) {
     } while (gap > 1);
 }
 
-void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen) {
+std::string FileList(const std::vector<std::string>& names, int fileCount) {
+    std::string chosen;
     UseColours(Role::Hint);
     WriteAt(1, 4, "Select from the following file names:-");
     UseColours(Role::SelectionFrame);
@@ -213,17 +214,18 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         const int shownColumn = selection.firstColumn;
         WriteCell(names, shown, Role::NameCursor);
         bool ended = false;
-        if (WaitKey() == 2) {
-            const int code = screen.lastKeyCode;
+        const Key pressed = WaitKey();
+        if (pressed.Extended()) {
+            const int code = pressed.code;
             if (code == scan::kF5) {
                 ended = true;
             } else if (!MoveForKey(code, fileCount)) {
                 Chirp();
             }
-        } else if (screen.lastKeyCode == key::kEnter) {
+        } else if (pressed.code == key::kEnter) {
             chosen = EightOf(names[shown]);
             ended = true;
-        } else if (screen.lastKeyCode == key::kEsc) {
+        } else if (pressed.code == key::kEsc) {
             ended = true;
         } else {
             Chirp();
@@ -232,7 +234,7 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         selection.firstColumn = shownColumn;
         WriteCell(names, shown, Role::SelectionFrame);
         selection.firstColumn = movedColumn;
-        if (ended) break;
+        if (ended) return chosen;
         if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
     }
 }
@@ -279,8 +281,7 @@ bool SelectExistingBudget() {
         }
         UseColours(Role::Emphasis);
         WriteAt(25, 67, "<Esc>:Abandon");
-        FileList(names, fileCount, chosen);
-        if (screen.lastKeyCode != key::kEnter || screen.lastKeyText.size() != 1) chosen.clear();
+        chosen = FileList(names, fileCount);
     }
 
     UseColours(Role::Text);

@@ -101,7 +101,6 @@ void MainMenuLoop() {
             if (pending != Action::None) {
                 action = pending;
                 pending = Action::None;
-                screen.lastKeyCode = 0;
             } else {
                 const MenuChoice choice = RunMenu(Menu::Main);
                 returnRow = menu.menuSelection;
@@ -191,16 +190,13 @@ namespace {
 bool RunInputForm(Action action) {
     ScreenStack(Stack::Get);
     ScreenStack(Stack::Put);
+    bool leftWithF3 = false;
     switch (action) {
         case Action::RecurrentExpenses: RecurrentExpenses(); break;
         case Action::TermExpenses: TermExpenses(); break;
-        case Action::UserIdentification:
-            fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
-            IdentificationForm();
-            break;
+        case Action::UserIdentification: leftWithF3 = IdentificationForm() == IdentificationEnd::Withdrawn; break;
         default: break;
     }
-    const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
     ScreenStack(Stack::Get);
     return !leftWithF3;
 }

@@ -98,11 +98,11 @@ int EditPrinterParameters(PrinterConfigCaller caller) {
     for (;;) {
         const int choice = Working(row);
         WriteCell(row, choice, Look::Cursor);
-        const int length = WaitKey();
-        const int code = screen.lastKeyCode;
+        const Key pressed = WaitKey();
+        const int code = pressed.code;
         bool leave = false;
         int nextRow = row;
-        if (length == 1) {
+        if (pressed.Ordinary()) {
             if (code == 27 || (code == 13 && !fromPrintouts)) leave = true;
             else Chirp();
         } else if (code == scan::kF3) {

@@ -90,12 +90,13 @@ bool DeleteBudget() {
     for (;;) {
         WriteAt(12, keyColumn, "  ", true);
         ShowCursorAt(12, keyColumn);
-        if (WaitKey() == 2) {
-            WriteAt(12, keyColumn, screen.lastKeyText);
+        const Key pressed = WaitKey();
+        if (pressed.Extended()) {
+            WriteAt(12, keyColumn, pressed.text);
             Chirp();
             continue;
         }
-        const std::string key = UpperCase(screen.lastKeyText);
+        const std::string key = UpperCase(pressed.text);
         WriteAt(12, keyColumn, key);
         if (key == "W") {
             HideCursor();

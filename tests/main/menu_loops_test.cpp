@@ -6,6 +6,7 @@
 #include "dates/basis.h"
 #include "edit/editor.h"
 #include "support/highlight.h"
+#include "user/identification_form.h"
 #include "menus/menu.h"
 #include "model/model.h"
 #include "platform/graphics/graphics.h"
@@ -212,7 +213,7 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
 TEST(InputMenu, TheIdentificationFormStartsWithNoEditsCounted) {
     Loops l;
     budget.state = kStateSavedWithItems;
-    fieldEditor.fieldsEdited = true;  // left over from an earlier form
+    identificationForm.edited = true;  // left over from an earlier visit
     // ENTER USER IDENTIFICATION, Y to "IS THIS OK", then EXIT.
     l.h.Press("Down Down Enter y Down Down Enter");
     l.h.Run([] { InputMenu(); });
