@@ -24,7 +24,6 @@ struct ScreenServices {
 
 extern ScreenServices screen;
 
-void ApplyColourCode(std::string_view code);  // "AABBCCDD"
 int WaitKey();                                // 1 ordinary key, 2 extended key
 // The stack of saved screens: Put saves the page (over the top slot when all five are
 // taken), Get restores the one saved last.
