@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -36,8 +37,9 @@ bool RegistryAvailable() {
         WriteAt(25, 1, "Unable to access " + path + ".   <R>:Retry    <W>:Withdraw");
         char answer = '\0';
         for (;;) {
-            if (WaitKey() == 1) {
-                answer = UpperCase(screen.lastKeyText)[0];
+            const Key pressed = WaitKey();
+            if (pressed.Ordinary()) {
+                answer = UpperCase(pressed.text)[0];
                 if (answer == 'R' || answer == 'W') break;
             }
             Chirp();
@@ -49,7 +51,7 @@ bool RegistryAvailable() {
 }
 
 bool ListedInRegistry(const std::string& name) {
-    for (const std::string& entry : ReadRegistryEntries()) {
+    for (const std::string& entry : ReadRegistryEntries(OnScreen())) {
         if (entry.compare(0, 8, name, 0, 8) == 0) return true;
     }
     return false;
@@ -105,10 +107,9 @@ NewBudgetResult NewBudget() {
     for (;;) {
         UseColours(Role::Prompt);
         WriteAt(9, 22, Cp437("3 initials ┴─┘    └ a letter"));
-        EditText(nameField);
-        const bool extended = screen.lastKeyText.size() == 2;
-        if (extended && screen.lastKeyCode == scan::kF5) return Withdraw();
-        if (extended || screen.lastKeyCode != key::kEnter) {
+        const Key pressed = EditText(nameField);
+        if (pressed.IsScan(scan::kF5)) return Withdraw();
+        if (pressed.Extended() || pressed.code != key::kEnter) {
             Chirp();
             continue;
         }
@@ -175,17 +176,15 @@ NewBudgetResult NewBudget() {
         UseColours(Role::Erase);
         DrawFrame(4, 17, 11, 60);
         budget.state = kStateNew;
-        fieldEditor.fieldsEdited = false;
         ScreenStack(Stack::Put);
-        IdentificationForm();
-        if (screen.lastKeyText.size() == 2 && screen.lastKeyCode == scan::kF5) {
+        if (IdentificationForm() == IdentificationEnd::Filed) {
             if (!SaveBudget()) {
                 // The file could not be written: nothing is listed and nothing opened.
                 budget.fileName.clear();
                 budget.state = kStateNone;
                 return Withdraw();
             }
-            if (!AppendRegistryEntry(name.substr(0, 8))) {
+            if (!AppendRegistryEntry(name.substr(0, 8), OnScreen())) {
                 UndoUnlistedBudget(name);
                 return Withdraw();
             }

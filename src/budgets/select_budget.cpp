@@ -6,6 +6,8 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -160,7 +162,7 @@ void OfferToUnlistMissingBudget(const std::string& name, const std::string& path
     WriteAt(25, 1, path + " is missing. Take " + name + " off the list? (Y/N) ");
     const bool unlist = AskYesNo();
     ClearBottomLine();
-    if (unlist && RemoveRegistryEntry(name)) --registry.fileCount;
+    if (unlist && RemoveFromRegistry(name)) --registry.fileCount;
 }
 
 // After the load has said what it left out of a damaged file.
@@ -194,7 +196,8 @@ void SortNames(std::vector<std::string>& names, int n) {
     } while (gap > 1);
 }
 
-void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen) {
+std::string FileList(const std::vector<std::string>& names, int fileCount) {
+    std::string chosen;
     UseColours(Role::Hint);
     WriteAt(1, 4, "Select from the following file names:-");
     UseColours(Role::SelectionFrame);
@@ -213,17 +216,18 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         const int shownColumn = selection.firstColumn;
         WriteCell(names, shown, Role::NameCursor);
         bool ended = false;
-        if (WaitKey() == 2) {
-            const int code = screen.lastKeyCode;
+        const Key pressed = WaitKey();
+        if (pressed.Extended()) {
+            const int code = pressed.code;
             if (code == scan::kF5) {
                 ended = true;
             } else if (!MoveForKey(code, fileCount)) {
                 Chirp();
             }
-        } else if (screen.lastKeyCode == key::kEnter) {
+        } else if (pressed.code == key::kEnter) {
             chosen = EightOf(names[shown]);
             ended = true;
-        } else if (screen.lastKeyCode == key::kEsc) {
+        } else if (pressed.code == key::kEsc) {
             ended = true;
         } else {
             Chirp();
@@ -232,7 +236,7 @@ void FileList(const std::vector<std::string>& names, int fileCount, std::string&
         selection.firstColumn = shownColumn;
         WriteCell(names, shown, Role::SelectionFrame);
         selection.firstColumn = movedColumn;
-        if (ended) break;
+        if (ended) return chosen;
         if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
     }
 }
@@ -243,7 +247,7 @@ bool SelectExistingBudget() {
     HideCursor();
     UseColours(Role::Emphasis);
     WriteAt(1, 6, "Reading file names." + std::string(10, ' '));
-    std::vector<std::string> names = ReadRegistryEntries();
+    std::vector<std::string> names = ReadRegistryEntries(OnScreen());
     const int fileCount = static_cast<int>(names.size());
     names.insert(names.begin(), std::string());  // entry 0 is not used
     for (size_t i = 1; i < names.size(); ++i) {
@@ -279,8 +283,7 @@ bool SelectExistingBudget() {
         }
         UseColours(Role::Emphasis);
         WriteAt(25, 67, "<Esc>:Abandon");
-        FileList(names, fileCount, chosen);
-        if (screen.lastKeyCode != key::kEnter || screen.lastKeyText.size() != 1) chosen.clear();
+        chosen = FileList(names, fileCount);
     }
 
     UseColours(Role::Text);

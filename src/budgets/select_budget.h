@@ -28,8 +28,8 @@ bool SelectExistingBudget();
 // moving whole entries.
 void SortNames(std::vector<std::string>& names, int n);
 
-// The paged list over entries 1 to fileCount of the table. Ends with lastKeyCode 13
-// (Enter: the chosen name, 8 characters, goes into `chosen`), 27 (Esc) or 63 (F5).
-void FileList(const std::vector<std::string>& names, int fileCount, std::string& chosen);
+// The paged list over entries 1 to fileCount of the table. Returns the name chosen with
+// Enter (8 characters), or nothing when left with Esc or F5.
+std::string FileList(const std::vector<std::string>& names, int fileCount);
 
 }  // namespace zb

@@ -9,6 +9,7 @@
 #include "platform/terminal/keys.h"
 #include "platform/platform.h"
 #include "print/printer_config.h"
+#include "filing/screen_answers.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/format.h"
@@ -65,8 +66,7 @@ void NoteDisplayByte(bool differs) {
     configurationMenu.displayByteChanged = true;
 }
 
-bool IsEsc(int length) { return length == 1 && screen.lastKeyCode == key::kEsc; }
-char KeyLetter() { return UpperCase(screen.lastKeyText)[0]; }
+char KeyLetter(const Key& pressed) { return UpperCase(pressed.text)[0]; }
 
 void WriteTitle(int column, std::string_view title) {
     UseColours(Role::TitleBar);
@@ -119,17 +119,17 @@ void GraphicsDialog() {
         WriteAt(12, 38, " or ");
         UseColours(Role::Prompt);
         WriteAt(13, 16, "Press <A> TO ACCEPT the current configuration.");
-        const int length = WaitKey();
-        if (length != 1) {
+        const Key pressed = WaitKey();
+        if (!pressed.Ordinary()) {
             Chirp();
-        } else if (IsEsc(length)) {
+        } else if (pressed.IsOrdinary(key::kEsc)) {
             configuration.screenGraphics = configurationMenu.snapshot.screenGraphics;
             break;
-        } else if (KeyLetter() == 'A') {
+        } else if (KeyLetter(pressed) == 'A') {
             break;
-        } else if (KeyLetter() == 'D') {
+        } else if (KeyLetter(pressed) == 'D') {
             configuration.screenGraphics = false;
-        } else if (KeyLetter() == 'E') {
+        } else if (KeyLetter(pressed) == 'E') {
             configuration.screenGraphics = true;
         } else {
             Chirp();
@@ -210,18 +210,18 @@ void ColourDialog() {
         } else {
             DrawMonochromeScreen();
         }
-        const int length = WaitKey();
+        const Key pressed = WaitKey();
         HideCursor();
-        if (length != 1) {
+        if (!pressed.Ordinary()) {
             Chirp();
-        } else if (IsEsc(length)) {
+        } else if (pressed.IsOrdinary(key::kEsc)) {
             SetFieldBackground(configurationMenu.snapshot.fieldBackground);
             break;
-        } else if (KeyLetter() == 'A') {
+        } else if (KeyLetter(pressed) == 'A') {
             break;
-        } else if (KeyLetter() == 'B') {
+        } else if (KeyLetter(pressed) == 'B') {
             if (ColourDisplay()) SetFieldBackground(NextFieldBackground(configuration.fieldBackground));
-        } else if (KeyLetter() == 'R') {
+        } else if (KeyLetter(pressed) == 'R') {
             SetFieldBackground(ColourDisplay() ? 0 : BackgroundForColourLook());
         } else {
             Chirp();
@@ -282,14 +282,14 @@ void CursorDialog() {
     for (;;) {
         if (redraw) DrawCursorScreen();
         redraw = false;
-        const int length = WaitKey();
-        const char letter = length == 1 ? KeyLetter() : '\0';
+        const Key pressed = WaitKey();
+        const char letter = pressed.Ordinary() ? KeyLetter(pressed) : '\0';
         if (letter == '+' || letter == '-') {
             configuration.cursorStartLine = (configuration.cursorStartLine + (letter == '+' ? 1 : 15)) % 16;
             redraw = true;
         } else if (letter == 'A') {
             break;
-        } else if (IsEsc(length)) {
+        } else if (pressed.IsOrdinary(key::kEsc)) {
             Chirp();
             configuration.cursorStartLine = configurationMenu.snapshot.cursorStartLine;
             break;
@@ -306,14 +306,14 @@ void PrinterDialog() {
     const int result = EditPrinterParameters(PrinterConfigCaller::ProgramConfiguration);
     if (result >= 16) {
         registry.pendingPrinterValue = result;
-        StoreRegistrySettings(false, true);
+        StoreRegistrySettings(false, true, OnScreen());
     }
     HighlightExit();
 }
 
 void SaveRevisions() {
     if (configurationMenu.revisionsPending) {
-        StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
+        StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged, OnScreen());
         TakeSnapshot();
     }
     HighlightExit();
@@ -348,9 +348,10 @@ void AskToSaveOnLeaving() {
             PutSnapshotBack();
             return;
         }
-        bool done = true;
-        WriteRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged, done);
-        if (done) return;
+        if (WriteRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged,
+                                  OnScreen())) {
+            return;
+        }
     }
 }
 

@@ -32,14 +32,14 @@ bool AskForYear() {
     field.text = budget.yearText;  // the year is asked for in an empty field
     Chirp();
     for (;;) {
-        EditField(field, 2);
+        const int code = EditField(field, 2).ending.code;
         UseColours(Role::Text);
         WriteAt(12, 1, std::string(kScreenColumns, ' '));
-        if (screen.lastKeyCode == key::kEnter) {
+        if (code == key::kEnter) {
             budget.yearText = field.text;
             return true;
         }
-        if (screen.lastKeyCode == scan::kF5) return false;
+        if (code == scan::kF5) return false;
         Chirp();
     }
 }

@@ -35,23 +35,16 @@ int TabStep(int width) {
     return static_cast<int>(std::sqrt(static_cast<double>(std::max(width, 0)))) + 1;
 }
 
-std::string EditField(FieldSpec& field, int mode) {
+FieldEdit EditField(FieldSpec& field, int mode) {
     field.text = TrimLeft(TrimRight(field.text));
-    std::string kept = field.text;
-    fieldEditor.fieldChanged = false;
-    if (mode < 2) {
-        EditText(field);
-    } else {
-        EditNumber(field);
-    }
+    const std::string kept = field.text;
+    FieldEdit edit;
+    edit.ending = mode < 2 ? EditText(field) : EditNumber(field);
     field.text = TrimLeft(field.text);
-    std::string result = field.text;
-    result.resize(static_cast<size_t>(std::max(field.width, 0)), ' ');
-    if (field.text != kept) {
-        fieldEditor.fieldChanged = true;
-        fieldEditor.fieldsEdited = true;
-    }
-    return result;
+    edit.padded = field.text;
+    edit.padded.resize(static_cast<size_t>(std::max(field.width, 0)), ' ');
+    edit.changed = field.text != kept;
+    return edit;
 }
 
 void RewriteCell(int row, int column, Role role) {

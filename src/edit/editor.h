@@ -2,10 +2,12 @@
 // here. The text editor serves text fields (optionally laid out through a mask of fixed
 // characters); the number editor serves whole numbers shown through a format template,
 // typed at the right end like on a calculator. An edit ends on a key the calling form
-// uses for navigation; the form reads the text and `screen.lastKeyCode`.
+// uses for navigation, which the edit returns with the text.
 #pragma once
 
 #include <string>
+
+#include "util/screen.h"
 
 namespace zb {
 
@@ -23,24 +25,30 @@ struct FieldSpec {
 };
 
 struct FieldEditorState {
-    bool fieldsEdited = false;  // set whenever EditField changed a value; forms clear it
-    bool fieldChanged = false;  // the last EditField changed its value
     std::string bonepile;       // removed characters that can be put back
     bool lastTyped = false;     // a character was just typed on the field's last position
 };
 
 extern FieldEditorState fieldEditor;
 
-// Trims the text, runs EditText (mode below 2) or EditNumber, and pads the result to
-// the field's width; sets fieldChanged and fieldsEdited when the value changed.
-// Returns the padded result.
-std::string EditField(FieldSpec& field, int mode);
+// How an edit ended: the key that ended it, or no key (an empty text) when the edit
+// returned at once (a display, a kind the editor does not accept, a number longer than
+// the field), with the text unchanged.
+struct FieldEdit {
+    std::string padded;  // EditField: the result padded to the field's width
+    Key ending;
+    bool changed = false;  // EditField: the value is not the one the field started with
+    bool EndedWithoutKey() const { return ending.text.empty(); }
+};
 
-// Called directly they neither trim nor set the changed flags; the caller reads
-// field.text. An edit of a kind the editor does not accept (or of a number longer than
-// the field) returns at once with the text unchanged.
-void EditText(FieldSpec& field);
-void EditNumber(FieldSpec& field);
+// Trims the text, runs EditText (mode below 2) or EditNumber, and pads the result to
+// the field's width.
+FieldEdit EditField(FieldSpec& field, int mode);
+
+// Called directly they neither trim nor pad nor set the changed flag; the caller reads
+// field.text and the ending key.
+Key EditText(FieldSpec& field);
+Key EditNumber(FieldSpec& field);
 
 // The acceptance rules of a text field's kind code.
 struct KindRules {

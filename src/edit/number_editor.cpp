@@ -110,26 +110,28 @@ bool NumberKey(FieldSpec& field, bool extended, int code) {
 
 }  // namespace
 
-void EditNumber(FieldSpec& field) {
+Key EditNumber(FieldSpec& field) {
     fieldEditor.bonepile.clear();
     if (field.startMode == StartMode::Display) {
         DrawDigits(field);
-        return;
+        return {};
     }
     if ((field.kind != 3 && field.kind != 7) || field.width < 1 ||
         static_cast<int>(field.text.size()) > field.width) {
-        return;
+        return {};
     }
     ClearBottomLine();
+    Key pressed;
     for (;;) {
         fieldEditor.lastTyped = static_cast<int>(field.text.size()) == field.width;
         DrawWithCursor(field);
-        bool extended = WaitKey() == 2;
-        if (NumberKey(field, extended, screen.lastKeyCode)) break;
+        pressed = WaitKey();
+        if (NumberKey(field, pressed.Extended(), pressed.code)) break;
     }
     fieldEditor.lastTyped = static_cast<int>(field.text.size()) == field.width;
     RewriteCell(field.row, LastCell(field), Role::Field);
     HideCursor();
+    return pressed;
 }
 
 }  // namespace zb

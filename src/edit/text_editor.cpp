@@ -263,32 +263,34 @@ bool ExtendedKeyPressed(TextEdit& e, int code) {
 // A new edit starts with lastTyped clear, so the last position of a field can always be
 // typed on first. An initial text longer than the field is cut to the field's width,
 // which is all of it a form can keep.
-void EditText(FieldSpec& field) {
+Key EditText(FieldSpec& field) {
     fieldEditor.bonepile.clear();
     TextEdit e{field, RulesOfKind(field.kind)};
-    if (field.width < 1) return;
+    if (field.width < 1) return {};
     if (field.startMode == StartMode::Display) {
         DrawText(field);
-        return;
+        return {};
     }
-    if (!e.rules.editable) return;
+    if (!e.rules.editable) return {};
     if (static_cast<int>(field.text.size()) > field.width) field.text.resize(static_cast<size_t>(field.width));
     fieldEditor.lastTyped = false;
     ClearBottomLine();
     e.cursor = field.column;
     e.insertMode = field.startMode == StartMode::Insert;
     ShowModeIndicator(e.insertMode);
+    Key pressed;
     for (;;) {
         DrawText(field);
         int at = ScreenColumn(field, e.cursor);
         RewriteCell(field.row, at, Role::FieldCursor);
         ShowCursorAt(field.row, at);
-        bool ends = WaitKey() == 1 ? OrdinaryKey(e, screen.lastKeyText[0])
-                                   : ExtendedKeyPressed(e, screen.lastKeyCode);
+        pressed = WaitKey();
+        bool ends = pressed.Ordinary() ? OrdinaryKey(e, pressed.text[0]) : ExtendedKeyPressed(e, pressed.code);
         if (ends) break;
     }
     RewriteCell(field.row, ScreenColumn(field, e.cursor), Role::Field);
     HideCursor();
+    return pressed;
 }
 
 }  // namespace zb

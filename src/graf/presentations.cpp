@@ -95,7 +95,8 @@ MenuLine MakeMenuLine(int column, std::string_view text) {
 MenuKey AskMenuKey(const std::vector<MenuLine>& lines) {
     for (;;) {
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) WriteGraphicsText(3 + i, lines[static_cast<size_t>(i)].column, lines[static_cast<size_t>(i)].text);
-        const MenuKey key{WaitKey() == 2, screen.lastKeyCode};
+        const Key pressed = WaitKey();
+        const MenuKey key{pressed.Extended(), pressed.code};
         ClearNotice();
         if (key.Is(scan::kF1)) {
             GraphicsHelp();

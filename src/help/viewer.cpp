@@ -118,11 +118,11 @@ void ViewTopic(int topic) {
     DrawFixedParts(v.layout, v.count);
     DrawPage(v);
     for (;;) {
-        const int length = WaitKey();
-        const int code = screen.lastKeyCode;
-        if (length == 1 && code == key::kEsc) return;
-        if (length == 2 && (code == scan::kF1 || (v.layout.fullScreen && code == scan::kF5))) return;
-        const int next = paging && length == 2 ? OffsetAfterKey(v, code) : -1;
+        const Key pressed = WaitKey();
+        const int code = pressed.code;
+        if (pressed.Ordinary() && code == key::kEsc) return;
+        if (pressed.Extended() && (code == scan::kF1 || (v.layout.fullScreen && code == scan::kF5))) return;
+        const int next = paging && pressed.Extended() ? OffsetAfterKey(v, code) : -1;
         if (next < 0) {
             Chirp();
         } else if (next != v.offset) {

@@ -236,9 +236,9 @@ int Browse() {
         ShowPosition(row, Role::PositionNumber, Role::PositionPurpose);
         UseColours(Role::ItemCount);
         WriteFormattedAt(14, 38, "Item & of & &   ", {std::to_string(s.pos), std::to_string(n), std::string(KindWord(kind))});
-        const int length = WaitKey();
-        if (length == 1) {
-            if (screen.lastKeyText == kEnterKey) {
+        const Key pressed = WaitKey();
+        if (pressed.Ordinary()) {
+            if (pressed.text == kEnterKey) {
                 s.editPosition = s.pos;
                 ShowPosition(row, Role::ChosenNumber, Role::ChosenPurpose);
                 UseColours(Role::Text);
@@ -250,7 +250,7 @@ int Browse() {
             continue;
         }
         ShowPosition(row, Role::ItemNumber, Role::ItemField);
-        const int code = screen.lastKeyCode;
+        const int code = pressed.code;
         if (code == scan::kF4) {
             s.editPosition = 0;
             UseColours(Role::Text);
@@ -280,14 +280,14 @@ int KeyWithoutBrowsing(int& pendingKey) {
         pendingKey = 0;
         return key;
     }
-    return WaitKey() == 2 ? screen.lastKeyCode : 0;
+    const Key pressed = WaitKey();
+    return pressed.Extended() ? pressed.code : 0;
 }
 
 }  // namespace
 
 void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
     budget.currentKind = kind;
-    fieldEditor.fieldsEdited = false;
     itemEntry = ItemEntryState{};
     ItemEntryState& s = itemEntry;
     s.kind = kind;
@@ -331,7 +331,7 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
         }
 
         if (action == kSelect) {
-            const FormEnd end = ItemForm(kind, s.editPosition);
+            const FormEnd end = ItemForm(kind, s.editPosition).end;
             s.accepted = end == FormEnd::Accepted;
             s.deleted = end == FormEnd::Deleted;
             if (end == FormEnd::Withdrawn) pendingKey = scan::kF5;
@@ -350,12 +350,12 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
             UseColours(Role::KeyAreaBlank);
             BlankAt(12, 2, 27);
             const bool roomForItem = CanOriginateItem();
-            const FormEnd end = ItemForm(kind, 0);
-            if (end == FormEnd::Accepted) {
+            const ItemFormOutcome form = ItemForm(kind, 0);
+            if (form.end == FormEnd::Accepted) {
                 s.accepted = true;
                 const int count = LiveCount(kind);
                 if (count > kListRows) {
-                    s.top = std::clamp(s.acceptedPosition - 4, 1, count - 8);
+                    s.top = std::clamp(form.acceptedPosition - 4, 1, count - 8);
                 }
             } else {
                 s.originating = false;

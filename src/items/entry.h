@@ -12,6 +12,10 @@ namespace zb {
 
 // How one use of the entry form ended.
 enum class FormEnd { Accepted, Deleted, Withdrawn };
+struct ItemFormOutcome {
+    FormEnd end = FormEnd::Withdrawn;
+    int acceptedPosition = 0;  // accepted: where the item now stands in the sorted list
+};
 
 // The item list screen's state for the visit in progress.
 struct ItemEntryState {
@@ -21,7 +25,7 @@ struct ItemEntryState {
     int remembered = 0;      // position to highlight when browsing resumes; 0 for none
     bool browsedBefore = false;  // the list has been browsed in this visit
     int editPosition = 0;    // position of the item being processed; 0 for a new item
-    int acceptedPosition = 0;  // where the last accepted item stands in the sorted list
+    bool fieldsEdited = false;  // a field was changed since the visit began or an item was last stored
     bool accepted = false;   // the last form accepted an item
     bool deleted = false;    // the last form deleted an item
     bool originating = false;  // new items are being entered one after another
@@ -40,7 +44,7 @@ void TermExpenses();
 // The entry form of a kind for the item at a position of the sorted list, or for a new
 // item when the position is 0. Stores the item (or the deletion) in the budget when it
 // ends accepted (or deleted).
-FormEnd ItemForm(int kind, int editPosition);
+ItemFormOutcome ItemForm(int kind, int editPosition);
 
 // The number the digits of a form field's text make, other characters passed over; a
 // text of more digits than an int holds counts as the largest int.

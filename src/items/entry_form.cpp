@@ -189,16 +189,21 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
     int field = kPurposeField;
     int lastChecked = -1;       // first week last passed by the week check
     int checkedQuantity = -1;   // quantity the week check last saw
+    int code = key::kEnter;     // the key that ended the last field (an item is opened with Enter)
     for (;;) {
         WriteLabel(kind, field, Role::FieldLabel);
         FieldSpec fieldSpec = SpecFor(kind, field, item);
-        const std::string padded = EditField(fieldSpec, field);
-        const int code = screen.lastKeyCode;
+        const FieldEdit edit = EditField(fieldSpec, field);
+        if (edit.changed) itemEntry.fieldsEdited = true;
+        // A field the editor cannot edit (a stored amount too long for it) ends on no key:
+        // the form goes on as the key that brought it there said.
+        if (!edit.EndedWithoutKey()) code = edit.ending.code;
+        const std::string& padded = edit.padded;
         const int value = NumberValue(fieldSpec.text);
         switch (field) {
             case kPurposeField:
                 item.purpose = padded;
-                if (fieldEditor.fieldChanged) budget.sorted[kind] = false;
+                if (edit.changed) budget.sorted[kind] = false;
                 break;
             case kQuantityField: item.quantity = value; break;
             case kFirstWeekField: item.firstWeek = value; break;
@@ -294,8 +299,8 @@ void SortKind(int kind) {
 }
 
 void StoreAccepted(int kind, int slot, bool isNew, const Working& item) {
-    if (!fieldEditor.fieldsEdited) return;
-    fieldEditor.fieldsEdited = false;
+    if (!itemEntry.fieldsEdited) return;
+    itemEntry.fieldsEdited = false;
     MarkBudgetChanged();
     if (isNew) {
         SetLiveCount(kind, LiveCount(kind) + 1);
@@ -324,7 +329,7 @@ void StoreDeleted(int kind, int slot) {
 
 }  // namespace
 
-FormEnd ItemForm(int kind, int editPosition) {
+ItemFormOutcome ItemForm(int kind, int editPosition) {
     UseColours(Role::Text);
     if (!budget.formDrawn[kind]) {
         budget.formDrawn[kind] = true;
@@ -343,7 +348,7 @@ FormEnd ItemForm(int kind, int editPosition) {
             SetCursor(1, 22);
             Beep();
             WriteText(" NO ROOM! ", false);
-            return FormEnd::Withdrawn;
+            return {FormEnd::Withdrawn};
         }
         Blank(1, 35, 25);
         slot = SlotsUsed(kind) + 1;
@@ -369,11 +374,10 @@ FormEnd ItemForm(int kind, int editPosition) {
     WriteFrameBar(kind);
     if (end == FormEnd::Accepted) {
         StoreAccepted(kind, slot, isNew, item);
-        itemEntry.acceptedPosition = PositionOfSlot(kind, slot);
-    } else if (end == FormEnd::Deleted) {
-        StoreDeleted(kind, slot);
+        return {end, PositionOfSlot(kind, slot)};
     }
-    return end;
+    if (end == FormEnd::Deleted) StoreDeleted(kind, slot);
+    return {end};
 }
 
 }  // namespace zb

@@ -24,8 +24,9 @@
 #include "print/printouts.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/delete_budget.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
-#include "store/delete_budget.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/config.h"
@@ -42,7 +43,7 @@ namespace {
 void RunGraphics() {
     if (!GraphicsTest("withdraw.")) {
         configuration.screenGraphics = false;
-        StoreRegistrySettings(true, false);
+        StoreRegistrySettings(true, false, OnScreen());
     } else {
         ComputeBudget();
         GraphicPresentations();
@@ -101,7 +102,6 @@ void MainMenuLoop() {
             if (pending != Action::None) {
                 action = pending;
                 pending = Action::None;
-                screen.lastKeyCode = 0;
             } else {
                 const MenuChoice choice = RunMenu(Menu::Main);
                 returnRow = menu.menuSelection;
@@ -191,16 +191,13 @@ namespace {
 bool RunInputForm(Action action) {
     ScreenStack(Stack::Get);
     ScreenStack(Stack::Put);
+    bool leftWithF3 = false;
     switch (action) {
         case Action::RecurrentExpenses: RecurrentExpenses(); break;
         case Action::TermExpenses: TermExpenses(); break;
-        case Action::UserIdentification:
-            fieldEditor.fieldsEdited = false;  // only this form's edits mark the budget changed
-            IdentificationForm();
-            break;
+        case Action::UserIdentification: leftWithF3 = IdentificationForm() == IdentificationEnd::Withdrawn; break;
         default: break;
     }
-    const bool leftWithF3 = screen.lastKeyCode == scan::kF3;
     ScreenStack(Stack::Get);
     return !leftWithF3;
 }

@@ -127,10 +127,10 @@ void DrawMenu(const MenuTable& table, int last) {
 }
 
 // Moves the highlight for one key; false when the key is refused.
-bool MoveHighlight(int keyLength, int first, int last) {
+bool MoveHighlight(const Key& pressed, int first, int last) {
     int& row = menu.menuSelection;
-    const int code = screen.lastKeyCode;
-    if (keyLength == 1) return code == key::kEnter || code == key::kEsc;
+    const int code = pressed.code;
+    if (pressed.Ordinary()) return code == key::kEnter || code == key::kEsc;
     if (code >= scan::kF1 && code <= scan::kF10) return true;
     switch (code) {
         case scan::kUp: row = row == first ? last : row - 1; return true;
@@ -193,22 +193,24 @@ MenuChoice RunMenu(Menu which) {
     if (menu.menuSelection < first || menu.menuSelection > last) menu.menuSelection = first;
 
     UseColours(Role::MenuFrame);
+    int ending = 0;
     for (;;) {
         const int row = menu.menuSelection;
         const std::string& item = table->items[static_cast<size_t>(row - first)].text;
         WriteAt(row, left, Cp437("╫"));
         UseColours(Role::MenuHighlight);
         WriteAt(row, left + 2, item);
-        const int length = WaitKey();
-        const bool ends = length == 1 && (screen.lastKeyCode == key::kEnter || screen.lastKeyCode == key::kEsc);
-        if (!MoveHighlight(length, first, last)) Chirp();
+        const Key pressed = WaitKey();
+        ending = pressed.code;
+        const bool ends = pressed.IsOrdinary(key::kEnter) || pressed.IsOrdinary(key::kEsc);
+        if (!MoveHighlight(pressed, first, last)) Chirp();
         UseColours(Role::MenuFrame);
         WriteAt(row, left + 2, item);
         WriteAt(row, left, Cp437("║"));
         if (ends) break;
     }
     UseColours(Role::Text);
-    return {table->items[static_cast<size_t>(menu.menuSelection - first)].action, screen.lastKeyCode};
+    return {table->items[static_cast<size_t>(menu.menuSelection - first)].action, ending};
 }
 
 MenuLoop::MenuLoop(Menu which) : which_(which) {

@@ -105,7 +105,7 @@ void HighlightNextOn(Menu which, Action action);
 // The next menu shown starts on its second item, once.
 void StartNextMenuOnSecondItem();
 
-// Draws and runs a menu; the chosen row stays in menuSelection and the ending key in lastKeyCode.
+// Draws and runs a menu; the chosen row stays in menuSelection.
 MenuChoice RunMenu(Menu which);
 
 // Makes the next menu start on its first item and show the key legend again.

@@ -136,8 +136,8 @@ bool AskRetryOrWithdraw(int status) {
     Beep();
     WriteText("Unable to access the printer.    <R>:RETRY    <W>:WITHDRAW", false);
     for (;;) {
-        const int length = WaitKey();
-        const char key = length == 1 ? UpperCase(screen.lastKeyText)[0] : '\0';
+        const Key pressed = WaitKey();
+        const char key = pressed.Ordinary() ? UpperCase(pressed.text)[0] : '\0';
         if (key == 'R' || key == 'W') {
             ScreenStack(Stack::Get);
             return key == 'R';

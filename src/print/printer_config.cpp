@@ -9,6 +9,7 @@
 #include "print/printer_table.h"
 #include "util/config.h"
 #include "util/prompts.h"
+#include "filing/screen_answers.h"
 #include "store/registry.h"
 #include "platform/terminal/keys.h"
 #include "util/screen.h"
@@ -101,11 +102,11 @@ int EditPrinterParameters(PrinterConfigCaller caller) {
     for (;;) {
         const int choice = Working(row);
         WriteCell(row, choice, Look::Cursor);
-        const int length = WaitKey();
-        const int code = screen.lastKeyCode;
+        const Key pressed = WaitKey();
+        const int code = pressed.code;
         bool leave = false;
         int nextRow = row;
-        if (length == 1) {
+        if (pressed.Ordinary()) {
             if (code == 27 || (code == 13 && !fromPrintouts)) leave = true;
             else Chirp();
         } else if (code == scan::kF3) {
@@ -146,7 +147,7 @@ void KeepPrinterSelection(int result) {
             int code = ReadRegistryByte(kDisplayByteOffset, stored);
             if (code == kFileOk) {
                 const uint8_t upper = stored >= 128 ? (stored & 0xF0) : 0xD0;
-                code = WriteRegistryByte(kDisplayByteOffset, static_cast<uint8_t>(upper | bits));
+                code = WriteRegistryByte(kDisplayByteOffset, static_cast<uint8_t>(upper | bits), OnScreen());
             }
             if (code == kFileOk) break;
             RetryPrompt("Unable to access " + file + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);

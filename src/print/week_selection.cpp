@@ -60,10 +60,10 @@ void SelectWeeks(std::vector<bool>& selected) {
     for (;;) {
         UseColours(Role::WeekCursor);
         WriteAt(ScreenRow(week), NumberColumn(week), Number(week));
-        const int length = WaitKey();
-        const int code = screen.lastKeyCode;
+        const Key pressed = WaitKey();
+        const int code = pressed.code;
         auto flag = selected.begin() + week;
-        if (length == 1) {
+        if (pressed.Ordinary()) {
             if (code == 13) {
                 *flag = !*flag;
                 WriteCell(week, *flag);

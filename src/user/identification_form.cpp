@@ -134,7 +134,7 @@ void FileTheForm() {
     StoreIdentification(filed);
 }
 
-void EditIdentification() {
+IdentificationEnd EditIdentification() {
     IdentificationFormState& form = identificationForm;
     Chirp();
     form = IdentificationFormState{};
@@ -145,6 +145,7 @@ void EditIdentification() {
         form.withdrawShown = true;
     }
     bool ended = false;
+    IdentificationEnd end = IdentificationEnd::Withdrawn;
     while (!ended) {
         ShowStatusArea();
         const int n = form.field;
@@ -164,9 +165,10 @@ void EditIdentification() {
         bool again = true;
         while (again) {
             again = false;
-            EditIdentificationField(n, false);
-            int code = screen.lastKeyCode;
-            const bool extended = screen.lastKeyText.size() == 2;
+            const FieldEdit edit = EditIdentificationField(n, false);
+            if (edit.changed) form.edited = true;
+            int code = edit.ending.code;
+            const bool extended = edit.ending.Extended();
             constexpr int kMissingName = -1;
             const Identification& id = identification.working;
             const bool bothNames = NamePresent(id.lastName) && NamePresent(id.firstName);
@@ -177,7 +179,7 @@ void EditIdentification() {
                 form.fileItShown = false;
                 form.noticeShown = true;
                 form.withdrawShown = true;
-                fieldEditor.fieldsEdited = false;
+                form.edited = false;
                 Beep();
                 code = kMissingName;
             } else if (n == kIdentificationFields) {
@@ -204,6 +206,7 @@ void EditIdentification() {
             } else if (code == scan::kF5) {
                 if (form.fileItShown) {
                     FileTheForm();
+                    end = IdentificationEnd::Filed;
                     ended = true;
                 } else {
                     Chirp();
@@ -212,8 +215,9 @@ void EditIdentification() {
                 // Withdrawn: nothing is filed. A new budget is not created; a filed
                 // budget keeps its state, so changes made to its items before the
                 // form was opened are still offered for saving.
-                fieldEditor.fieldsEdited = false;
+                form.edited = false;
                 if (StateIsNew(budget.state)) budget.state = kStateNone;
+                end = IdentificationEnd::Withdrawn;
                 ended = true;
             } else {
                 Chirp();  // F1, F2, F4: the same field again
@@ -227,11 +231,12 @@ void EditIdentification() {
         WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
     }
     ScreenStack(Stack::Get);
+    return end;
 }
 
 }  // namespace
 
-void EditIdentificationField(int n, bool display) {
+FieldEdit EditIdentificationField(int n, bool display) {
     const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
     FieldSpec field;
     field.row = fieldSpec.row;
@@ -243,21 +248,25 @@ void EditIdentificationField(int n, bool display) {
     Identification& id = identification.working;
     if (std::string* text = TextField(id, n)) {
         field.text = *text;
-        *text = EditField(field, 0);
-    } else {
-        field.text = ZeroPaddedText(fieldSpec.width, NumberField(id, n));
-        EditField(field, 0);
-        SetNumberField(id, n, DigitsValue(field.text));
+        FieldEdit edit = EditField(field, 0);
+        *text = edit.padded;
+        return edit;
     }
+    field.text = ZeroPaddedText(fieldSpec.width, NumberField(id, n));
+    FieldEdit edit = EditField(field, 0);
+    SetNumberField(id, n, DigitsValue(field.text));
+    return edit;
 }
 
-void IdentificationForm() {
+IdentificationEnd IdentificationForm() {
+    identificationForm.edited = false;  // only this form's edits mark the budget changed
     UseColours(Role::Text);
     DrawFrame(2, 1, 11, 41);
     for (int row = 3; row <= 10; ++row) WriteAt(row, 3, FormLine(row));
     SetCursor(3, 11);
     WriteFormatted("Year ####", {static_cast<double>(budget.year)}, true);
 
+    IdentificationEnd end = IdentificationEnd::Accepted;
     if (StateUnderWay(budget.state)) {
         identification.working = StoredIdentification();
         for (int n = 1; n <= kIdentificationFields; ++n) EditIdentificationField(n, true);
@@ -268,16 +277,17 @@ void IdentificationForm() {
         } else {
             UseColours(Role::Text);
             WriteAt(12, 12, std::string(20, ' '));
-            EditIdentification();
+            end = EditIdentification();
         }
     } else {
         identification.working.marker = std::string(kIdentificationMarker);
-        EditIdentification();
+        end = EditIdentification();
     }
-    if (fieldEditor.fieldsEdited) {
-        fieldEditor.fieldsEdited = false;
+    if (identificationForm.edited) {
+        identificationForm.edited = false;
         budget.state = WithChangedMark(budget.state);
     }
+    return end;
 }
 
 }  // namespace zb

@@ -2,13 +2,14 @@
 // the open budget in twelve fields (names, address, zip code, two telephones). The first
 // and last names are required; F5 files the form into the stored identification only
 // when both are given, F3 withdraws (a new budget's state becomes 0, a filed budget's
-// state is kept). The caller saves the screen ("PUT") first; on
-// return screen.lastKeyCode tells how the form ended (63 filed, 61 withdrawn, or the
-// key of the "Y" that accepted the shown data).
+// state is kept). The caller saves the screen ("PUT") first; the form returns how it
+// ended.
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "edit/editor.h"
 
 namespace zb {
 
@@ -32,13 +33,16 @@ struct IdentificationFormState {
     bool fileItShown = false;   // " F5:FILE IT   " is offered
     bool withdrawShown = false; // " F3:WITHDRAW  " is shown
     bool noticeShown = false;   // the notice on required names has been triggered
+    bool edited = false;        // a value was changed since the form opened (or the names were found missing)
 };
 
 extern IdentificationFormState identificationForm;
 
-void IdentificationForm();
+// Filed with F5, withdrawn with F3, or the data shown accepted with "Y".
+enum class IdentificationEnd { Filed, Withdrawn, Accepted };
+IdentificationEnd IdentificationForm();
 
 // Edits (or, with display, shows) field n of the working identification.
-void EditIdentificationField(int n, bool display);
+FieldEdit EditIdentificationField(int n, bool display);
 
 }  // namespace zb

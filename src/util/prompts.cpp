@@ -57,16 +57,16 @@ bool AskYesNo() {
     Chirp();
     for (;;) {
         ShowCursorAt(row, column);
-        int length = WaitKey();
-        if (length == 1) {
-            char key = UpperCase(screen.lastKeyText)[0];
+        const Key pressed = WaitKey();
+        if (pressed.Ordinary()) {
+            char key = UpperCase(pressed.text)[0];
             if (key == 'Y' || key == 'N') {
                 HideCursor();
                 return key == 'Y';
             }
         }
         HideCursor();
-        if (row < 25) WriteAt(row, column, screen.lastKeyText, true);
+        if (row < 25) WriteAt(row, column, pressed.text, true);
         Chirp();
         WriteAt(row, column, "  ");
     }
@@ -78,8 +78,8 @@ void RetryPrompt(std::string_view message, bool& ignored) {
     for (;;) {
         UseColours(Role::Warning);
         WriteAt(25, 1, message);
-        int length = WaitKey();
-        char key = length == 1 ? UpperCase(screen.lastKeyText)[0] : '\0';
+        const Key pressed = WaitKey();
+        char key = pressed.Ordinary() ? UpperCase(pressed.text)[0] : '\0';
         ClearBottomLine();
         if (key == 'R') return;
         if (key == 'I') {

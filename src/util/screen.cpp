@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "util/config.h"
 #include "util/text.h"
@@ -16,15 +17,14 @@ void ApplyDisplayMode() { platform.monochrome = !ColourDisplay(); }
 
 // Keys pressed while the program was visibly busy never answer the question that
 // follows; the rest of a burst of keys (a paste, a fast typist) is all taken.
-int WaitKey() {
+Key WaitKey() {
     DiscardKeysPressedWhileBusy();
     std::string key;
     do {
         key = NextKey();
     } while (key.empty());
-    screen.lastKeyText = key;
-    screen.lastKeyCode = static_cast<uint8_t>(key.back());
-    return static_cast<int>(key.size());
+    const int code = static_cast<uint8_t>(key.back());
+    return {std::move(key), code};
 }
 
 void ScreenStack(Stack command) {

@@ -15,16 +15,24 @@ namespace zb {
 
 constexpr int kScreenStackSlots = 5;
 
+// A key pressed, as the key wait returns it.
+struct Key {
+    std::string text;  // one byte, or byte 0 and a scan code
+    int code = 0;      // the code of the text's last byte
+    bool Ordinary() const { return text.size() == 1; }
+    bool Extended() const { return text.size() == 2; }
+    bool IsOrdinary(int c) const { return Ordinary() && code == c; }  // key:: codes
+    bool IsScan(int c) const { return Extended() && code == c; }      // scan:: codes
+};
+
 struct ScreenServices {
-    std::string lastKeyText;  // one byte, or byte 0 and a scan code
-    int lastKeyCode = 0;      // the code of the key text's last byte
     std::array<uint8_t, kScreenStackSlots * kPageBytes> savedScreens{};
     int stackOffset = 0;
 };
 
 extern ScreenServices screen;
 
-int WaitKey();                                // 1 ordinary key, 2 extended key
+Key WaitKey();
 // The stack of saved screens: Put saves the page (over the top slot when all five are
 // taken), Get restores the one saved last.
 enum class Stack { Put, Get };

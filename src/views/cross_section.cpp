@@ -80,10 +80,7 @@ void ShowExitLegend() {
     WriteAt(5, 67, " F5: EXIT ");
 }
 
-bool IsLeaveKey(int length) {
-    return (length == 2 && screen.lastKeyCode == scan::kF5) ||
-           (length == 1 && screen.lastKeyText == kEscKey);
-}
+bool IsLeaveKey(const Key& pressed) { return pressed.IsScan(scan::kF5) || pressed.IsOrdinary(key::kEsc); }
 
 void ListOnePage(const BudgetResults& results, const std::vector<DueItem>& due) {
     const int n = static_cast<int>(due.size());
@@ -114,13 +111,13 @@ void ListPages(const BudgetResults& results, const std::vector<DueItem>& due) {
         for (;;) {
             UseColours(Role::MoreKey);
             WriteAt(3, 67, i < n ? " F2: MORE " : " F2:AGAIN ");
-            const int length = WaitKey();
-            if (length == 2) {
+            const Key pressed = WaitKey();
+            if (pressed.Extended()) {
                 UseColours(Role::Text);
                 Blank(3, 67, 10);
-                if (screen.lastKeyCode == scan::kF2) break;
+                if (pressed.code == scan::kF2) break;
             }
-            if (IsLeaveKey(length)) return;
+            if (IsLeaveKey(pressed)) return;
             Chirp();
         }
     }

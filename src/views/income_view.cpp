@@ -42,14 +42,13 @@ void Legend(int row, std::string_view text) {
     WriteAt(row, 67, text);
 }
 
-bool IsF(int length, int code) { return length == 2 && screen.lastKeyCode == code; }
-bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
+bool IsEsc(const Key& pressed) { return pressed.IsOrdinary(key::kEsc); }
 
 constexpr int kPaydayLegendRow = 7;
 
 // F4 opens the payday view over this one, which comes back as it was.
-bool OpensPaydays(int length) {
-    if (!IsF(length, scan::kF4)) return false;
+bool OpensPaydays(const Key& pressed) {
+    if (!pressed.IsScan(scan::kF4)) return false;
     PaydayView();
     return true;
 }
@@ -108,16 +107,16 @@ PageEnd WaitAtPageBreak(bool endReached) {
     Legend(5, " F1: HELP ");
     for (;;) {
         UseColours(Role::Text);
-        const int length = WaitKey();
-        if (OpensPaydays(length)) {
+        const Key pressed = WaitKey();
+        if (OpensPaydays(pressed)) {
             continue;
-        } else if (IsF(length, scan::kF1)) {
+        } else if (pressed.IsScan(scan::kF1)) {
             Help({3, 5, kPaydayLegendRow});
-        } else if (IsF(length, scan::kF2)) {
+        } else if (pressed.IsScan(scan::kF2)) {
             BlankLegend(3);
             WriteAt(23, 2, std::string(52, ' '));
             return PageEnd::Next;
-        } else if ((IsF(length, scan::kF5) || IsEsc(length)) && endReached) {
+        } else if ((pressed.IsScan(scan::kF5) || IsEsc(pressed)) && endReached) {
             return PageEnd::Leave;
         } else {
             Chirp();
@@ -180,12 +179,12 @@ void IncomeRequirementsView() {
         if (!pageBreak) {
             for (;;) {
                 UseColours(Role::Text);
-                const int length = WaitKey();
-                if (OpensPaydays(length)) {
+                const Key pressed = WaitKey();
+                if (OpensPaydays(pressed)) {
                     continue;
-                } else if (IsF(length, scan::kF1)) {
+                } else if (pressed.IsScan(scan::kF1)) {
                     Help({4, 5, kPaydayLegendRow});
-                } else if (IsF(length, scan::kF5) || IsEsc(length)) {
+                } else if (pressed.IsScan(scan::kF5) || IsEsc(pressed)) {
                     ScreenStack(Stack::Get);
                     return;
                 } else {
@@ -199,15 +198,15 @@ void IncomeRequirementsView() {
         for (int r = lastRow + 1; r <= 23; ++r) WriteAt(r, 2, std::string(52, ' '));
         for (;;) {
             UseColours(Role::Text);
-            const int length = WaitKey();
-            if (OpensPaydays(length)) {
+            const Key pressed = WaitKey();
+            if (OpensPaydays(pressed)) {
                 continue;
-            } else if (IsF(length, scan::kF1)) {
+            } else if (pressed.IsScan(scan::kF1)) {
                 Help({3, 4, 5, kPaydayLegendRow});
-            } else if (IsF(length, scan::kF2)) {
+            } else if (pressed.IsScan(scan::kF2)) {
                 BlankLegend(3);
                 break;
-            } else if (IsF(length, scan::kF5)) {
+            } else if (pressed.IsScan(scan::kF5)) {
                 ScreenStack(Stack::Get);
                 return;
             } else {

@@ -31,8 +31,7 @@ constexpr int kTableTop = 10;
 constexpr int kRowsPerPage = 13;
 constexpr int kFieldKind = 9;  // letters, digits, ",", "-", "." and ":"
 
-bool IsF(int length, int code) { return length == 2 && screen.lastKeyCode == code; }
-bool IsEsc(int length) { return length == 1 && screen.lastKeyText == kEscKey; }
+bool IsEsc(const Key& pressed) { return pressed.IsOrdinary(key::kEsc); }
 
 double Dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
@@ -116,11 +115,10 @@ bool AskSchedule(PaySchedule& schedule) {
     for (;;) {
         UseColours(Role::FieldLabel);
         WriteAt(23, 3, "NEW PAY SCHEDULE:");
-        EditField(field, 0);
+        const Key pressed = EditField(field, 0).ending;
         HideCursor();
-        const int length = static_cast<int>(screen.lastKeyText.size());
-        if (IsEsc(length) || IsF(length, scan::kF5)) break;
-        if (screen.lastKeyCode != key::kEnter || length != 1) continue;
+        if (IsEsc(pressed) || pressed.IsScan(scan::kF5)) break;
+        if (!pressed.IsOrdinary(key::kEnter)) continue;
         std::string problem;
         PaySchedule typed;
         if (ParsePaySchedule(TrimRight(field.text), typed, problem)) {
@@ -180,22 +178,22 @@ void PaydayView() {
         WritePage(plan, first);
         WriteLegends(plan.paydays.size() > kRowsPerPage);
         UseColours(Role::Text);
-        const int length = WaitKey();
+        const Key pressed = WaitKey();
         ClearBottomLine();  // a message about the schedule is read by the next key
-        if (IsF(length, scan::kF1)) {
+        if (pressed.IsScan(scan::kF1)) {
             ScreenStack(Stack::Put);
             BlankLegends();
             ShowHelp(ResultViewHelpTopic(Action::Paydays));
-        } else if (IsF(length, scan::kF2) && plan.paydays.size() > kRowsPerPage) {
+        } else if (pressed.IsScan(scan::kF2) && plan.paydays.size() > kRowsPerPage) {
             first += kRowsPerPage;
             if (first >= plan.paydays.size()) first = 0;
-        } else if (IsF(length, scan::kF4)) {
+        } else if (pressed.IsScan(scan::kF4)) {
             if (AskSchedule(schedule)) {
                 KeepSchedule(schedule);
                 plan = OpenBudgetPlanByPaydays(schedule);
                 first = 0;
             }
-        } else if (IsF(length, scan::kF5) || IsEsc(length)) {
+        } else if (pressed.IsScan(scan::kF5) || IsEsc(pressed)) {
             ScreenStack(Stack::Get);
             return;
         } else {

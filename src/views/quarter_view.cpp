@@ -113,16 +113,16 @@ void QuarterlyBudgetView() {
     for (;;) {
         const int week = WeekAt(quarter, row);
         Highlight(results, week, row);
-        const int length = WaitKey();
+        const Key pressed = WaitKey();
         const int oldQuarter = quarter;
-        if (length == 1) {
-            if (screen.lastKeyText == kEnterKey) {
+        if (pressed.Ordinary()) {
+            if (pressed.text == kEnterKey) {
                 ScreenStack(Stack::Put);
                 UseColours(Role::Text);
                 WriteAt(12, 67, std::string(10, ' '));
                 CrossSectionView(results, week);
                 ScreenStack(Stack::Get);
-            } else if (screen.lastKeyText == kEscKey) {
+            } else if (pressed.text == kEscKey) {
                 break;
             } else {
                 Chirp();
@@ -130,7 +130,7 @@ void QuarterlyBudgetView() {
             continue;
         }
         RemoveHighlight(results, week, row);
-        const int code = screen.lastKeyCode;
+        const int code = pressed.code;
         if (code == scan::kF5) break;
         switch (code) {
             case scan::kDown:

@@ -13,45 +13,41 @@ struct FieldCase {
     FieldSpec field;
     int mode;
     const char* keys;
-    bool editedBefore;
     std::string text;
     std::string result;
     bool changed;
-    bool edited;
+    int ending;  // the code of the key that ended the edit; 0 for none
 };
 
 TEST(EditField, TrimsPadsAndReportsChanges) {
     const std::vector<FieldCase> cases = {
-        {"unchanged value leaves the shared flag clear", Field(6, 2, "", "Ann"), 0, "Enter", false, "Ann", "Ann   ",
-         false, false},
-        {"unchanged value leaves the shared flag set", Field(6, 2, "", "Ann"), 0, "Down", true, "Ann", "Ann   ",
-         false, true},
-        {"surrounding blanks are not a change", Field(6, 2, "", "  Ann "), 0, "Enter", false, "Ann", "Ann   ", false,
-         false},
-        {"a trailing blank counts as a change", Field(6, 2, "", "Ann"), 0, "End Space Enter", false, "Ann ",
-         "Ann   ", true, true},
-        {"leading blanks typed are removed", Field(6, 2, "", "Ann"), 0, "Space Space Enter", false, "n", "n     ",
-         true, true},
-        {"a new value", Field(6, 2, "", "Ann"), 1, "B o b Del Enter", false, "Bob", "Bob   ", true, true},
-        {"modes from 2 run the number editor", Field(2, 3, "##", "12"), 2, "Backspace 5 Enter", false, "15", "15",
-         true, true},
-        {"an amount field", Field(7, 3, "$#####,.##", " 1250 "), 5, "Backspace Enter", false, "125", "125    ",
-         true, true},
-        {"a display leaves everything as it was", Field(3, 2, "", "Elizabeth", StartMode::Display), 0, "", false,
-         "Elizabeth", "Eli", false, false},
+        {"an unchanged value", Field(6, 2, "", "Ann"), 0, "Enter", "Ann", "Ann   ", false, key::kEnter},
+        {"surrounding blanks are not a change", Field(6, 2, "", "  Ann "), 0, "Down", "Ann", "Ann   ", false,
+         scan::kDown},
+        {"a trailing blank counts as a change", Field(6, 2, "", "Ann"), 0, "End Space Enter", "Ann ", "Ann   ", true,
+         key::kEnter},
+        {"leading blanks typed are removed", Field(6, 2, "", "Ann"), 0, "Space Space Enter", "n", "n     ", true,
+         key::kEnter},
+        {"a new value", Field(6, 2, "", "Ann"), 1, "B o b Del F2", "Bob", "Bob   ", true, scan::kF2},
+        {"modes from 2 run the number editor", Field(2, 3, "##", "12"), 2, "Backspace 5 Enter", "15", "15", true,
+         key::kEnter},
+        {"an amount field", Field(7, 3, "$#####,.##", " 1250 "), 5, "Backspace PgUp", "125", "125    ", true,
+         scan::kPgUp},
+        {"a display ends on no key", Field(3, 2, "", "Elizabeth", StartMode::Display), 0, "", "Elizabeth", "Eli",
+         false, 0},
+        {"a number longer than the field ends on no key", Field(2, 3, "##", "-123"), 2, "", "-123", "-1", false, 0},
     };
     for (const auto& c : cases) {
         Headless h;
         FieldSpec field = c.field;
-        fieldEditor.fieldsEdited = c.editedBefore;
-        fieldEditor.fieldChanged = true;
         h.Press(c.keys);
-        std::string result;
-        EXPECT_EQ(h.Run([&] { result = EditField(field, c.mode); }), test::RunEnd::Returned) << c.what;
+        FieldEdit edit;
+        EXPECT_EQ(h.Run([&] { edit = EditField(field, c.mode); }), test::RunEnd::Returned) << c.what;
         EXPECT_EQ(field.text, c.text) << c.what;
-        EXPECT_EQ(result, c.result) << c.what;
-        EXPECT_EQ(fieldEditor.fieldChanged, c.changed) << c.what;
-        EXPECT_EQ(fieldEditor.fieldsEdited, c.edited) << c.what;
+        EXPECT_EQ(edit.padded, c.result) << c.what;
+        EXPECT_EQ(edit.changed, c.changed) << c.what;
+        EXPECT_EQ(edit.ending.code, c.ending) << c.what;
+        EXPECT_EQ(edit.EndedWithoutKey(), c.ending == 0) << c.what;
     }
 }
 

@@ -32,18 +32,13 @@ inline EditOutcome DriveEdit(Headless& h, FieldSpec& field, std::string_view key
     };
     int tunes = platform.tuneCount;
     int beeps = platform.beepCount;
-    out.end = h.Run([&] {
-        if (editor == Editor::Text) {
-            EditText(field);
-        } else {
-            EditNumber(field);
-        }
-    });
+    zb::Key ending;
+    out.end = h.Run([&] { ending = editor == Editor::Text ? EditText(field) : EditNumber(field); });
     h.atKeyWait = nullptr;
     out.text = field.text;
     out.chirps = platform.tuneCount - tunes;
     out.beeps = platform.beepCount - beeps;
-    out.endCode = screen.lastKeyCode;
+    out.endCode = ending.code;
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "filing/screen_answers.h"
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/program.h"
@@ -473,8 +474,8 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     EXPECT_NE(pages[0].find("The registry is rebuilt: 1 budget recovered."), std::string::npos) << pages[0];
     EXPECT_EQ(run.registryRestored, false) << "the next pass found it";
     EXPECT_TRUE(run.registryFound);
-    ASSERT_TRUE(ReadRegistryHeader());
-    EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), std::vector<std::string>{"ABC2027D"});
 }
 
 // At the start, a budget that came in from elsewhere is told, one notice each, and the

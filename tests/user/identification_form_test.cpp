@@ -40,10 +40,11 @@ struct FormTest : ::testing::Test {
                              platform.beepCount, platform.tuneCount});
         };
     }
+    IdentificationEnd end = IdentificationEnd::Accepted;
     RunEnd Form() {
-        return h.Run([] {
+        return h.Run([this] {
             ScreenStack(Stack::Put);
-            IdentificationForm();
+            end = IdentificationForm();
         });
     }
     static std::string Enters(int n) {
@@ -82,7 +83,7 @@ TEST_F(FormTest, ANewBudgetNeedsBothNamesBeforeItCanBeFiled) {
     EXPECT_TRUE(waits.back().fileIt);
     EXPECT_FALSE(waits.back().withdraw);
 
-    EXPECT_EQ(screen.lastKeyCode, scan::kF5);
+    EXPECT_EQ(end, IdentificationEnd::Filed);
     EXPECT_EQ(budget.state, kStateNew + kStateChanged);
     Identification stored = StoredIdentification();
     EXPECT_EQ(stored.lastName, "Smith       ");
@@ -110,7 +111,7 @@ TEST_F(FormTest, ErasingANameTakesBackFileItAndF3AlwaysWithdraws) {
     EXPECT_TRUE(waits[13].withdraw);
     EXPECT_TRUE(waits[13].notice);
     EXPECT_EQ(waits[13].beeps, waits[12].beeps + 1);
-    EXPECT_EQ(screen.lastKeyCode, scan::kF3);
+    EXPECT_EQ(end, IdentificationEnd::Withdrawn);
     EXPECT_EQ(budget.state, kStateNone);
     EXPECT_EQ(StoredIdentification().lastName, std::string(12, ' ')) << "nothing filed";
 
@@ -129,9 +130,8 @@ TEST_F(FormTest, ErasingANameTakesBackFileItAndF3AlwaysWithdraws) {
         h.Press("F3");
         ASSERT_EQ(Form(), RunEnd::Returned);
         EXPECT_TRUE(waits[1].fileIt);
-        EXPECT_EQ(screen.lastKeyCode, scan::kF3);
+        EXPECT_EQ(end, IdentificationEnd::Withdrawn);
         EXPECT_EQ(budget.state, state);
-        EXPECT_FALSE(fieldEditor.fieldsEdited);
         EXPECT_EQ(StoredIdentification().lastName, "Smith       ");
     }
 }
@@ -154,7 +154,7 @@ TEST_F(FormTest, AFiledBudgetIsShownFirstAndNumbersShowZeroPadded) {
     EXPECT_EQ(h.Text(10, 11, 5), "(   )");
     EXPECT_EQ(h.Text(4, 3, 8), "Name\u00A0∙∙ ");
     EXPECT_EQ(h.Text(4, 11, 26), "Smith       , Ann         ");
-    EXPECT_EQ(screen.lastKeyText, "y");
+    EXPECT_EQ(end, IdentificationEnd::Accepted);
     EXPECT_EQ(budget.state, 7) << "accepted as shown";
 
     // N edits with only F5 offered and the notice; F5 at once leaves the mark as it was.

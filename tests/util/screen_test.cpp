@@ -30,10 +30,14 @@ TEST(ScreenStack, SixthSaveReplacesFifthAndEmptyStackShowsFirst) {
 TEST(WaitKey, ExtendedAndOrdinaryKeysShareCodes) {
     Headless h;
     h.Keys({test::FKey(5), "?"});
-    EXPECT_EQ(WaitKey(), 2);
-    EXPECT_EQ(screen.lastKeyCode, 63);
-    EXPECT_EQ(WaitKey(), 1);
-    EXPECT_EQ(screen.lastKeyCode, 63);
+    const Key f5 = WaitKey();
+    EXPECT_TRUE(f5.IsScan(scan::kF5));
+    EXPECT_FALSE(f5.IsOrdinary(63));
+    EXPECT_EQ(f5.text, test::FKey(5));
+    const Key question = WaitKey();
+    EXPECT_TRUE(question.IsOrdinary(63));
+    EXPECT_FALSE(question.IsScan(scan::kF5));
+    EXPECT_EQ(question.text, "?");
 }
 
 TEST(WaitKey, KeyScriptByName) {
@@ -41,8 +45,7 @@ TEST(WaitKey, KeyScriptByName) {
     h.Press("F5 Enter Down y");
     std::string seen;
     for (int i = 0; i < 4; ++i) {
-        WaitKey();
-        seen += std::to_string(screen.lastKeyCode) + " ";
+        seen += std::to_string(WaitKey().code) + " ";
     }
     EXPECT_EQ(seen, "63 13 80 121 ");
 }
@@ -72,8 +75,7 @@ TEST(WaitKey, TakesEveryKeyOfABurstAndDropsKeysPressedWhileBusy) {
         std::string taken;
         h.Run([&] {
             for (int i = 0;; ++i) {
-                WaitKey();
-                taken += screen.lastKeyText;
+                taken += WaitKey().text;
                 if (i == 0 && c.delayAfterFirst) Delay(0.5);
             }
         });

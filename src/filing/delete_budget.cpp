@@ -1,9 +1,10 @@
-#include "store/delete_budget.h"
+#include "filing/delete_budget.h"
 
 #include <string>
 
 #include "model/model.h"
 #include "platform/platform.h"
+#include "filing/registry_screens.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -26,7 +27,7 @@ bool RemoveTheBudget(int column) {
     UseColours(Role::Text);
     WriteAt(14, column, "Scrubbing registry of reference to the file.");
     const std::string name = budget.fileName.substr(0, 8);
-    if (!RemoveRegistryEntry(name)) return false;
+    if (!RemoveFromRegistry(name)) return false;
     int row = 15;
     const std::string path = BudgetFilePath(budget.fileName);
     UseColours(Role::Text);
@@ -90,12 +91,13 @@ bool DeleteBudget() {
     for (;;) {
         WriteAt(12, keyColumn, "  ", true);
         ShowCursorAt(12, keyColumn);
-        if (WaitKey() == 2) {
-            WriteAt(12, keyColumn, screen.lastKeyText);
+        const Key pressed = WaitKey();
+        if (pressed.Extended()) {
+            WriteAt(12, keyColumn, pressed.text);
             Chirp();
             continue;
         }
-        const std::string key = UpperCase(screen.lastKeyText);
+        const std::string key = UpperCase(pressed.text);
         WriteAt(12, keyColumn, key);
         if (key == "W") {
             HideCursor();
