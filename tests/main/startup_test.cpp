@@ -377,12 +377,12 @@ TEST(QuitStep, NoResetsTheMenus) {
     Program p;
     p.h.Press("End Up Up Enter");  // QUIT, with the key legend shown
     p.h.Run([] { RunMenu(Menu::Main); });
-    ASSERT_EQ(menu.menuSelection, 11);
+    ASSERT_EQ(menu.highlight, Action::Quit);
     ASSERT_TRUE(menu.legendShown);
     p.h.Press("N");
     p.h.Run([] { QuitStep(); });
     EXPECT_FALSE(run.quitRequested);
-    EXPECT_EQ(menu.menuSelection, 0);
+    EXPECT_EQ(menu.highlight, Action::None);
     EXPECT_FALSE(menu.legendShown);
 }
 
