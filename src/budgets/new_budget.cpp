@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -50,7 +51,7 @@ bool RegistryAvailable() {
 }
 
 bool ListedInRegistry(const std::string& name) {
-    for (const std::string& entry : ReadRegistryEntries()) {
+    for (const std::string& entry : ReadRegistryEntries(OnScreen())) {
         if (entry.compare(0, 8, name, 0, 8) == 0) return true;
     }
     return false;
@@ -184,7 +185,7 @@ NewBudgetResult NewBudget() {
                 budget.state = kStateNone;
                 return Withdraw();
             }
-            if (!AppendRegistryEntry(name.substr(0, 8))) {
+            if (!AppendRegistryEntry(name.substr(0, 8), OnScreen())) {
                 UndoUnlistedBudget(name);
                 return Withdraw();
             }

@@ -6,6 +6,8 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -160,7 +162,7 @@ void OfferToUnlistMissingBudget(const std::string& name, const std::string& path
     WriteAt(25, 1, path + " is missing. Take " + name + " off the list? (Y/N) ");
     const bool unlist = AskYesNo();
     ClearBottomLine();
-    if (unlist && RemoveRegistryEntry(name)) --registry.fileCount;
+    if (unlist && RemoveFromRegistry(name)) --registry.fileCount;
 }
 
 // After the load has said what it left out of a damaged file.
@@ -245,7 +247,7 @@ bool SelectExistingBudget() {
     HideCursor();
     UseColours(Role::Emphasis);
     WriteAt(1, 6, "Reading file names." + std::string(10, ' '));
-    std::vector<std::string> names = ReadRegistryEntries();
+    std::vector<std::string> names = ReadRegistryEntries(OnScreen());
     const int fileCount = static_cast<int>(names.size());
     names.insert(names.begin(), std::string());  // entry 0 is not used
     for (size_t i = 1; i < names.size(); ++i) {

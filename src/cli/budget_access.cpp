@@ -77,11 +77,11 @@ bool RegisteredNames(std::vector<std::string>& names, std::string& problem) {
         SettleFolder();
         ReleaseRunLock(Path(run.registryDirectory, kLockFile));
     }
-    if (!ReadRegistryHeader()) {
+    if (!ReadRegistryHeader(NoOneAsked())) {
         problem = "cannot read the registry " + RegistryPath() + "; start zbudget once to recover it";
         return false;
     }
-    for (const std::string& name : ReadRegistryEntries()) names.push_back(TrimRight(name));
+    for (const std::string& name : ReadRegistryEntries(NoOneAsked())) names.push_back(TrimRight(name));
     return true;
 }
 
@@ -195,16 +195,6 @@ std::string ReservedNameProblem(const std::string& name) {
 
 bool IsSampleNameInAnyCase(const std::string& name) { return IsSampleName(UpperCase(name)); }
 
-bool WithoutPrompts(const std::function<bool()>& change) {
-    try {
-        return change();
-    } catch (const ScriptEnded&) {
-        return false;
-    } catch (const ProgramEnded&) {
-        return false;
-    }
-}
-
 bool Listed(const std::string& name) {
     std::vector<std::string> names;
     std::string problem;
@@ -221,7 +211,7 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
     }
     ForgetPaySchedule(name);  // one left by an old budget of the name is not this one's
     const int backup = CopyFileKeepingTime(budgetPath, backupPath);
-    if (backup == kFileOk && WithoutPrompts([&] { return AppendRegistryEntry(name); })) return true;
+    if (backup == kFileOk && AppendRegistryEntry(name, NoOneAsked())) return true;
     if (Listed(name)) {
         problem = name + " is filed and listed, but its backups could not all be made";
         return false;

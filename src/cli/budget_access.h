@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,10 +76,6 @@ std::string KeptChangesProblem(const std::string& name);
 // The sample budget's names (EXAMPLE and its kin) as typed on a command line, in any
 // case: never changed by a subcommand.
 bool IsSampleNameInAnyCase(const std::string& name);
-
-// Runs a change by the program's own code, whose retry prompts cannot be answered here:
-// a change that would ask comes back as false.
-bool WithoutPrompts(const std::function<bool()>& change);
 
 // True when `name` is in the registry exactly as given.
 bool Listed(const std::string& name);

@@ -192,7 +192,7 @@ int DeleteCommand(const SubcommandArguments& arguments) {
                                      " again and nothing was deleted (delete " + name + " again to delete it)");
     }
     // As the full screen deletes: the registry first, then the file and its backup.
-    if (!WithoutPrompts([&] { return RemoveRegistryEntry(name); })) {
+    if (RemoveRegistryEntry(name, NoOneAsked()) != RegistryRemoval::Removed) {
         return Failure(kCommand, "cannot take " + name + " out of the registry; nothing was deleted");
     }
     const int fileCode = fileThere ? RemoveFile(path) : kFileOk;
@@ -263,7 +263,7 @@ int RenameCommand(const SubcommandArguments& arguments) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
-    if (!WithoutPrompts([&] { return RenameRegistryEntry(name, newName); })) {
+    if (!RenameRegistryEntry(name, newName, NoOneAsked())) {
         undo();
         return Failure(kCommand, "cannot change the registry; nothing was changed");
     }

@@ -163,10 +163,11 @@ constexpr Subcommand kSubcommands[] = {
     {"paydays", "paydays NAME [SCHEDULE]", "", {Option::Output}, {}, kPaydaysHelp, PaydaysCommand},
 };
 
-// A row that is missing a part fails here, when the program is built.
+// A row that is missing a part fails here, when the program is built (its run function
+// in the tests: under the sanitizers a function's address is no constant).
 constexpr bool RowsAreWhole() {
     for (const Subcommand& row : kSubcommands) {
-        if (row.name.empty() || row.synopsis.empty() || row.help.empty() || row.run == nullptr) return false;
+        if (row.name.empty() || row.synopsis.empty() || row.help.empty()) return false;
         if (!row.synopsis.starts_with(row.name)) return false;
         // --format and the formats go together.
         if (row.options.Holds(Option::Format) != (row.formats.accepted.bits != 0)) return false;
@@ -176,7 +177,7 @@ constexpr bool RowsAreWhole() {
     }
     return true;
 }
-static_assert(RowsAreWhole(), "every subcommand has a name, a synopsis, its help and its run function, once");
+static_assert(RowsAreWhole(), "every subcommand has a name, a synopsis and its help, once");
 
 constexpr size_t kListColumn = 28;  // where the summaries begin in the usage's list
 

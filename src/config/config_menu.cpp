@@ -9,6 +9,7 @@
 #include "platform/terminal/keys.h"
 #include "platform/platform.h"
 #include "print/printer_config.h"
+#include "filing/screen_answers.h"
 #include "store/registry.h"
 #include "util/config.h"
 #include "util/format.h"
@@ -305,14 +306,14 @@ void PrinterDialog() {
     const int result = EditPrinterParameters(PrinterConfigCaller::ProgramConfiguration);
     if (result >= 16) {
         registry.pendingPrinterValue = result;
-        StoreRegistrySettings(false, true);
+        StoreRegistrySettings(false, true, OnScreen());
     }
     HighlightExit();
 }
 
 void SaveRevisions() {
     if (configurationMenu.revisionsPending) {
-        StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged);
+        StoreRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged, OnScreen());
         TakeSnapshot();
     }
     HighlightExit();
@@ -347,9 +348,10 @@ void AskToSaveOnLeaving() {
             PutSnapshotBack();
             return;
         }
-        bool done = true;
-        WriteRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged, done);
-        if (done) return;
+        if (WriteRegistrySettings(configurationMenu.settingsByteChanged, configurationMenu.displayByteChanged,
+                                  OnScreen())) {
+            return;
+        }
     }
 }
 

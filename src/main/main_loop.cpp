@@ -5,6 +5,7 @@
 #include "main/menu_loops.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/registry_screens.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "util/fileutil.h"

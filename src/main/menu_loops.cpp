@@ -24,8 +24,9 @@
 #include "print/printouts.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
+#include "filing/delete_budget.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
-#include "store/delete_budget.h"
 #include "store/registry.h"
 #include "user/identification_form.h"
 #include "util/config.h"
@@ -42,7 +43,7 @@ namespace {
 void RunGraphics() {
     if (!GraphicsTest("withdraw.")) {
         configuration.screenGraphics = false;
-        StoreRegistrySettings(true, false);
+        StoreRegistrySettings(true, false, OnScreen());
     } else {
         ComputeBudget();
         GraphicPresentations();

@@ -10,6 +10,7 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
+#include "filing/screen_answers.h"
 #include "store/recovery.h"
 #include "store/shared_folder.h"
 #include "store/registry.h"
@@ -170,7 +171,7 @@ bool StartUpPass() {
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");
     // A registry that is there but cannot be read is treated as missing, so that the
     // recovery offers its backup instead of the program going on with default settings.
-    const bool found = FileExists(RegistryPath()) == 0 && ReadRegistryHeader();
+    const bool found = FileExists(RegistryPath()) == 0 && ReadRegistryHeader(OnScreen());
     if (found) {
         WriteAt(2, 49, ":- Found it.", true);
         LoadPrinterTable(registry.header[kDisplayByteOffset]);

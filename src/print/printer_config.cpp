@@ -8,6 +8,7 @@
 #include "print/printer_table.h"
 #include "util/config.h"
 #include "util/prompts.h"
+#include "filing/screen_answers.h"
 #include "store/registry.h"
 #include "platform/terminal/keys.h"
 #include "util/screen.h"
@@ -143,7 +144,7 @@ void KeepPrinterSelection(int result) {
             int code = ReadRegistryByte(kDisplayByteOffset, stored);
             if (code == kFileOk) {
                 const uint8_t upper = stored >= 128 ? (stored & 0xF0) : 0xD0;
-                code = WriteRegistryByte(kDisplayByteOffset, static_cast<uint8_t>(upper | bits));
+                code = WriteRegistryByte(kDisplayByteOffset, static_cast<uint8_t>(upper | bits), OnScreen());
             }
             if (code == kFileOk) break;
             RetryPrompt("Unable to access " + file + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);

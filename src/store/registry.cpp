@@ -5,14 +5,10 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "store/budget_file.h"
-#include "store/registry_rebuild.h"
 #include "util/config.h"
 #include "util/fileutil.h"
-#include "util/prompts.h"
 #include "util/run_state.h"
-#include "util/screen.h"
 #include "util/text.h"
-#include "util/colours.h"
 
 namespace zb {
 
@@ -21,8 +17,6 @@ Registry registry;
 namespace {
 
 constexpr int kMaxCount = 65535;
-
-const char* const kAccessLegend = ".  <R> Retry   <I> Ignore   <Q> Quit";
 
 int CountIn(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kRegistryHeaderBytes) {
@@ -98,56 +92,39 @@ int ListKnownNamesAgain(std::vector<uint8_t>& bytes) {
     return added;
 }
 
-void ShowNamesListedAgain(int added) {
-    ClearBottomLine();
-    UseColours(Role::Prompt);
-    Beep();
-    WriteAt(25, 1, "Registry changed elsewhere: " + std::to_string(added) + " of your budgets " +
-                       (added == 1 ? "is" : "are") + " listed again. Press a key.");
-    WaitKey();
-    ClearBottomLine();
-}
-
 // Reads the registry for this run: a list changed elsewhere gets back the names it
 // dropped (stored at once, with its backup), and what it holds is noted.
-int ReadRegistryFile(std::vector<uint8_t>& bytes) {
+int ReadRegistryFile(std::vector<uint8_t>& bytes, StorageAnswers& answers) {
     const int code = ReadWholeFile(RegistryPath(), bytes);
     if (code != kFileOk) return code;
     if (const int added = ListKnownNamesAgain(bytes); added > 0 && ReplaceFile(RegistryPath(), bytes) == kFileOk) {
         registry.mergedNames += added;
         CopyFileKeepingTime(RegistryPath(), RegistryBackupPath());
-        ShowNamesListedAgain(added);
+        answers.ListedAgain(added);
     }
     NoteRegistry(bytes);
     return kFileOk;
 }
 
-// Reads the registry, offering the retry prompt while it cannot be read. False when
-// the user chose to ignore.
-bool ReadWithRetry(std::vector<uint8_t>& bytes) {
+// Reads the registry, asking whether to try again while it cannot be read. False when
+// the answer was to give up.
+bool ReadWithRetry(std::vector<uint8_t>& bytes, StorageAnswers& answers) {
     for (;;) {
-        if (ReadRegistryFile(bytes) == kFileOk) return true;
-        bool ignored = false;
-        RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
-        if (ignored) return false;
+        const int code = ReadRegistryFile(bytes, answers);
+        if (code == kFileOk) return true;
+        if (!answers.TryAgain({FileProblem::Work::Access, RegistryPath(), "", code})) return false;
     }
 }
 
-bool ReplaceWithRetry(const std::vector<uint8_t>& bytes) {
+bool ReplaceWithRetry(const std::vector<uint8_t>& bytes, StorageAnswers& answers) {
     for (;;) {
-        if (ReplaceFile(RegistryPath(), bytes) == kFileOk) {
+        const int code = ReplaceFile(RegistryPath(), bytes);
+        if (code == kFileOk) {
             NoteRegistry(bytes);
             return true;
         }
-        bool ignored = false;
-        RetryPrompt("Unable to access " + RegistryPath() + kAccessLegend, ignored);
-        if (ignored) return false;
+        if (!answers.TryAgain({FileProblem::Work::Access, RegistryPath(), "", code})) return false;
     }
-}
-
-void WriteLineAt(int column, std::string_view text) {
-    TabTo(column);
-    WriteText(text, true);
 }
 
 }  // namespace
@@ -204,9 +181,9 @@ uint8_t ComposeDisplayByte(uint8_t stored) {
     return static_cast<uint8_t>(value);
 }
 
-bool ReadRegistryHeader() {
+bool ReadRegistryHeader(StorageAnswers& answers) {
     std::vector<uint8_t> bytes;
-    if (ReadRegistryFile(bytes) != kFileOk) return false;
+    if (ReadRegistryFile(bytes, answers) != kFileOk) return false;
     KeepHeader(bytes);
     registry.registryCount = CountIn(bytes);
     registry.fileCount = registry.registryCount;
@@ -215,11 +192,11 @@ bool ReadRegistryHeader() {
     return true;
 }
 
-std::vector<std::string> ReadRegistryEntries() {
+std::vector<std::string> ReadRegistryEntries(StorageAnswers& answers) {
     std::vector<std::string> names;
     std::vector<uint8_t> bytes;
     const int merged = registry.mergedNames;
-    if (ReadRegistryFile(bytes) != kFileOk) return names;
+    if (ReadRegistryFile(bytes, answers) != kFileOk) return names;
     registry.fileCount += registry.mergedNames - merged;  // names listed again are listed here too
     int count = std::min(std::max(registry.fileCount, 0), NamesHeld(bytes));
     for (int i = 0; i < count; ++i) {
@@ -244,9 +221,9 @@ bool ListedNames(std::vector<std::string>& names) {
     return true;
 }
 
-bool AppendRegistryEntry(std::string_view name) {
+bool AppendRegistryEntry(std::string_view name, StorageAnswers& answers) {
     std::vector<uint8_t> bytes;
-    if (!ReadWithRetry(bytes)) return false;
+    if (!ReadWithRetry(bytes, answers)) return false;
     PadHeader(bytes);
     // The new name goes right after the names in use, so it is always one of them.
     int listed = NamesListed(bytes);
@@ -255,17 +232,17 @@ bool AppendRegistryEntry(std::string_view name) {
     bytes.insert(bytes.begin() + kRegistryHeaderBytes + listed * kRegistryNameBytes, entry.begin(),
                  entry.end());
     SetCount(bytes, listed + 1);
-    if (!ReplaceWithRetry(bytes)) return false;
+    if (!ReplaceWithRetry(bytes, answers)) return false;
     KeepHeader(bytes);
     registry.registryCount = listed + 1;
     registry.fileCount = listed + 1;
-    BackupRegistry();
+    BackupRegistry(answers);
     return true;
 }
 
-bool AppendUnlistedEntries(const std::vector<std::string>& names) {
+bool AppendUnlistedEntries(const std::vector<std::string>& names, StorageAnswers& answers) {
     std::vector<uint8_t> bytes;
-    if (ReadRegistryFile(bytes) != kFileOk) return false;
+    if (ReadRegistryFile(bytes, answers) != kFileOk) return false;
     PadHeader(bytes);
     const std::vector<std::string> listed = NamesIn(bytes);
     int count = static_cast<int>(listed.size());
@@ -285,10 +262,10 @@ bool AppendUnlistedEntries(const std::vector<std::string>& names) {
     return CopyFileKeepingTime(RegistryPath(), RegistryBackupPath()) == kFileOk;
 }
 
-bool RemoveRegistryEntry(std::string_view name) {
+RegistryRemoval RemoveRegistryEntry(std::string_view name, StorageAnswers& answers) {
     std::vector<uint8_t> current;
-    ReadRegistryFile(current);  // the backup made next holds any name listed again
-    if (!BackupRegistry()) return false;
+    ReadRegistryFile(current, answers);  // the backup made next holds any name listed again
+    if (!BackupRegistry(answers)) return RegistryRemoval::NotChanged;
     std::vector<uint8_t> backup;
     int found = -1;
     if (ReadWholeFile(RegistryBackupPath(), backup) == kFileOk) {
@@ -299,26 +276,21 @@ bool RemoveRegistryEntry(std::string_view name) {
             if (std::equal(start, start + kRegistryNameBytes, wanted.begin())) found = i;
         }
     }
-    if (found < 0) {
-        Beep();
-        WriteAt(16, 9, "Unable to find the file in the registry. Press a key to abandon.");
-        WaitKey();
-        return false;
-    }
+    if (found < 0) return RegistryRemoval::NotListed;
     std::vector<uint8_t> bytes = backup;
     auto start = bytes.begin() + kRegistryHeaderBytes + found * kRegistryNameBytes;
     bytes.erase(start, start + kRegistryNameBytes);
     SetCount(bytes, CountIn(backup) - 1);
-    if (!ReplaceWithRetry(bytes)) return false;
+    if (!ReplaceWithRetry(bytes, answers)) return RegistryRemoval::NotChanged;
     KeepHeader(bytes);
     registry.registryCount = CountIn(bytes);
-    BackupRegistry();
-    return true;
+    BackupRegistry(answers);
+    return RegistryRemoval::Removed;
 }
 
-bool RenameRegistryEntry(std::string_view from, std::string_view to) {
+bool RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers) {
     std::vector<uint8_t> bytes;
-    if (!ReadWithRetry(bytes)) return false;
+    if (!ReadWithRetry(bytes, answers)) return false;
     const std::string wanted = EightCharacters(from);
     const std::string entry = EightCharacters(to);
     const int listed = NamesListed(bytes);
@@ -326,21 +298,21 @@ bool RenameRegistryEntry(std::string_view from, std::string_view to) {
         auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
         if (!std::equal(start, start + kRegistryNameBytes, wanted.begin())) continue;
         std::copy(entry.begin(), entry.end(), start);
-        if (!ReplaceWithRetry(bytes)) return false;
+        if (!ReplaceWithRetry(bytes, answers)) return false;
         KeepHeader(bytes);
-        BackupRegistry();
+        BackupRegistry(answers);
         return true;
     }
     return false;
 }
 
-void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
+bool WriteRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers) {
     const std::string path = RegistryPath();
     std::vector<uint8_t> bytes;
     const int pending = registry.pendingPrinterValue;
     const auto selections = configuration.printerSelections;
     int code = FileExists(path);
-    if (code == kFileOk) code = ReadRegistryFile(bytes);
+    if (code == kFileOk) code = ReadRegistryFile(bytes, answers);
     if (code == kFileOk) {
         PadHeader(bytes);
         if (settingsByte) bytes[kSettingsByteOffset] = ComposeSettingsByte();
@@ -353,111 +325,27 @@ void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done) {
         // printer change stays pending for the next attempt.
         registry.pendingPrinterValue = pending;
         configuration.printerSelections = selections;
-        done = false;
-        RetryPrompt("Unable to access " + path + kAccessLegend, done);
-        return;
+        return !answers.TryAgain({FileProblem::Work::Access, path, "", code});
     }
     KeepHeader(bytes);
-}
-
-void StoreRegistrySettings(bool settingsByte, bool displayByte) {
-    for (bool done = false; !done;) {
-        done = true;
-        WriteRegistrySettings(settingsByte, displayByte, done);
-    }
-}
-
-bool BackupRegistry() {
-    return CopyWithRetry(RegistryPath(), RegistryBackupPath());
-}
-
-namespace {
-
-// Both registries gone: the budget files can give the list back. True when they did.
-bool RebuiltFromBudgetFiles() {
-    UseColours(Role::Text);
-    const std::string folder = TrimRight(run.budgetDirectory);
-    WriteLineAt(20, "Looking for budget files in " + (folder.empty() ? std::string("this folder") : folder) + ".");
-    const int recovered = RebuildRegistry();
-    if (recovered <= 0) return false;
-    WriteLineAt(20, "");
-    UseColours(Role::Message);
-    WriteLineAt(20, "The registry is rebuilt: " + std::to_string(recovered) +
-                        (recovered == 1 ? " budget" : " budgets") + " recovered.");
-    TabTo(20);
-    WriteText("Press any key to continue.", false);
-    WaitKey();
     return true;
 }
 
-// The lines after "This is a serious fault.": what the user can do about it.
-void WriteWhatCanBeDone(bool backupFound, bool registryThere) {
-    UseColours(Role::Text);
-    const std::string registryName = RegistryPath();
-    const std::string backupName = RegistryBackupPath();
-    std::string lines[3];
-    if (backupFound) {
-        lines[0] = "The registry lists your budgets. Start the program again and answer Y";
-        lines[1] = "to restore it from " + backupName + ".";
-        if (registryThere) lines[2] = "Move away the " + registryName + " that cannot be read first.";
-    } else if (registryThere) {
-        lines[0] = "Move away the " + registryName + " that cannot be read, then start again:";
-        lines[1] = "the registry is rebuilt from the budget files in " +
-                   (TrimRight(run.budgetDirectory).empty() ? std::string("this folder")
-                                                           : TrimRight(run.budgetDirectory)) + ".";
-    } else {
-        lines[0] = "No budget file was found to rebuild the registry from. Put back";
-        lines[1] = registryName + " or " + backupName + " from a copy of your own,";
-        lines[2] = "or start with an empty data directory to begin afresh.";
+void StoreRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers) {
+    while (!WriteRegistrySettings(settingsByte, displayByte, answers)) {
     }
-    for (const std::string& line : lines) WriteLineAt(8, line);
-    WriteLineAt(8, "");
 }
 
-}  // namespace
+bool BackupRegistry(StorageAnswers& answers) {
+    return CopyAsking(RegistryPath(), RegistryBackupPath(), answers);
+}
 
-void RecoverRegistry() {
-    const bool registryThere = FileExists(RegistryPath()) == kFileOk;
-    UseColours(Role::Warning);
-    // A registry that is there but cannot be read (a folder, no permission) is not
-    // reported as missing.
-    WriteAt(2, 49, registryThere ? ":- Cannot read it!" : ":- Cannot find it!", true);
-    UseColours(Role::Text);
-    WriteLineAt(20, "Looking for file REGISTRY.BAK.");
-    bool backupFound = FileExists(RegistryBackupPath()) == kFileOk;
-    if (!backupFound) {
-        UseColours(Role::Warning);
-        WriteAt(3, 49, ":- Cannot find it!", true);
-        if (!registryThere && RebuiltFromBudgetFiles()) {
-            run.registryRestored = true;
-            return;
-        }
-        UseColours(Role::Warning);
-    } else {
-        WriteAt(3, 49, ":- Found it.", true);
-        WriteText("", true);
-        UseColours(Role::Message);
-        TabTo(20);
-        WriteText("Restore the registry from its backup file? (Y/N) ", false);
-        if (AskYesNo()) {
-            CopyWithRetry(RegistryBackupPath(), RegistryPath());
-            run.registryRestored = true;
-            return;
-        }
-        WriteText("", true);
+bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers) {
+    for (;;) {
+        const int code = CopyFile(source, destination);
+        if (code == kFileOk) return true;
+        if (!answers.TryAgain({FileProblem::Work::Copy, source, destination, code})) return false;
     }
-    Beep();
-    WriteLineAt(29, "");
-    WriteLineAt(29, "This is a serious fault.");
-    WriteLineAt(29, "");
-    WriteWhatCanBeDone(backupFound, registryThere);
-    Beep();
-    UseColours(Role::Message);
-    TabTo(31);
-    WriteText("Press any key to quit.", false);
-    WaitKey();
-    run.exitStatus = kExitFault;
-    run.quitRequested = true;
 }
 
 int ReadRegistryByte(int offset, uint8_t& value) {
@@ -469,10 +357,10 @@ int ReadRegistryByte(int offset, uint8_t& value) {
     return kFileOk;
 }
 
-int WriteRegistryByte(int offset, uint8_t value) {
+int WriteRegistryByte(int offset, uint8_t value, StorageAnswers& answers) {
     if (offset < 0 || offset >= kRegistryHeaderBytes) return kAccessDenied;
     std::vector<uint8_t> bytes;
-    int code = ReadRegistryFile(bytes);
+    int code = ReadRegistryFile(bytes, answers);
     if (code != kFileOk) return code;
     PadHeader(bytes);
     bytes[static_cast<size_t>(offset)] = value;
@@ -498,16 +386,6 @@ bool BudgetNameIsSafe(std::string_view name) {
         auto byte = static_cast<uint8_t>(c);
         return byte < 32 || c == '/' || c == '\\';
     });
-}
-
-void ShowUnsafeNameNotice(std::string_view name) {
-    ClearBottomLine();
-    UseColours(Role::Warning);
-    Beep();
-    WriteAt(25, 1, "The registry name \"" + std::string(name) +
-                       "\" cannot be used as a file name. Press any key.");
-    WaitKey();
-    ClearBottomLine();
 }
 
 std::vector<uint8_t> NewRegistryBytes(const std::vector<std::string>& names, uint8_t displayByte) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/files.h"
+#include "store/storage_answers.h"
 
 namespace zb {
 
@@ -55,49 +56,56 @@ uint8_t ComposeSettingsByte();           // from the current configuration
 // The display-and-printer byte to write over `stored`; consumes a pending printer change.
 uint8_t ComposeDisplayByte(uint8_t stored);
 
+// Every function given `answers` tells them of the names a registry written elsewhere
+// got back, and asks them whether to try again failed work it retries.
+
 // Reads the header (a short file is read as far as it goes, the rest as 0), sets
 // registryCount and fileCount and decodes the configuration. False when the file
 // could not be read.
-bool ReadRegistryHeader();
+bool ReadRegistryHeader(StorageAnswers& answers);
 // The names listed, at most fileCount and at most as many as the file holds;
 // fileCount is lowered to the number actually read.
-std::vector<std::string> ReadRegistryEntries();
+std::vector<std::string> ReadRegistryEntries(StorageAnswers& answers);
 // The names the registry file lists (trailing blanks removed), read without changing the
 // configuration or the counts in memory. False when the file cannot be read.
 bool ListedNames(std::vector<std::string>& names);
 // Appends an eight-character name (cut or blank-padded), updates the count and
 // backs the registry up. False when the registry could not be changed.
-bool AppendRegistryEntry(std::string_view name);
+bool AppendRegistryEntry(std::string_view name, StorageAnswers& answers);
 // The names a registry file's bytes list (trailing blanks removed), as ListedNames reads them.
 std::vector<std::string> RegistryNamesIn(const std::vector<uint8_t>& bytes);
 // Appends the names the registry does not list yet, in one atomic write with its backup,
-// without any prompt (a start-up step and the subcommands use it before anything else
-// is asked). False when the registry could not be read or written.
-bool AppendUnlistedEntries(const std::vector<std::string>& names);
-// Removes the first entry equal to the eight-character name; true when removed.
-// Shows the not-found notice itself. The caller then lowers fileCount.
-bool RemoveRegistryEntry(std::string_view name);
+// never asking to try again (a start-up step and the subcommands use it before anything
+// else is asked). False when the registry could not be read or written.
+bool AppendUnlistedEntries(const std::vector<std::string>& names, StorageAnswers& answers);
+// Removes the first entry equal to the eight-character name, after backing the registry
+// up. The caller then lowers fileCount.
+enum class RegistryRemoval {
+    Removed,
+    NotListed,   // no entry is the name: nothing changed
+    NotChanged,  // the registry could not be backed up or written, and that was given up
+};
+RegistryRemoval RemoveRegistryEntry(std::string_view name, StorageAnswers& answers);
 // Puts the eight-character name `to` in place of the first entry equal to `from`, the
 // list's order kept, and backs the registry up. False when no entry is `from` or the
 // registry could not be changed.
-bool RenameRegistryEntry(std::string_view from, std::string_view to);
-// Writes the chosen configuration bytes. The caller sets done to true before the
-// call; it comes back false only when the registry was missing and the user chose to
-// retry, asking the caller to try again.
-void WriteRegistrySettings(bool settingsByte, bool displayByte, bool& done);
-// Writes them again for as long as the user answers Retry (Ignore leaves them unstored).
-void StoreRegistrySettings(bool settingsByte, bool displayByte);
-// Copies the registry to its backup with the retry prompt; false when that failed and
-// the user chose to ignore it.
-bool BackupRegistry();
-// Run when the registry is missing at start-up: offers the backup and sets
-// run.registryRestored, or shows the serious-fault notice and sets run.quitRequested.
-void RecoverRegistry();
+bool RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers);
+// Writes the chosen configuration bytes. False only when the registry could not be
+// changed and the answer was to try again: the caller then tries again. After any
+// failure the settings stay in effect for this run only.
+bool WriteRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers);
+// Writes them again for as long as the answer is to try again.
+void StoreRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers);
+// Copies the registry to its backup; false when that failed and was given up.
+bool BackupRegistry(StorageAnswers& answers);
+// Copies a file (keeping nothing partial), asking whether to try again while it fails;
+// false when that was given up.
+bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers);
 
 // One byte of the registry, read or changed in place (atomically) for callers that
 // own a byte of their own (the printer selection). Codes of platform/system/files.h.
 int ReadRegistryByte(int offset, uint8_t& value);
-int WriteRegistryByte(int offset, uint8_t value);
+int WriteRegistryByte(int offset, uint8_t value, StorageAnswers& answers);
 
 // A registry name may be used to build a file path only when this is true: no path
 // separator, no "..", no byte below 32. Unsafe names are listed but never opened.
@@ -107,9 +115,6 @@ bool BudgetNameIsSafe(std::string_view name);
 // a backup named as one of the program's own (REGISTRY.BGT, REGISTRY.BAK): opening it
 // would overwrite the registry's backup. Such a name is no budget name.
 bool BudgetNameIsReserved(std::string_view name);
-// The notice for an unsafe name at row 25, waiting for a key.
-void ShowUnsafeNameNotice(std::string_view name);
-
 // The display-and-printer byte of a new registry: colour, with input fields in blue on
 // white (a field background of 1 would draw them blue on blue, unreadable), and the
 // first choice of every printer parameter.

@@ -7,7 +7,6 @@
 #include "platform/system/files.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
-#include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -47,15 +46,13 @@ bool HoldsUsersBudget(const std::vector<std::string>& names) {
                        [](const std::string& name) { return !IsSampleName(name); });
 }
 
-int RebuildRegistry() {
+int RebuildRegistry(StorageAnswers& answers) {
     const std::vector<std::string> names = BudgetNamesOnDisk(TrimRight(run.budgetDirectory));
     if (names.empty()) return 0;
-    while (WriteNewRegistry(RegistryPath(), names) != kFileOk) {
-        bool ignored = false;
-        RetryPrompt("Unable to write " + RegistryPath() + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        if (ignored) return -1;
+    for (int code; (code = WriteNewRegistry(RegistryPath(), names)) != kFileOk;) {
+        if (!answers.TryAgain({FileProblem::Work::Write, RegistryPath(), "", code})) return -1;
     }
-    BackupRegistry();
+    BackupRegistry(answers);
     return static_cast<int>(names.size());
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "store/storage_answers.h"
+
 namespace zb {
 
 // The eight-character names (without ".BGT", trailing blanks removed) of the budget
@@ -19,7 +21,7 @@ bool HoldsUsersBudget(const std::vector<std::string>& names);
 
 // Writes REGISTRY.BGT listing the budget files of budgetDirectory, and its backup;
 // the number of budgets listed (0: none found, nothing written), or -1 when the
-// registry could not be written and the user chose to ignore that.
-int RebuildRegistry();
+// registry could not be written and that was given up.
+int RebuildRegistry(StorageAnswers& answers);
 
 }  // namespace zb

@@ -352,7 +352,7 @@ std::vector<std::string> SettleSharedFolder() {
     ListBudgetFilesAgain(settling);
     // The copies are set aside only once their budgets are listed: a run cut short
     // before that finds them again.
-    if (!settling.adding.empty() && !AppendUnlistedEntries(settling.adding)) return {};
+    if (!settling.adding.empty() && !AppendUnlistedEntries(settling.adding, NoOneAsked())) return {};
     for (const auto& [from, to] : settling.asides) RenameEntry(from, to);
     for (const std::string& name : settling.adding) settling.listed.push_back(name);
     TellVersionsFromElsewhere(settling);

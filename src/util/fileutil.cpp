@@ -30,15 +30,18 @@ std::string MissingPart(std::string_view source, std::string_view destination) {
 
 }  // namespace
 
+std::string CopyRetryMessage(std::string_view source, std::string_view destination, int code) {
+    const bool missing = code == kFileNotFound || code == kPathNotFound;
+    const std::string what = missing ? "find " + MissingPart(source, destination) : "copy " + std::string(source);
+    return "Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit";
+}
+
 bool CopyWithRetry(std::string_view source, std::string_view destination) {
     for (;;) {
         int code = CopyFile(source, destination);
         if (code == kFileOk) return true;
-        const bool missing = code == kFileNotFound || code == kPathNotFound;
-        const std::string what =
-            missing ? "find " + MissingPart(source, destination) : "copy " + std::string(source);
         bool ignored = false;
-        RetryPrompt("Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit", ignored);
+        RetryPrompt(CopyRetryMessage(source, destination, code), ignored);
         if (ignored) return false;
     }
 }

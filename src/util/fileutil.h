@@ -19,6 +19,8 @@ int CopyFile(std::string_view source, std::string_view destination);  // keeps t
 // False when the user chose Ignore: nothing was copied. Q at the prompt may end the
 // program.
 bool CopyWithRetry(std::string_view source, std::string_view destination);
+// The retry prompt's text of a copy that failed with the code.
+std::string CopyRetryMessage(std::string_view source, std::string_view destination, int code);
 
 // A failure in the system's words, with the part of the path that is missing when it
 // is not the file itself: "cannot read /a/b.csv: No such file or directory (/a is

@@ -9,6 +9,7 @@
 #include "budgets/select_budget.h"
 #include "dates/system_date.h"
 #include "edit/editor.h"
+#include "filing/screen_answers.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
@@ -42,7 +43,7 @@ struct NewBudgetTest : ::testing::Test {
     }
     void Install(const std::vector<std::string>& names) {
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes(names));
-        ASSERT_TRUE(ReadRegistryHeader());
+        ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     }
     NewBudgetResult Run() {
         NewBudgetResult result = NewBudgetResult::Opened;
@@ -50,8 +51,8 @@ struct NewBudgetTest : ::testing::Test {
         return result;
     }
     std::vector<std::string> Names() {
-        ReadRegistryHeader();
-        return ReadRegistryEntries();
+        ReadRegistryHeader(OnScreen());
+        return ReadRegistryEntries(OnScreen());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(h.File(name)); }
     static bool Contains(const std::vector<std::string>& lines, const std::string& text) {

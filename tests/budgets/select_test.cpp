@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filing/screen_answers.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
@@ -81,7 +82,7 @@ struct SelectTest : ::testing::Test {
                 h.WriteBytes("BUDGETS/" + TrimRight(name) + ".BGT", BudgetBytes(TrimRight(name) + ".BGT", 1990));
             }
         }
-        ASSERT_TRUE(ReadRegistryHeader());
+        ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     }
     bool Select() {
         bool opened = false;
@@ -238,10 +239,10 @@ TEST_F(SelectTest, AListedBudgetWhoseFileIsGoneCanBeTakenOffTheList) {
         EXPECT_EQ(TrimRight(At(3, 25)), "BUDGETS/GONE1990.BGT is missing. Take GONE1990 off the list? (Y/N)");
         EXPECT_TRUE(budget.fileName.empty());
         EXPECT_EQ(budget.state, 0);
-        ASSERT_TRUE(ReadRegistryHeader());
+        ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
         const std::vector<std::string> left =
             unlist ? std::vector<std::string>{"ABC1990B"} : std::vector<std::string>{"ABC1990B", "GONE1990"};
-        EXPECT_EQ(ReadRegistryEntries(), left);
+        EXPECT_EQ(ReadRegistryEntries(OnScreen()), left);
         if (unlist) {
             EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), h.ReadBytes("REGISTRY.BGT"));
         }
@@ -262,7 +263,7 @@ TEST_F(SelectTest, TheSampleComesFirstWhateverTheOtherNamesBeginWith) {
 TEST_F(SelectTest, ANameThatWouldLeaveTheBudgetDirectoryIsNeverOpened) {
     Install({"ABC1990B"}, false);  // no budget file: the registry below is the whole list
     h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"../ETC/X"}));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     h.Press("Enter x");
     EXPECT_FALSE(Select());
     EXPECT_TRUE(budget.fileName.empty());

@@ -173,6 +173,30 @@ TEST(Manage, RenameAndDelete) {
     EXPECT_EQ(f.Snapshot(), held);
 }
 
+// A registry that cannot be backed up stops a delete before anything is removed, and a
+// rename (which backs the registry up after changing it) goes through: each says so in
+// its own words and never waits for a key.
+TEST(Manage, AnUnwritableRegistryBackup) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    ASSERT_EQ(f.Run({"copy", "example", "mine"}).status, 0);
+    std::filesystem::remove(f.h.dir / "data/BACKUP/REGISTRY.BAK");
+    std::filesystem::create_directory(f.h.dir / "data/BACKUP/REGISTRY.BAK");
+    const auto before = f.Snapshot();
+    const Outcome deleted = f.Run({"delete", "mine", "--yes"}, test::kClosedInput);
+    EXPECT_EQ(deleted.status, 1);
+    EXPECT_EQ(deleted.err, "zbudget delete: cannot take MINE out of the registry; nothing was deleted\n");
+    EXPECT_EQ(deleted.out, "");
+    EXPECT_EQ(f.Snapshot(), before);
+
+    const Outcome renamed = f.Run({"rename", "mine", "yours"}, test::kClosedInput);
+    EXPECT_EQ(renamed.status, 0) << renamed.err;
+    EXPECT_EQ(renamed.out, "Renamed the budget MINE to YOURS.\n");
+    EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nYOURS\n");
+    EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BUDGETS/YOURS.BGT"));
+    EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/MINE.BGT"));
+}
+
 // A delete says what it found, and never removes the last copy of a budget unseen: with
 // its file gone, the backup becomes the budget file again and nothing is deleted.
 TEST(Manage, DeleteSaysWhatWasThere) {

@@ -111,6 +111,7 @@ TEST(Subcommands, HelpListAndUsageErrors) {
 // --format takes the formats of the subcommand's row, and has the row's default when
 // not given; the empty word is import's "tell from the file", and no one else's.
 TEST(Subcommands, FormatsAreTheRowsOwn) {
+    for (const Subcommand& row : Subcommands()) EXPECT_NE(row.run, nullptr) << row.name << " has no run function";
     struct Case {
         std::string name;
         std::vector<std::string> words;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filing/screen_answers.h"
 #include "menus/menu.h"
 #include "platform/graphics/graphics.h"
 #include "platform/platform.h"
@@ -30,7 +31,7 @@ struct ConfigMenu : ::testing::Test {
     std::vector<int> highlights;  // the highlighted menu row at every key wait in the menu
     ConfigMenu() {
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"ABC1990B"}));
-        EXPECT_TRUE(ReadRegistryHeader());
+        EXPECT_TRUE(ReadRegistryHeader(OnScreen()));
         configuration.alertChirp = false;
         configuration.firstDisplay = true;
         configuration.screenGraphics = true;
@@ -110,7 +111,7 @@ TEST(ConfigMenuNoColour, TheColourLookKeepsTheStoredBackground) {
         Headless h;
         h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"ABC1990B"}));
         platform.noColour = true;
-        ASSERT_TRUE(ReadRegistryHeader());
+        ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
         ASSERT_EQ(configuration.fieldBackground, 0);
         h.Press(c.keys);
         ASSERT_EQ(h.Run([] { ConfigurationMenu(); }), RunEnd::Returned) << c.keys;

@@ -6,6 +6,7 @@
 #include "dates/basis.h"
 #include "edit/editor.h"
 #include "support/highlight.h"
+#include "filing/screen_answers.h"
 #include "user/identification_form.h"
 #include "menus/menu.h"
 #include "model/model.h"
@@ -89,7 +90,7 @@ TEST(MainMenuLoop, ActionsOfSubMenusRunWithoutTheMainMenu) {
     image.header.year = 2026;
     l.h.WriteBytes("BUDGETS/ABC2026X.BGT", BudgetFileBytes(image));
     std::filesystem::create_directories(l.h.File("BACKUP"));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     configuration.firstDisplay = false;
 
     // SELECT, the name; SEE RESULTS; SEE INCOME REQUIREMENTS (no items: the notice and
@@ -322,7 +323,7 @@ TEST(ResultsMenu, GraphicPresentationsAndBackToTheSamePage) {
 TEST(ResultsMenu, GraphicsThatCannotBeShownAreSwitchedOffAndStored) {
     Loops l;
     l.h.WriteBytes("REGISTRY.BGT", NewRegistryBytes({"TEST"}));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     configuration.screenGraphics = true;
     OpenRentBudget();
     graphicsDevice.headlessUnavailable = true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "filing/screen_answers.h"
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/program.h"
@@ -479,8 +480,8 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
                             [](const std::string& page) { return page.find("MAIN MENU") != std::string::npos; }))
         << "and went on to the main menu";
-    ASSERT_TRUE(ReadRegistryHeader());
-    EXPECT_EQ(ReadRegistryEntries(), std::vector<std::string>{"ABC2027D"});
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), std::vector<std::string>{"ABC2027D"});
 }
 
 // At the start, a budget that came in from elsewhere is told, one notice each, and the

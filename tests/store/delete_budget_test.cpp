@@ -1,4 +1,4 @@
-#include "store/delete_budget.h"
+#include "filing/delete_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "filing/screen_answers.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "platform/platform.h"
@@ -32,7 +33,7 @@ struct DeleteTest : ::testing::Test {
         h.WriteBytes("BACKUP/ABC2027A.BAK", {1, 2, 3});
         h.WriteBytes("BUDGETS/ABC2027A.PAY", {'m', 'o', 'n', 't', 'h', 'l', 'y', ':', '1'});
         h.WriteBytes("BACKUP/ABC2027A.PAY", {'m', 'o', 'n', 't', 'h', 'l', 'y', ':', '1'});
-        EXPECT_TRUE(ReadRegistryHeader());
+        EXPECT_TRUE(ReadRegistryHeader(OnScreen()));
         budget.fileName = "ABC2027A.BGT";
         budget.yearText = " 2027";
         budget.state = 7;
@@ -48,8 +49,8 @@ struct DeleteTest : ::testing::Test {
         return deleted;
     }
     std::vector<std::string> Names() {
-        ReadRegistryHeader();
-        return ReadRegistryEntries();
+        ReadRegistryHeader(OnScreen());
+        return ReadRegistryEntries(OnScreen());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(h.File(name)); }
     static std::string RowOf(const std::string& page, int row) {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "dates/system_date.h"
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "filing/budget_storage.h"
@@ -67,12 +69,12 @@ void SaveVariant(size_t index) {
 // Appends the test's name to the registry, or removes it when an earlier child was
 // killed with it listed: the registry only ever holds the list with or without it.
 void ToggleRegistryName() {
-    ReadRegistryHeader();
-    const auto names = ReadRegistryEntries();
+    ReadRegistryHeader(OnScreen());
+    const auto names = ReadRegistryEntries(OnScreen());
     if (std::find(names.begin(), names.end(), "KILLTEST") == names.end()) {
-        AppendRegistryEntry("KILLTEST");
+        AppendRegistryEntry("KILLTEST", OnScreen());
     } else {
-        RemoveRegistryEntry("KILLTEST");
+        RemoveFromRegistry("KILLTEST");
     }
 }
 
@@ -122,9 +124,9 @@ TEST(KilledSave, LeavesEveryFileWholeAndOldOrNew) {
         budgetContents.insert(h.ReadBytes("KILL.BGT"));
     }
     ASSERT_EQ(budgetContents.size(), Variants().size());
-    h.Run([] { AppendRegistryEntry("KILLTEST"); });
+    h.Run([] { AppendRegistryEntry("KILLTEST", OnScreen()); });
     const std::set<Bytes> registryContents = {registryBefore, h.ReadBytes("REGISTRY.BGT")};
-    h.Run([] { RemoveRegistryEntry("KILLTEST"); });
+    h.Run([] { RemoveFromRegistry("KILLTEST"); });
     ASSERT_EQ(h.ReadBytes("REGISTRY.BGT"), registryBefore);
     ASSERT_EQ(registryContents.size(), 2u);
     const auto cycle = std::chrono::steady_clock::now() - cycleStart;

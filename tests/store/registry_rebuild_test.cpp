@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/headless.h"
@@ -71,9 +73,9 @@ TEST_F(LostRegistry, RecoveryRebuildsTheListAndSaysHowMany) {
         << page;
 
     registry.fileCount = 0;
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_EQ(registry.fileCount, 2);
-    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"ABC2027D", "EXAMPLE "}));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), (std::vector<std::string>{"ABC2027D", "EXAMPLE "}));
     EXPECT_LT(registry.header[kSettingsByteOffset], 128) << "read as the default settings";
     EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), h.ReadBytes("REGISTRY.BGT"));
     // Nothing else was touched.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "util/config.h"
@@ -136,61 +139,61 @@ TEST_F(RegistryTest, DisplayByteComposition) {
 
 TEST_F(RegistryTest, HeaderReadAsFarAsTheFileGoes) {
     Install(RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "CCC1992C"}));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_EQ(registry.registryCount, 3);
     EXPECT_EQ(registry.fileCount, 3);
     EXPECT_FALSE(configuration.firstDisplay);
     EXPECT_EQ(configuration.fieldBackground, 1);
     EXPECT_EQ(registry.header[0], 0xE0);
     EXPECT_EQ(registry.header[16], 0xF0);
-    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"AAA1990A", "BBB1991B", "CCC1992C"}));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), (std::vector<std::string>{"AAA1990A", "BBB1991B", "CCC1992C"}));
 
     // A count of 300 in a file holding two names and part of a third.
     Install(RegistryFile(0x00, 0x90, 300, {"AAA1990A", "BBB1991B"}, "CCC"));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_EQ(registry.fileCount, 300);
-    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"AAA1990A", "BBB1991B"}));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), (std::vector<std::string>{"AAA1990A", "BBB1991B"}));
     EXPECT_EQ(registry.fileCount, 2);
 
     // Shorter than its header: the settings byte is there, the count is not.
     h.WriteBytes("REGISTRY.BGT", {1, 2, 3, 0xE7, 5});
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_EQ(registry.fileCount, 0);
     EXPECT_EQ(configuration.cursorStartLine, 7);
     EXPECT_EQ(configuration.fieldBackground, 0);
-    EXPECT_TRUE(ReadRegistryEntries().empty());
+    EXPECT_TRUE(ReadRegistryEntries(OnScreen()).empty());
 
     fs::remove("REGISTRY.BGT");
-    EXPECT_FALSE(ReadRegistryHeader());
+    EXPECT_FALSE(ReadRegistryHeader(OnScreen()));
 }
 
 TEST_F(RegistryTest, AppendKeepsTheHeaderAndBacksUp) {
     Install(RegistryFile(0xF5, 0x9A, 2, {"AAA1990A", "BBB1991B"}));
-    ReadRegistryHeader();
-    ASSERT_TRUE(AppendRegistryEntry("NEW1993X"));
+    ReadRegistryHeader(OnScreen());
+    ASSERT_TRUE(AppendRegistryEntry("NEW1993X", OnScreen()));
     EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "NEW1993X"}));
     EXPECT_EQ(BackupBytes(), RegistryBytes());
     EXPECT_EQ(registry.fileCount, 3);
 
     // An empty registry gets its first name.
     Install(NewRegistryBytes({}));
-    ReadRegistryHeader();
-    ASSERT_TRUE(AppendRegistryEntry("ABC"));
-    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"ABC     "}));
+    ReadRegistryHeader(OnScreen());
+    ASSERT_TRUE(AppendRegistryEntry("ABC", OnScreen()));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), (std::vector<std::string>{"ABC     "}));
 }
 
 TEST_F(RegistryTest, AppendAfterTheNamesInUse) {
     // Bytes after the N names in use stay, after the new name, which is always listed.
     Install(RegistryFile(0x80, 0x80, 1, {"AAA1990A", "OLD1980Z"}));
-    ReadRegistryHeader();
-    ASSERT_TRUE(AppendRegistryEntry("NEW1993X"));
+    ReadRegistryHeader(OnScreen());
+    ASSERT_TRUE(AppendRegistryEntry("NEW1993X", OnScreen()));
     EXPECT_EQ(RegistryBytes(), RegistryFile(0x80, 0x80, 2, {"AAA1990A", "NEW1993X", "OLD1980Z"}));
 }
 
 TEST_F(RegistryTest, AppendWithoutRegistryAsksAndIgnores) {
     h.Press("i");
     bool appended = true;
-    EXPECT_EQ(h.Run([&] { appended = AppendRegistryEntry("NEW1993X"); }), RunEnd::Returned);
+    EXPECT_EQ(h.Run([&] { appended = AppendRegistryEntry("NEW1993X", OnScreen()); }), RunEnd::Returned);
     EXPECT_FALSE(appended);
     EXPECT_EQ(bottomLines, (std::vector<std::string>{
                                "Unable to access REGISTRY.BGT.  <R> Retry   <I> Ignore   <Q> Quit"}));
@@ -208,8 +211,8 @@ TEST_F(RegistryTest, RemoveRewritesWithoutTheEntry) {
     };
     for (const auto& c : cases) {
         Install(RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "CCC1992C"}, "\x01\x02"));
-        ReadRegistryHeader();
-        ASSERT_TRUE(RemoveRegistryEntry(c.name)) << c.name;
+        ReadRegistryHeader(OnScreen());
+        ASSERT_EQ(RemoveRegistryEntry(c.name, OnScreen()), RegistryRemoval::Removed) << c.name;
         EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 2, c.left, "\x01\x02")) << c.name;
         EXPECT_EQ(BackupBytes(), RegistryBytes()) << c.name;
     }
@@ -222,7 +225,7 @@ TEST_F(RegistryTest, RemoveOfAnUnlistedNameChangesNothing) {
         Install(file);
         h.Press("Enter");
         bool removed = true;
-        EXPECT_EQ(h.Run([&] { removed = RemoveRegistryEntry(name); }), RunEnd::Returned);
+        EXPECT_EQ(h.Run([&] { removed = RemoveFromRegistry(name); }), RunEnd::Returned);
         EXPECT_FALSE(removed);
         EXPECT_EQ(TrimRight(h.Row(16)),
                   "        Unable to find the file in the registry. Press a key to abandon.");
@@ -238,10 +241,49 @@ TEST_F(RegistryTest, RemoveStopsWhenTheBackupIsIgnored) {
     fileFaults.pathContains = "REGISTRY.BAK";
     h.Press("i");
     bool removed = true;
-    h.Run([&] { removed = RemoveRegistryEntry("AAA1990A"); });
+    h.Run([&] { removed = RemoveFromRegistry("AAA1990A"); });
     EXPECT_FALSE(removed);
     EXPECT_EQ(bottomLines, (std::vector<std::string>{"Unable to copy REGISTRY.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit"}));
     EXPECT_EQ(RegistryBytes(), file);
+}
+
+// Unasked, as the command line works: the result comes back as a value, and nothing is
+// drawn or waited for, whatever fails.
+TEST_F(RegistryTest, UnaskedWorkNeverWaitsAndSaysWhatHappened) {
+    const Bytes file = RegistryFile(0xF5, 0x9A, 2, {"AAA1990A", "BBB1991B"});
+    struct Case {
+        const char* what;
+        const char* faultOn;  // the path whose writes fail, none when empty
+        std::function<bool()> work;
+    } cases[] = {
+        {"unlisted", "", [] { return RemoveRegistryEntry("XYZ1999Q", NoOneAsked()) == RegistryRemoval::NotListed; }},
+        {"no backup", "REGISTRY.BAK",
+         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryRemoval::NotChanged; }},
+        {"no registry write", "REGISTRY.BGT",
+         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryRemoval::NotChanged; }},
+        {"append", "REGISTRY.BGT", [] { return !AppendRegistryEntry("NEW1993X", NoOneAsked()); }},
+        {"rename", "REGISTRY.BGT", [] { return !RenameRegistryEntry("AAA1990A", "NEW1993X", NoOneAsked()); }},
+        {"settings", "REGISTRY.BGT", [] { return WriteRegistrySettings(true, true, NoOneAsked()); }},
+    };
+    for (const Case& c : cases) {
+        Install(file);
+        fileFaults = {};
+        if (*c.faultOn != '\0') {
+            fileFaults.failWrites = -1;
+            fileFaults.code = kDiskFull;
+            fileFaults.pathContains = c.faultOn;
+        }
+        int waits = 0;
+        h.atKeyWait = [&] { ++waits; };
+        const std::string page = h.Page();
+        bool as = false;
+        EXPECT_EQ(h.Run([&] { as = c.work(); }), RunEnd::Returned) << c.what;
+        EXPECT_TRUE(as) << c.what;
+        EXPECT_EQ(waits, 0) << c.what;
+        EXPECT_EQ(h.Page(), page) << c.what;
+        EXPECT_EQ(RegistryBytes(), file) << c.what;
+    }
+    fileFaults = {};
 }
 
 TEST_F(RegistryTest, WriteSettingsPatchesOnlyItsBytes) {
@@ -252,13 +294,13 @@ TEST_F(RegistryTest, WriteSettingsPatchesOnlyItsBytes) {
     configuration.cursorStartLine = 5;
     configuration.fieldBackground = 3;
     bool done = true;
-    WriteRegistrySettings(true, false, done);
+    done = WriteRegistrySettings(true, false, OnScreen());
     EXPECT_TRUE(done);
     EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 1, {"AAA1990A"}));
-    WriteRegistrySettings(false, true, done);
+    done = WriteRegistrySettings(false, true, OnScreen());
     EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x80 + 0x30 + 0x0A, 1, {"AAA1990A"}));
     registry.pendingPrinterValue = 16 + 0x01;
-    WriteRegistrySettings(false, true, done);
+    done = WriteRegistrySettings(false, true, OnScreen());
     EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x80 + 0x30 + 0x01, 1, {"AAA1990A"}));
     EXPECT_EQ(BackupBytes(), RegistryFile(0x00, 0x9A, 1, {"AAA1990A"}));  // settings are not backed up
 }
@@ -272,7 +314,7 @@ TEST_F(RegistryTest, WriteSettingsWithoutRegistry) {
         bottomLines.clear();
         h.Press(c.keys);
         bool done = true;
-        EXPECT_EQ(h.Run([&] { WriteRegistrySettings(true, true, done); }), RunEnd::Returned) << c.keys;
+        EXPECT_EQ(h.Run([&] { done = WriteRegistrySettings(true, true, OnScreen()); }), RunEnd::Returned) << c.keys;
         EXPECT_EQ(done, c.done) << c.keys;
         EXPECT_EQ(bottomLines[0], "Unable to access REGISTRY.BGT.  <R> Retry   <I> Ignore   <Q> Quit");
         EXPECT_EQ(FileExists("REGISTRY.BGT"), kFileNotFound);
@@ -288,13 +330,13 @@ TEST_F(RegistryTest, FailedSettingsWriteKeepsFileAndPendingPrinter) {
     fileFaults.code = kDiskFull;
     h.Press("r");
     bool done = true;
-    h.Run([&] { WriteRegistrySettings(false, true, done); });
+    h.Run([&] { done = WriteRegistrySettings(false, true, OnScreen()); });
     EXPECT_FALSE(done);
     EXPECT_EQ(RegistryBytes(), file);
     EXPECT_EQ(registry.pendingPrinterValue, 16 + 0x0F);
     EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{1, 2, 1, 2}));
     done = true;
-    WriteRegistrySettings(false, true, done);  // the second attempt stores the change
+    done = WriteRegistrySettings(false, true, OnScreen());  // the second attempt stores the change
     EXPECT_TRUE(done);
     EXPECT_EQ(RegistryBytes()[11], 0x80 + 0x10 + 0x0F);
 }
@@ -378,12 +420,12 @@ TEST_F(RegistryTest, NewRegistryLayout) {
     EXPECT_EQ(std::string(bytes.begin() + 17, bytes.end()), "EXAMPLE ABC1990A");
 
     ASSERT_EQ(WriteNewRegistry("REGISTRY.BGT", {"EXAMPLE"}), kFileOk);
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_TRUE(configuration.firstDisplay);
     EXPECT_EQ(configuration.cursorStartLine, 5);
     EXPECT_EQ(configuration.fieldBackground, 7) << "input fields readable: blue on white";
     EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{1, 1, 1, 1}));
-    EXPECT_EQ(ReadRegistryEntries(), (std::vector<std::string>{"EXAMPLE "}));
+    EXPECT_EQ(ReadRegistryEntries(OnScreen()), (std::vector<std::string>{"EXAMPLE "}));
 }
 
 TEST_F(RegistryTest, SingleBytesForOtherOwners) {
@@ -391,9 +433,9 @@ TEST_F(RegistryTest, SingleBytesForOtherOwners) {
     uint8_t value = 0;
     EXPECT_EQ(ReadRegistryByte(11, value), kFileOk);
     EXPECT_EQ(value, 0x45);
-    EXPECT_EQ(WriteRegistryByte(11, 0xD3), kFileOk);
+    EXPECT_EQ(WriteRegistryByte(11, 0xD3, OnScreen()), kFileOk);
     EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0xD3, 0, {}));
-    EXPECT_NE(WriteRegistryByte(40, 1), kFileOk);  // never outside the header
+    EXPECT_NE(WriteRegistryByte(40, 1, OnScreen()), kFileOk);  // never outside the header
     fs::remove("REGISTRY.BGT");
     EXPECT_EQ(ReadRegistryByte(11, value), kFileNotFound);
 }
@@ -406,11 +448,11 @@ TEST_F(RegistryTest, ARegistryChangedElsewhereLosesNoBudgetOfEitherSide) {
     fs::create_directory("BUDGETS");
     for (const char* name : {"EXAMPLE", "OURS2027", "THEIRS27"}) h.WriteBytes(std::string("BUDGETS/") + name + ".BGT", {'x'});
     Install(NewRegistryBytes({"EXAMPLE", "OURS2027", "GONE2027"}));
-    ASSERT_TRUE(ReadRegistryHeader());
+    ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     // Elsewhere: OURS2027 and GONE2027 (whose file is gone) dropped, THEIRS27 added.
     Install(NewRegistryBytes({"EXAMPLE", "THEIRS27"}));
     h.Keys({" "});
-    ASSERT_EQ(h.Run([] { EXPECT_TRUE(AppendRegistryEntry("NEW2027")); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(AppendRegistryEntry("NEW2027", OnScreen())); }), RunEnd::Returned);
     ASSERT_FALSE(bottomLines.empty());
     EXPECT_EQ(bottomLines.front(), "Registry changed elsewhere: 1 of your budgets is listed again. Press a key.");
     const Bytes merged = NewRegistryBytes({"EXAMPLE", "THEIRS27", "OURS2027", "NEW2027"});
@@ -420,8 +462,8 @@ TEST_F(RegistryTest, ARegistryChangedElsewhereLosesNoBudgetOfEitherSide) {
     // Our own writes, and a rewrite of the same bytes elsewhere, are no change from elsewhere.
     bottomLines.clear();
     Install(merged);
-    ASSERT_EQ(h.Run([] { EXPECT_TRUE(RemoveRegistryEntry("NEW2027")); }), RunEnd::Returned);
-    ASSERT_EQ(h.Run([] { EXPECT_TRUE(ReadRegistryHeader()); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(RemoveFromRegistry("NEW2027")); }), RunEnd::Returned);
+    ASSERT_EQ(h.Run([] { EXPECT_TRUE(ReadRegistryHeader(OnScreen())); }), RunEnd::Returned);
     EXPECT_TRUE(bottomLines.empty());
     EXPECT_EQ(RegistryBytes(), NewRegistryBytes({"EXAMPLE", "THEIRS27", "OURS2027"}));
 }

@@ -54,7 +54,8 @@ struct Snapshots {
 
 std::vector<std::string> ListedPurposes(int week) {
     std::vector<std::string> purposes;
-    for (const DueItem& e : OpenBudgetResults().Week(week).due) purposes.push_back(e.item.purpose);
+    const BudgetResults results = OpenBudgetResults();  // kept: the loop reads into it
+    for (const DueItem& e : results.Week(week).due) purposes.push_back(e.item.purpose);
     return purposes;
 }
 

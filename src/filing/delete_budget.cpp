@@ -1,9 +1,10 @@
-#include "store/delete_budget.h"
+#include "filing/delete_budget.h"
 
 #include <string>
 
 #include "model/model.h"
 #include "platform/platform.h"
+#include "filing/registry_screens.h"
 #include "store/budget_file.h"
 #include "store/pay_schedule_file.h"
 #include "store/registry.h"
@@ -26,7 +27,7 @@ bool RemoveTheBudget(int column) {
     UseColours(Role::Text);
     WriteAt(14, column, "Scrubbing registry of reference to the file.");
     const std::string name = budget.fileName.substr(0, 8);
-    if (!RemoveRegistryEntry(name)) return false;
+    if (!RemoveFromRegistry(name)) return false;
     int row = 15;
     const std::string path = BudgetFilePath(budget.fileName);
     UseColours(Role::Text);
