@@ -17,6 +17,7 @@ std::string RetryMessage(const FileProblem& problem) {
         case FileProblem::Work::Access: return "Unable to access " + problem.path + kLegend;
         case FileProblem::Work::Write: return "Unable to write " + problem.path + kLegend;
         case FileProblem::Work::Copy: return CopyRetryMessage(problem.path, problem.destination, problem.code);
+        case FileProblem::Work::Restore: return "Unable to restore " + problem.path + kLegend;
     }
     return "";
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "filing/folder_notices.h"
+#include "filing/kept_changes.h"
+#include "filing/screen_answers.h"
 #include "help/help.h"
 #include "main/main_loop.h"
 #include "main/title.h"
@@ -10,7 +13,6 @@
 #include "platform/system/files.h"
 #include "platform/platform.h"
 #include "print/printer_table.h"
-#include "filing/screen_answers.h"
 #include "store/recovery.h"
 #include "store/shared_folder.h"
 #include "store/registry.h"

@@ -8,11 +8,8 @@
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "store/shared_folder.h"
-#include "util/prompts.h"
 #include "util/run_state.h"
-#include "util/screen.h"
 #include "util/text.h"
-#include "util/colours.h"
 
 namespace zb {
 
@@ -20,7 +17,6 @@ namespace {
 
 const std::string kRecoverySuffix = ".REC";
 const std::string kDeclinedSuffix = ".DECLINED";
-constexpr int kQuestionRow = 11;
 // The trailer: machine name (blank-padded), whether the origin is known ('1' or '0'),
 // its size and hash (little-endian), and the mark, whose last byte ('1') no budget file
 // ends with (a record ends with its kind letter).
@@ -69,65 +65,6 @@ std::string KeptNameOrCopy(const std::string& entry) {
     return ConflictCopyBase(entry, kRecoverySuffix, base) && BudgetNameIsSafe(base) ? base : std::string();
 }
 
-// Sets a kept file aside as NAME.DECLINED, which stays until the user removes it: the
-// user's data, never replaced by a later one (that one is NAME.2.DECLINED, and so on).
-// Returns the name it now has.
-std::string SetAside(const std::string& path, const std::string& name) {
-    std::string aside = DeclinedRecoveryPath(name);
-    for (int number = 2; EntryExists(aside) == kFileOk && number <= 999; ++number) {
-        aside = Path(run.budgetDirectory, name + "." + std::to_string(number) + kDeclinedSuffix);
-    }
-    RenameEntry(path, aside);
-    return aside;
-}
-
-void ClearQuestion() {
-    UseColours(Role::Text);
-    for (int row = kQuestionRow; row <= kQuestionRow + 2; ++row) WriteAt(row, 1, std::string(kScreenColumns, ' '));
-}
-
-void WriteCentred(int row, const std::string& text) {
-    WriteAt(row, std::max(1, static_cast<int>(kScreenColumns - text.size()) / 2 + 1), text.substr(0, kScreenColumns));
-}
-
-// Asks about one kept file: its first sentence on one row, the question below it, and
-// between them, when the budget file changed since, where that version will be kept.
-bool AskToRestore(const std::string& name, const std::string& path, const std::string& aside) {
-    int64_t nanoseconds = 0;
-    FileModificationTime(path, nanoseconds);
-    const std::string question = KeptChangesQuestion(name, LocalDateTimeOf(nanoseconds));
-    const size_t split = question.find(". ") + 1;
-    const std::string told = question.substr(0, split), asked = question.substr(split + 1) + " ";
-    ClearQuestion();
-    UseColours(Role::Prompt);
-    int row = kQuestionRow;
-    WriteCentred(row++, told);
-    if (!aside.empty()) WriteCentred(row++, ChangedSinceLine(name, aside));
-    WriteAt(row, static_cast<int>(kScreenColumns - asked.size()) / 2 + 1, asked);
-    const bool restore = AskYesNo();
-    ClearQuestion();
-    return restore;
-}
-
-// Puts the bytes that were checked in place of the budget file (never the entry itself,
-// which could have been changed since), then removes the kept file. A budget file that
-// changed since the changes began is first kept aside, so that neither version is lost.
-void Restore(const std::string& path, const std::string& name, const std::vector<uint8_t>& bytes, bool keepAside) {
-    const std::string budgetPath = BudgetFilePath(name + ".BGT");
-    std::string aside;
-    for (;;) {
-        const bool keptAside = !keepAside || !aside.empty() || KeepVersionAside(name + ".BGT", aside) == kFileOk;
-        if (keptAside && ReplaceFile(budgetPath, bytes) == kFileOk) {
-            RemoveFile(path);
-            return;
-        }
-        bool ignored = false;
-        // Ignore leaves the kept changes where they are, to be offered at the next start.
-        RetryPrompt("Unable to restore " + budgetPath + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        if (ignored) return;
-    }
-}
-
 // Why a kept file cannot be offered: empty when it can. Only a plain file that reads
 // whole as a save writes it, of a budget the registry lists, is put over a budget file.
 std::string WhyNotOffered(const std::string& name, const std::string& path, const std::vector<std::string>& listed,
@@ -145,19 +82,6 @@ bool ChangedSince(const std::string& name, const KeptChanges& kept) {
     if (!kept.madeFrom.present) return false;
     const FileSignature now = SignatureOfFile(BudgetFilePath(name + ".BGT"));
     return now.present && !SameContents(now, kept.madeFrom);
-}
-
-void TellSetAside(const std::string& name, const std::string& why, const std::string& aside) {
-    const std::string told = "Kept changes of " + name + " not offered: " + why + ".";
-    const std::string next = "They are set aside as " + aside + ". Press any key.";
-    ClearQuestion();
-    UseColours(Role::Warning);
-    Beep();
-    WriteAt(kQuestionRow, std::max(1, static_cast<int>(kScreenColumns - told.size()) / 2 + 1), told.substr(0, 80));
-    UseColours(Role::Prompt);
-    WriteAt(kQuestionRow + 1, std::max(1, static_cast<int>(kScreenColumns - next.size()) / 2 + 1), next.substr(0, 80));
-    WaitKey();
-    ClearQuestion();
 }
 
 }  // namespace
@@ -250,30 +174,57 @@ std::string ChangedSinceLine(std::string_view budgetName, const std::string& asi
     return std::string(budgetName) + " changed since: restoring keeps that one as " + aside + ".";
 }
 
-void OfferKeptChanges() {
-    std::vector<std::string> entries;
+bool KeptFileEntries(std::vector<std::string>& entries, std::vector<std::string>& listed) {
+    entries.clear();
     const std::string directory = TrimRight(run.budgetDirectory);
-    if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return;
-    std::vector<std::string> listed;
+    if (ListDirectory(directory.empty() ? "." : directory, entries) != kFileOk) return false;
     // Without a registry nothing can be checked: the kept files wait for a start that has one.
-    if (!ListedNames(listed)) return;
-    for (const std::string& entry : entries) {
-        const std::string name = KeptNameOrCopy(entry);
-        const std::string path = Path(run.budgetDirectory, entry);
-        if (name.empty() || (IsDirectory(path) && !IsSymbolicLink(path))) continue;
-        std::vector<uint8_t> bytes;
-        const bool read = IsRegularFile(path) && !IsSymbolicLink(path) && ReadWholeFile(path, bytes) == kFileOk;
-        const KeptChanges kept = ReadKeptChanges(bytes);
-        // Another machine's changes wait for that machine, untouched.
-        if (read && !KeptHere(kept)) continue;
-        const bool changedSince = ChangedSince(name, kept);
-        if (const std::string why = WhyNotOffered(name, path, listed, kept, read); !why.empty()) {
-            TellSetAside(name, why, SetAside(path, name));
-        } else if (AskToRestore(name, path, changedSince ? NextConflictPath(name + ".BGT") : "")) {
-            Restore(path, name, kept.budgetBytes, changedSince);
-        } else {
-            SetAside(path, name);
+    return ListedNames(listed);
+}
+
+std::optional<KeptFile> ExamineKeptFile(const std::string& entry, const std::vector<std::string>& listed) {
+    KeptFile file;
+    file.name = KeptNameOrCopy(entry);
+    file.path = Path(run.budgetDirectory, entry);
+    if (file.name.empty() || (IsDirectory(file.path) && !IsSymbolicLink(file.path))) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    const bool read = IsRegularFile(file.path) && !IsSymbolicLink(file.path) && ReadWholeFile(file.path, bytes) == kFileOk;
+    file.kept = ReadKeptChanges(bytes);
+    // Another machine's changes wait for that machine, untouched.
+    if (read && !KeptHere(file.kept)) return std::nullopt;
+    file.changedSince = ChangedSince(file.name, file.kept);
+    file.whyNotOffered = WhyNotOffered(file.name, file.path, listed, file.kept, read);
+    return file;
+}
+
+std::string AsideOnRestore(const KeptFile& file) {
+    return file.changedSince ? NextConflictPath(file.name + ".BGT") : "";
+}
+
+std::string SetKeptFileAside(const KeptFile& file) {
+    std::string aside = DeclinedRecoveryPath(file.name);
+    for (int number = 2; EntryExists(aside) == kFileOk && number <= 999; ++number) {
+        aside = Path(run.budgetDirectory, file.name + "." + std::to_string(number) + kDeclinedSuffix);
+    }
+    RenameEntry(file.path, aside);
+    return aside;
+}
+
+// The bytes that were checked go in place of the budget file (never the entry itself,
+// which could have been changed since), then the kept file is removed. A budget file
+// that changed since the changes began is first kept aside, so that neither version is
+// lost. Giving up leaves the kept changes where they are, to be offered at the next start.
+bool RestoreKeptFile(const KeptFile& file, StorageAnswers& answers) {
+    const std::string budgetPath = BudgetFilePath(file.name + ".BGT");
+    std::string aside;
+    for (;;) {
+        const int keptAside = !file.changedSince || !aside.empty() ? kFileOk : KeepVersionAside(file.name + ".BGT", aside);
+        const int code = keptAside == kFileOk ? ReplaceFile(budgetPath, file.kept.budgetBytes) : keptAside;
+        if (code == kFileOk) {
+            RemoveFile(file.path);
+            return true;
         }
+        if (!answers.TryAgain({FileProblem::Work::Restore, budgetPath, "", code})) return false;
     }
 }
 

@@ -8,12 +8,14 @@
 // back as it was.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/system/files.h"
+#include "store/storage_answers.h"
 
 namespace zb {
 
@@ -54,7 +56,30 @@ std::string KeptChangesQuestion(std::string_view budgetName, const LocalDateTime
 // "ABC2027D changed since: restoring keeps that one as BUDGETS/ABC2027D.CONFLICT."
 std::string ChangedSinceLine(std::string_view budgetName, const std::string& aside);
 
-// At start-up, with the run lock held: asks about each kept file.
-void OfferKeptChanges();
+// At start-up, with the run lock held, each kept file of the budget folder is examined
+// in its turn (an earlier restore may have changed the budget of a later one) and then
+// offered, or set aside when it cannot be (filing/kept_changes asks on screen).
+struct KeptFile {
+    std::string name;           // of the budget
+    std::string path;           // the kept file
+    KeptChanges kept;
+    bool changedSince = false;  // the budget file changed since the changes began
+    std::string whyNotOffered;  // "BUDGETS/ABC2027D.REC is damaged"; empty when it can be offered
+};
+// The budget folder's entries and the names the registry lists; false when either
+// cannot be read, and then nothing can be checked.
+bool KeptFileEntries(std::vector<std::string>& entries, std::vector<std::string>& listed);
+// The kept file an entry is, when it is one of this machine's (or one that cannot be
+// read to tell).
+std::optional<KeptFile> ExamineKeptFile(const std::string& entry, const std::vector<std::string>& listed);
+// Where a restore keeps the budget file's version: empty when it did not change since.
+std::string AsideOnRestore(const KeptFile& file);
+// Sets a kept file aside as NAME.DECLINED, which stays until the user removes it: the
+// user's data, never replaced by a later one (that one is NAME.2.DECLINED, and so on).
+// Returns the name it now has.
+std::string SetKeptFileAside(const KeptFile& file);
+// Puts the kept changes in place of the budget file; false when that failed and was
+// given up (the kept file then waits for the next start).
+bool RestoreKeptFile(const KeptFile& file, StorageAnswers& answers);
 
 }  // namespace zb

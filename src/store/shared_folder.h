@@ -35,7 +35,4 @@ bool ConflictCopyBase(const std::string& entry, std::string_view extension, std:
 // + number, for the given number.
 std::string VersionName(const std::string& base, int number);
 
-// The notices on the full screen, one after the other, each waiting for a key.
-void ShowFolderNotices(const std::vector<std::string>& notices);
-
 }  // namespace zb

@@ -15,6 +15,7 @@ struct FileProblem {
         Access,   // reading or replacing the registry
         Write,    // writing a new file
         Copy,     // copying `path` to `destination`
+        Restore,  // putting kept changes in place of the budget file `path`
     };
     Work work = Work::Access;
     std::string path;

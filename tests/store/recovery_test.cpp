@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "filing/kept_changes.h"
 #include "model/model.h"
 #include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/run_state.h"
+#include "util/text.h"
 
 namespace zb {
 namespace {
@@ -89,6 +91,44 @@ TEST_F(RecoveryTest, NothingIsKeptWithoutChangesOfABudgetOnFile) {
         test::ResetModuleStates();
         run.budgetDirectory = "BUDGETS/";
     }
+}
+
+// A restore that cannot be written asks again; given up, the kept changes wait for the
+// next start, and the budget file is as it was. Unasked, the restore says so as a value.
+TEST_F(RecoveryTest, ARestoreThatCannotBeWrittenAsksOrWaitsForTheNextStart) {
+    const Bytes before = h.ReadBytes("BUDGETS/ABC2027D.BGT");
+    const Bytes kept = BudgetWithRent("ABC2027D.BGT", 150000.0f);
+    struct Case {
+        const char* keys;
+        int failures;  // writes of the budget file that fail (-1: all)
+        bool restored;
+    } cases[] = {{"y r", 1, true}, {"y i", -1, false}};
+    for (const Case& c : cases) {
+        h.WriteBytes("BUDGETS/ABC2027D.BGT", before);
+        h.WriteBytes("BUDGETS/ABC2027D.REC", kept);
+        fileFaults = {};
+        fileFaults.failWrites = c.failures;
+        fileFaults.pathContains = "ABC2027D.BGT";
+        h.Press(c.keys);
+        std::vector<std::string> bottom;
+        h.atKeyWait = [&] { bottom.push_back(TrimRight(h.Row(25))); };
+        ASSERT_EQ(h.Run(OfferKeptChanges), RunEnd::Returned) << c.keys;
+        ASSERT_EQ(bottom.size(), 2u) << c.keys;
+        EXPECT_EQ(bottom[1], "Unable to restore BUDGETS/ABC2027D.BGT.  <R> Retry   <I> Ignore   <Q> Quit") << c.keys;
+        EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), c.restored ? kept : before) << c.keys;
+        EXPECT_EQ(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC")), !c.restored) << c.keys;
+    }
+    fileFaults = {};
+    fileFaults.failWrites = -1;
+    fileFaults.pathContains = "ABC2027D.BGT";
+    const std::optional<KeptFile> file = ExamineKeptFile("ABC2027D.REC", {"EXAMPLE", "ABC2027D"});
+    ASSERT_TRUE(file.has_value());
+    int waits = 0;
+    h.atKeyWait = [&] { ++waits; };
+    ASSERT_EQ(h.Run([&] { EXPECT_FALSE(RestoreKeptFile(*file, NoOneAsked())); }), RunEnd::Returned);
+    EXPECT_EQ(waits, 0);
+    fileFaults = {};
+    EXPECT_TRUE(std::filesystem::exists(h.File("BUDGETS/ABC2027D.REC")));
 }
 
 TEST(KeptChangesQuestion, NamesTheBudgetAndWhenItsChangesWereKept) {
