@@ -93,7 +93,6 @@ NewBudgetResult NewBudget() {
     WriteAt(7, 28, "ENTER THE BUDGET YEAR.");
     UseColours(Role::Field);
     WriteAt(8, 34, "Year: ");
-    basisState.yearField = FieldSpec{8, 40, 4, 3, "####", "", StartMode::Overtype};
     budget.yearText.clear();
     if (!BudgetBasis(Basis::Show)) return Withdraw();
 

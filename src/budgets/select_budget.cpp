@@ -36,29 +36,37 @@ std::string EightOf(const std::string& entry) {
     return name;
 }
 
-int ScreenRowOf(int k) { return (k - 1) % kListRows + 3; }
-int ScreenColumnOf(int k) { return ((k - 1) / kListRows - selection.firstColumn) * 11 + 4; }
+// Where the list stands: the highlighted name (1-based), the leftmost list column shown
+// and the largest value that column can take.
+struct ListPosition {
+    int index = 1;
+    int firstColumn = 0;
+    int lastFirstColumn = 0;
+};
 
-void DrawPage(const std::vector<std::string>& names, int fileCount) {
-    const int first = selection.firstColumn * kListRows + 1;
+int ScreenRowOf(int k) { return (k - 1) % kListRows + 3; }
+int ScreenColumnOf(int k, int firstColumn) { return ((k - 1) / kListRows - firstColumn) * 11 + 4; }
+
+void DrawPage(const std::vector<std::string>& names, int fileCount, int firstColumn) {
+    const int first = firstColumn * kListRows + 1;
     const int last = first + kPageNames - 1;
     int k = first;
-    for (; k <= last && k <= fileCount; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k), EightOf(names[k]));
+    for (; k <= last && k <= fileCount; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k, firstColumn), EightOf(names[k]));
     if (fileCount > kPageNames) {
-        for (; k <= last; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k) - 1, std::string(10, ' '));
+        for (; k <= last; ++k) WriteAt(ScreenRowOf(k), ScreenColumnOf(k, firstColumn) - 1, std::string(10, ' '));
     }
 }
 
-void WriteCell(const std::vector<std::string>& names, int k, Role role) {
+void WriteCell(const std::vector<std::string>& names, int k, int firstColumn, Role role) {
     UseColours(role);
-    WriteAt(ScreenRowOf(k), ScreenColumnOf(k) - 1, " " + EightOf(names[k]) + " ");
+    WriteAt(ScreenRowOf(k), ScreenColumnOf(k, firstColumn) - 1, " " + EightOf(names[k]) + " ");
 }
 
 // Moves the list position for one extended key; false when the key has no use here.
-bool MoveForKey(int code, int fileCount) {
-    int& index = selection.listIndex;
-    int& column = selection.firstColumn;
-    const int lastColumn = selection.lastFirstColumn;
+bool MoveForKey(int code, int fileCount, ListPosition& list) {
+    int& index = list.index;
+    int& column = list.firstColumn;
+    const int lastColumn = list.lastFirstColumn;
     const int position = index - column * kListRows;
     switch (code) {
         case scan::kDown:
@@ -201,27 +209,26 @@ std::string FileList(const std::vector<std::string>& names, int fileCount) {
     UseColours(Role::Hint);
     WriteAt(1, 4, "Select from the following file names:-");
     UseColours(Role::SelectionFrame);
-    selection.listIndex = 1;
-    selection.firstColumn = 0;
-    selection.lastFirstColumn = fileCount > kPageNames ? (fileCount - 1) / kListRows - 6 : 0;
-    DrawPage(names, fileCount);
+    ListPosition list;
+    list.lastFirstColumn = fileCount > kPageNames ? (fileCount - 1) / kListRows - 6 : 0;
+    DrawPage(names, fileCount, list.firstColumn);
     for (;;) {
         if (fileCount >= kPageNames) {
             UseColours(Role::Text);
             SetCursor(25, 1);
             WriteFormatted("File & of & files.    ",
-                           {std::to_string(selection.listIndex), std::to_string(fileCount)}, true);
+                           {std::to_string(list.index), std::to_string(fileCount)}, true);
         }
-        const int shown = selection.listIndex;
-        const int shownColumn = selection.firstColumn;
-        WriteCell(names, shown, Role::NameCursor);
+        const int shown = list.index;
+        const int shownColumn = list.firstColumn;
+        WriteCell(names, shown, shownColumn, Role::NameCursor);
         bool ended = false;
         const Key pressed = WaitKey();
         if (pressed.Extended()) {
             const int code = pressed.code;
             if (code == scan::kF5) {
                 ended = true;
-            } else if (!MoveForKey(code, fileCount)) {
+            } else if (!MoveForKey(code, fileCount, list)) {
                 Chirp();
             }
         } else if (pressed.code == key::kEnter) {
@@ -232,12 +239,9 @@ std::string FileList(const std::vector<std::string>& names, int fileCount) {
         } else {
             Chirp();
         }
-        const int movedColumn = selection.firstColumn;
-        selection.firstColumn = shownColumn;
-        WriteCell(names, shown, Role::SelectionFrame);
-        selection.firstColumn = movedColumn;
+        WriteCell(names, shown, shownColumn, Role::SelectionFrame);
         if (ended) return chosen;
-        if (selection.firstColumn != shownColumn) DrawPage(names, fileCount);
+        if (list.firstColumn != shownColumn) DrawPage(names, fileCount, list.firstColumn);
     }
 }
 

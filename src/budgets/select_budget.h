@@ -11,11 +11,6 @@ namespace zb {
 
 struct SelectionState {
     bool sampleCopied = false;  // the sample's temporary copy was made in this run
-    // The list position: the highlighted name (1-based), the leftmost list column shown
-    // and the largest value that column can take.
-    int listIndex = 1;
-    int firstColumn = 0;
-    int lastFirstColumn = 0;
 };
 
 extern SelectionState selection;

@@ -163,8 +163,8 @@ constexpr Subcommand kSubcommands[] = {
     {"paydays", "paydays NAME [SCHEDULE]", "", {Option::Output}, {}, kPaydaysHelp, PaydaysCommand},
 };
 
-// A row that is missing a part fails here, when the program is built (its run function
-// in the tests: under the sanitizers a function's address is no constant).
+// A row that is missing a part fails here, when the program is built (a row without its
+// run function does not compile at all).
 constexpr bool RowsAreWhole() {
     for (const Subcommand& row : kSubcommands) {
         if (row.name.empty() || row.synopsis.empty() || row.help.empty()) return false;

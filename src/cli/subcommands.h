@@ -30,7 +30,8 @@ struct Subcommand {
     OptionSet options;
     FormatChoice formats;
     std::string_view help;
-    int (*run)(const SubcommandArguments& arguments);
+    // A reference, so that a row without its run function does not compile.
+    int (&run)(const SubcommandArguments& arguments);
 };
 
 // The rows, in the order the usage lists them.

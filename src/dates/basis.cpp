@@ -15,8 +15,6 @@
 
 namespace zb {
 
-BasisState basisState;
-
 namespace {
 
 constexpr int kLabelRow = 14;  // row 14 of the label table holds the texts of the basis
@@ -28,11 +26,9 @@ int16_t YearOfText(std::string_view text) {
     return static_cast<int16_t>(value);
 }
 
-// Asks for the year in the caller's field until one is typed with Enter; false on F5.
+// Asks for the year until one is typed with Enter; false on F5.
 bool AskForYear() {
-    FieldSpec& field = basisState.yearField;
-    field.kind = 3;
-    field.startMode = StartMode::Overtype;
+    FieldSpec field{8, 40, 4, 3, "####", "", StartMode::Overtype};
     field.text = budget.yearText;  // the year is asked for in an empty field
     Chirp();
     for (;;) {
@@ -64,7 +60,6 @@ bool AcceptYear() {
         WaitKey();
         if (!typed) return false;
         budget.yearText.clear();
-        basisState.yearField.text.clear();
     }
 }
 

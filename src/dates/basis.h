@@ -1,7 +1,8 @@
 // The budget basis of the open budget: from `budget.yearText` it works out the number of
 // weeks, the day week 1 begins and the leap year into the budget header, builds the week
 // label table and draws the basis display (the year line and the grid of week labels on
-// rows 15 to 24). A new budget's year is asked for in the year field the caller places.
+// rows 15 to 24). An empty year (a new budget's) is asked for at row 8, column 40, beside
+// the "Year: " the new-budget screen shows.
 #pragma once
 
 #include <string_view>
@@ -9,14 +10,6 @@
 #include "edit/editor.h"
 
 namespace zb {
-
-struct BasisState {
-    // The year field, placed by the caller before a basis operation on an empty year
-    // text (row and column; width 4 and the template "####" unless set otherwise).
-    FieldSpec yearField{8, 40, 4, 3, "####", "", StartMode::Overtype};
-};
-
-extern BasisState basisState;
 
 // The basis operation:
 //   GetBasis: accepts the year, then sets budget.year, weeks, daysInYear and week1Day;

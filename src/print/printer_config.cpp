@@ -1,5 +1,6 @@
 #include "print/printer_config.h"
 
+#include <array>
 #include <string>
 
 #include "platform/system/files.h"
@@ -17,9 +18,10 @@
 
 namespace zb {
 
-PrinterConfigState printerConfig;
-
 namespace {
+
+// The selections being edited, rows 8 to 11 (1 or 2 each).
+using Selections = std::array<int, 4>;
 
 
 const char* const kPanel[] = {
@@ -35,7 +37,7 @@ const char* const kPanel[] = {
     "└─────────────────────────────────┘██                                 ",
 };
 
-int& Working(int row) { return printerConfig.working[static_cast<size_t>(row - kPrinterFirstRow)]; }
+int& Selected(Selections& working, int row) { return working[static_cast<size_t>(row - kPrinterFirstRow)]; }
 
 enum class Look { Plain, Selected, Cursor };
 
@@ -46,7 +48,7 @@ void WriteCell(int row, int choice, Look look) {
     WriteAt(row, 7 + 11 * choice, PrinterRow(row).choices[static_cast<size_t>(choice - 1)].label);
 }
 
-void DrawScreen(PrinterConfigCaller caller) {
+void DrawScreen(PrinterConfigCaller caller, Selections working) {
     ClearBottomLine();
     UseColours(Role::Message);
     WriteAt(25, 1, std::string(caller == PrinterConfigCaller::PrintoutsMenu ? "F5" : "<Enter>") +
@@ -60,22 +62,22 @@ void DrawScreen(PrinterConfigCaller caller) {
     WriteAt(13, 6, " \x1a\x19\x18\x1b SELECT     F3:KEEP CHANGES ");
     for (int row = kPrinterFirstRow; row <= kPrinterLastRow; ++row) {
         for (int choice = 1; choice <= 2; ++choice) {
-            WriteCell(row, choice, choice == Working(row) ? Look::Selected : Look::Plain);
+            WriteCell(row, choice, choice == Selected(working, row) ? Look::Selected : Look::Plain);
         }
     }
 }
 
-int ResultOfWorkingCopy() {
+int ResultOfWorkingCopy(Selections working) {
     int bits = 0;
     for (int row = kPrinterFirstRow; row <= kPrinterLastRow; ++row) {
-        bits |= (Working(row) - 1) << (row - kPrinterFirstRow);
+        bits |= (Selected(working, row) - 1) << (row - kPrinterFirstRow);
     }
     return 16 + bits;
 }
 
-bool WorkingCopyDiffers() {
+bool WorkingCopyDiffers(Selections working) {
     for (int row = kPrinterFirstRow; row <= kPrinterLastRow; ++row) {
-        if (Working(row) != PrinterSelection(row)) return true;
+        if (Selected(working, row) != PrinterSelection(row)) return true;
     }
     return false;
 }
@@ -84,7 +86,6 @@ void StoreSelectionBits(int bits) {
     for (size_t bit = 0; bit < 4; ++bit) {
         configuration.printerSelections[bit] = ((bits >> bit) & 1) + 1;
     }
-    printerConfig.working = configuration.printerSelections;
     registry.pendingPrinterValue = bits;
 }
 
@@ -92,8 +93,10 @@ void StoreSelectionBits(int bits) {
 
 int EditPrinterParameters(PrinterConfigCaller caller) {
     const bool fromPrintouts = caller == PrinterConfigCaller::PrintoutsMenu;
+    Selections working;
+    auto Working = [&](int row) -> int& { return Selected(working, row); };
     for (int row = kPrinterFirstRow; row <= kPrinterLastRow; ++row) Working(row) = PrinterSelection(row);
-    DrawScreen(caller);
+    DrawScreen(caller, working);
     int row = kPrinterFirstRow;
     bool keep = false;
     for (;;) {
@@ -124,10 +127,10 @@ int EditPrinterParameters(PrinterConfigCaller caller) {
         row = nextRow;
         if (leave) break;
     }
-    const bool changed = WorkingCopyDiffers();
+    const bool changed = WorkingCopyDiffers(working);
     UseColours(Role::Erase);
     DrawFrame(5, 5, 14, 74);
-    const int result = keep && changed ? ResultOfWorkingCopy() : 0;
+    const int result = keep && changed ? ResultOfWorkingCopy(working) : 0;
     registry.pendingPrinterValue = result;
     return result;
 }

@@ -3,17 +3,9 @@
 // menu into the registry's display-and-printer byte.
 #pragma once
 
-#include <array>
-
 namespace zb {
 
 enum class PrinterConfigCaller { PrintoutsMenu, ProgramConfiguration };
-
-struct PrinterConfigState {
-    std::array<int, 4> working{1, 1, 1, 1};  // selections being edited, rows 8 to 11
-};
-
-extern PrinterConfigState printerConfig;
 
 // Runs the screen; returns 0 when nothing is to be stored, else 16 + the four selection
 // bits (bit 0 make, 1 port, 2 quality, 3 pitch: each selection - 1). The result is also

@@ -15,22 +15,6 @@ ScreenServices screen;
 
 void ApplyDisplayMode() { platform.monochrome = !ColourDisplay(); }
 
-namespace {
-
-int TwoDigits(std::string_view code, size_t at) {
-    if (code.size() < at + 2) return 0;
-    int high = code[at] >= '0' && code[at] <= '9' ? code[at] - '0' : 0;
-    int low = code[at + 1] >= '0' && code[at + 1] <= '9' ? code[at + 1] - '0' : 0;
-    return high * 10 + low;
-}
-
-}  // namespace
-
-void ApplyColourCode(std::string_view code) {
-    size_t at = ColourDisplay() ? 4 : 0;
-    SetColours(TwoDigits(code, at), TwoDigits(code, at + 2));
-}
-
 // Keys pressed while the program was visibly busy never answer the question that
 // follows; the rest of a burst of keys (a paste, a fast typist) is all taken.
 Key WaitKey() {

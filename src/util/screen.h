@@ -32,7 +32,6 @@ struct ScreenServices {
 
 extern ScreenServices screen;
 
-void ApplyColourCode(std::string_view code);  // "AABBCCDD"
 Key WaitKey();
 // The stack of saved screens: Put saves the page (over the top slot when all five are
 // taken), Get restores the one saved last.

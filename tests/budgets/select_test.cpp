@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,23 @@ TEST_F(SelectTest, MoreThanOnePageScrollsByColumnsAndShowsTheStatusLine) {
     EXPECT_EQ(At(112, 4, 69, 10), std::string(10, ' '));
 }
 
+// The name drawn in the cursor's colours at this key wait (the one list cell whose
+// colours no other cell has), the page showing names from `firstShown` on; 0 for none.
+int HighlightedName(const Headless& h, int firstShown, int fileCount) {
+    std::map<int, std::vector<int>> namesByColours;
+    for (int k = firstShown; k < firstShown + 112 && k <= fileCount; ++k) {
+        const int place = k - firstShown;
+        namesByColours[h.Attribute(place % 16 + 3, place / 16 * 11 + 4)].push_back(k);
+    }
+    for (const auto& [colours, names] : namesByColours) {
+        if (names.size() == 1 && namesByColours.size() == 2) return names[0];
+    }
+    return 0;
+}
+
+// The number N a name "Xnnn..." of these lists carries.
+int NumberOf(const std::string& name, size_t digits) { return std::stoi(name.substr(1, digits)); }
+
 TEST_F(SelectTest, RightFromThePagesLastColumnScrollsAndMovesOnlyBelowTheLastName) {
     std::vector<std::string> names;
     for (int i = 1; i <= 128; ++i) {
@@ -303,11 +321,12 @@ TEST_F(SelectTest, RightFromThePagesLastColumnScrollsAndMovesOnlyBelowTheLastNam
         names.push_back("N" + std::string(3 - number.size(), '0') + number + "1990");
     }
     Install(names, false);
-    std::vector<std::pair<int, int>> seen;  // listIndex, firstColumn at each wait
+    std::vector<std::pair<int, int>> seen;  // the highlighted name and the page's first column at each wait
     auto snapshot = h.atKeyWait;
     h.atKeyWait = [&] {
         snapshot();
-        seen.emplace_back(selection.listIndex, selection.firstColumn);
+        const int first = NumberOf(h.Text(3, 4, 8), 3);
+        seen.emplace_back(HighlightedName(h, first, 128), (first - 1) / 16);
     };
     std::string keys;
     for (int i = 0; i < 110; ++i) keys += "Down ";
@@ -335,20 +354,18 @@ TEST_F(SelectTest, ArrowAndPageKeysOnOnePage) {
     // Down x15 to 16, PgDn: row 16 of the last column would be 48, so one column back (32).
     std::string keys = "Right Right Right Left PgDn PgUp ";
     for (int i = 0; i < 15; ++i) keys += "Down ";
-    std::vector<int> seen;
+    std::vector<int> seen;  // the highlighted name at each wait
     auto snapshot = h.atKeyWait;
     h.atKeyWait = [&] {
         snapshot();
-        seen.push_back(selection.listIndex);
+        if (const int name = HighlightedName(h, 1, 40); name != 0) seen.push_back(name);
     };
     h.Press(keys + "PgDn F1 Enter i n");
     EXPECT_FALSE(Select());
     std::vector<int> expected = {1, 17, 33, 33, 17, 33, 1};
     for (int i = 2; i <= 16; ++i) expected.push_back(i);
     expected.push_back(32);  // PgDn
-    expected.push_back(32);  // F1 chirps
-    expected.push_back(32);  // the backup prompt for B3219900, which has no file
-    expected.push_back(32);  // and the offer to take it off the list
+    expected.push_back(32);  // F1 chirps; Enter takes B3219900, which has no file
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(TrimRight(At(snaps.size() - 2, 25)),
               "Unable to find BUDGETS/B3219900.BGT. <R>:Retry  <I>:Ignore  <Q>:Quit");

@@ -111,7 +111,6 @@ TEST(Subcommands, HelpListAndUsageErrors) {
 // --format takes the formats of the subcommand's row, and has the row's default when
 // not given; the empty word is import's "tell from the file", and no one else's.
 TEST(Subcommands, FormatsAreTheRowsOwn) {
-    for (const Subcommand& row : Subcommands()) EXPECT_NE(row.run, nullptr) << row.name << " has no run function";
     struct Case {
         std::string name;
         std::vector<std::string> words;
@@ -132,7 +131,9 @@ TEST(Subcommands, FormatsAreTheRowsOwn) {
         const SubcommandArguments arguments = ParseSubcommandWords(c.name, c.words);
         Format format = Format::Journal;
         EXPECT_EQ(arguments.ChosenFormat(format), c.taken) << c.name << " " << arguments.Value(Option::Format);
-        if (c.taken) EXPECT_EQ(format, c.format) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(format, c.format) << c.name;
+        }
     }
     EXPECT_EQ(ParseSubcommandWords("list", {}).FormatProblem(), "--format is text, csv or json");
     EXPECT_EQ(ParseSubcommandWords("export", {}).FormatProblem(), "--format is csv, json, ics, journal or rules");

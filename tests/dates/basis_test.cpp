@@ -15,7 +15,6 @@ using test::RunEnd;
 void FreshBudget(std::string yearText) {
     budget = Budget{};
     budget.yearText = std::move(yearText);
-    basisState = BasisState{};
 }
 
 TEST(BudgetBasis, GetBasisSetsTheHeaderAndLeavesTheLabels) {
@@ -90,8 +89,6 @@ TEST(BudgetBasis, StoredYearTooEarlyIsRefusedOnce) {
 TEST(BudgetBasis, TypedYearIsAskedAgainUntilAcceptable) {
     Headless h;
     FreshBudget("");
-    basisState.yearField.row = 8;
-    basisState.yearField.column = 40;
     // Up does not end the entry; 1582 is refused; 1583 is taken.
     h.Press("1 5 Up 8 2 Enter Space 1 5 8 3 Enter");
     bool accepted = false;

@@ -60,7 +60,6 @@ void ResetModuleStates() {
     fileFaults = FileFaults{};
     budget = Budget{};
     budgetFile = BudgetFileState{};
-    basisState = BasisState{};
     systemDateState = SystemDateState{};
     fieldEditor = FieldEditorState{};
     menu = MenuState{};
@@ -70,7 +69,6 @@ void ResetModuleStates() {
     identificationForm = IdentificationFormState{};
     help = HelpState{};
     printJob = PrintJob{};
-    printerConfig = PrinterConfigState{};
     printerTable = FixedPrinterTable();
     presentations = GraphicsState{};
     configurationMenu = ConfigurationMenuState{};

@@ -106,21 +106,6 @@ TEST(Delay, NegativeSecondsLastTheirAbsoluteValueAcrossMidnight) {
     EXPECT_EQ(platform.virtualDayOffset, 1);
 }
 
-TEST(ApplyColourCode, PicksTheHalfForTheDisplay) {
-    Headless h;
-    struct Case {
-        const char* code;
-        int fieldBackground, foreground, background;
-    } cases[] = {{"15001100", 0, 15, 0}, {"15001100", 3, 11, 0}, {"00071306", 0, 0, 7},
-                 {"00071306", 1, 13, 6}, {"23001400", 0, 23, 0}, {"07001101", 2, 11, 1}};
-    for (const Case& c : cases) {
-        configuration.fieldBackground = c.fieldBackground;
-        ApplyColourCode(c.code);
-        EXPECT_EQ(platform.foreground, c.foreground) << c.code;
-        EXPECT_EQ(platform.background, c.background) << c.code;
-    }
-}
-
 TEST(ClearBottomLine, BlanksSeventyNineColumnsInGreyOnBlack) {
     Headless h;
     WriteAt(25, 1, std::string(80, 'x'));

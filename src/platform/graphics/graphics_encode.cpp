@@ -81,7 +81,7 @@ struct PngLibrary {
     decltype(&png_write_image) writeImage = nullptr;
     decltype(&png_write_end) writeEnd = nullptr;
 };
-PngLibrary pngLibrary;
+PngLibrary pngLibrary;  // kept across runs: the library, loaded once
 
 template <typename Function>
 bool Find(void* library, const char* name, Function& function) {

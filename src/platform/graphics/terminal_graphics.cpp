@@ -175,6 +175,8 @@ void PresentBraille() {
 
 void SetGraphicsChoice(GraphicsProtocol protocol) { presentation.option = protocol; }
 
+void ResetGraphicsPresentation() { presentation = GraphicsPresentation{}; }
+
 void AskAboutGraphics(bool utf8) {
     presentation.utf8 = utf8;
     const GraphicsSurroundings surroundings = Surroundings(utf8);

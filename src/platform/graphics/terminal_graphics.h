@@ -15,6 +15,9 @@ void PresentGraphics();
 // Takes the picture off the terminal (if it is there) and has curses repaint the whole
 // page at its next refresh.
 void HideGraphics();
+// The presentation as before the first graph: no --graphics choice, nothing asked of
+// the terminal, nothing shown (a new headless run).
+void ResetGraphicsPresentation();
 // The terminal changed size: the picture must be sent again at its new size.
 void GraphicsResized();
 // Called when curses gives an Esc: when what follows the Esc is a reply to the queries

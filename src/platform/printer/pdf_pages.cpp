@@ -32,7 +32,7 @@ struct Fonts {
     cairo_font_face_t* cairoFaces[2] = {nullptr, nullptr};
     double advance = 0.6;  // a glyph's advance in ems (every glyph of a monospaced font)
 };
-Fonts fonts;
+Fonts fonts;  // kept across runs: the fonts, loaded once
 
 // The file of the regular (bold false) or bold face as fontconfig knows it; empty when
 // it does not know the family. Asked only when the fonts are not at Debian's standard

@@ -31,6 +31,8 @@ std::string RendererMissing() { return std::string("PDF printing needs ") + kRen
 
 }  // namespace
 
+void ResetPdfRendererCheck() { readiness = Readiness{}; }
+
 bool PdfRendererReady(std::string& problem) {
     if (!readiness.asked) {
         readiness.asked = true;

@@ -19,6 +19,8 @@ namespace zb {
 // True when the renderer is there and can load its fonts; otherwise problem says what
 // is missing. Asked once a run.
 bool PdfRendererReady(std::string& problem);
+// Forgets the answer, so that the next job asks the renderer again (a new headless run).
+void ResetPdfRendererCheck();
 
 // One document in the making.
 class PdfRendering {

@@ -139,6 +139,7 @@ void SyncDirectory(const Place& place) {
 // The random part of a temporary file's name, as mkostemp makes it.
 std::string RandomCharacters() {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Kept across runs: it only draws names that must differ, never what a test sees.
     static std::mt19937_64 generator{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
     std::string text;
     for (size_t i = 0; i < kTemporaryRandomChars; ++i) text += kAlphabet[generator() % (sizeof kAlphabet - 1)];
@@ -366,6 +367,7 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t l
 }
 
 namespace {
+// Kept across runs: how the process was started.
 bool closedAtStart[3] = {false, false, false};
 }  // namespace
 
@@ -730,6 +732,14 @@ int RemoveStaleTemporaries(const std::string& directory) {
 
 int RemoveStaleTemporariesIn(const FolderHandle& folder) {
     return folder.fd < 0 ? 0 : RemoveStaleTemporariesAt(folder.fd);
+}
+
+void ResetFileRecords() {
+    lastErrorNumber = 0;
+    if (usersMask >= 0) ::umask(static_cast<mode_t>(usersMask));
+    usersMask = -1;
+    for (const auto& [path, fd] : heldLocks) ::close(fd);
+    heldLocks.clear();
 }
 
 }  // namespace zb

@@ -154,6 +154,10 @@ int LockForRun(const std::string& path);
 // Lets go of a lock LockForRun took (nothing when this process does not hold it).
 void ReleaseRunLock(const std::string& path);
 
+// The files' records as at the start of a run (a new headless run): no lock held, the
+// user's own mask for new files again, no system error noted.
+void ResetFileRecords();
+
 // The name of this machine as kept with what belongs to it alone (kept changes): the
 // environment's ZBUDGET_MACHINE when set, else the host name; "" when neither is known.
 std::string MachineName();

@@ -14,9 +14,9 @@ namespace zb {
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = {-1, -1};  // kept across runs: made once, with the handlers
 timespec firstSignalTime{};
-void (*insistingAction)(int) = nullptr;
+void (*insistingAction)(int) = nullptr;  // kept across runs: set with the handlers
 
 // A closing terminal may bring more than one hang-up at once; the same signal again a
 // second later means the program is not reaching its key wait.
@@ -65,6 +65,7 @@ int PendingEndingSignal() { return pendingSignal; }
 
 void ForgetEndingSignal() {
     pendingSignal = 0;
+    firstSignalTime = {};
     DrainEndingSignalDescriptor();
 }
 

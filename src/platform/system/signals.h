@@ -17,7 +17,7 @@ void InstallEndingSignalHandlers();
 void SetInsistingSignalAction(void (*action)(int signalNumber));
 // The ending signal that has arrived, or 0.
 int PendingEndingSignal();
-// Forgets a noted signal (tests that raise one).
+// Forgets a noted signal (tests that raise one, and a new headless run).
 void ForgetEndingSignal();
 // The descriptor that is readable once an ending signal has arrived, or -1 before the
 // handlers are installed; and emptying it after a wake-up.

@@ -6,7 +6,11 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_frame.h"
+#include "platform/graphics/terminal_graphics.h"
+#include "platform/printer/pdf_renderer.h"
 #include "platform/printer/print_target.h"
+#include "platform/system/files.h"
+#include "platform/system/signals.h"
 #include "platform/terminal/terminal.h"
 
 namespace zb {
@@ -19,12 +23,19 @@ int CellOffset(int row, int column) { return ((row - 1) * kScreenColumns + (colu
 
 }  // namespace
 
+// The one reset list of the platform: every record of its own is put back here, or says
+// beside it why it is kept across runs (tests/support/check_module_records.py checks).
 void StartHeadless() {
     StopTerminal();
+    ResetTerminalRecord();
+    ResetGraphicsPresentation();
     platform = PlatformState{};
     graphicsFrame = GraphicsFrame{};
     graphicsDevice = GraphicsDevice{};
     ResetPrintTargets();
+    ResetPdfRendererCheck();
+    ResetFileRecords();
+    ForgetEndingSignal();
     platform.mode = PlatformMode::Headless;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
         platform.page[static_cast<size_t>(i) * 2] = ' ';

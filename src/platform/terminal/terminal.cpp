@@ -323,6 +323,10 @@ void StopTerminal() {
     platform.mode = PlatformMode::Headless;
 }
 
+void ResetTerminalRecord() {
+    if (!terminal.active) terminal = TerminalState{};
+}
+
 void TerminalPresent() {
     if (!terminal.active) return;
     if (!LargeEnough()) {

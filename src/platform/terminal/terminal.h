@@ -20,5 +20,7 @@ bool TerminalLeaveAsked();
 // The ending signal (interrupt, termination, hang-up) that has arrived, or 0.
 int TerminalPendingSignal();
 void TerminalBell();
+// After StopTerminal: the terminal's record as before StartTerminal (a new headless run).
+void ResetTerminalRecord();
 
 }  // namespace zb

@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/platform.h"
 #include "platform/system/prints_folder.h"
 #include "platform/system/signals.h"
 #include "support/headless.h"
@@ -231,6 +232,21 @@ TEST_F(FilesTest, RunLockExcludesOtherProcesses) {
     int status = std::system(other.c_str());
     ASSERT_NE(status, -1);
     EXPECT_EQ(WEXITSTATUS(status), 42);
+}
+
+// A new headless run starts as a new process would: the last run's lock let go, and
+// new files made under the user's own mask again.
+TEST_F(FilesTest, ANewRunHoldsNoLockAndHasTheUsersMask) {
+    const std::string lock = (h.dir / "LOCK").string();
+    const mode_t users = ::umask(022);
+    ASSERT_EQ(LockForRun(lock), kFileOk);
+    MakeNewFilesOwnerOnly();
+    StartHeadless();
+    const mode_t now = ::umask(022);
+    EXPECT_EQ(now, 022);
+    const int status = std::system(("flock -n -E 42 '" + lock + "' true").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the lock is still held";
+    ::umask(users);
 }
 
 TEST_F(FilesTest, ARunLockIsNeverTakenThroughALinkOrOnAFolder) {
