@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the floors of the source tree: a folder may include only from its own floor
 and the floors below it, and only src/platform may include the terminal, operating
-system and rendering libraries; colours are set by role outside the role table. Prints every
+system and rendering libraries; colours are set by role outside the role table; storage
+and the command line include nothing of the screen. Prints every
 offence and exits 1 on any."""
 import pathlib
 import re
@@ -40,6 +41,10 @@ PLATFORM_ONLY = re.compile(
 # Colours are named by role (util/colours); numbers belong in its table alone.
 COLOUR_NUMBERS = re.compile(r"\bSetColours\(\s*\d+\s*,\s*\d+\s*\)")
 COLOUR_TABLE = ("util/colours.cpp", "util/colours.h")
+# Storage draws nothing and waits for nothing, and the command line never runs through the
+# screen: neither includes the screen's own headers (the screens of storage are filing/).
+SCREEN_HEADERS = ("util/screen.h", "util/prompts.h", "util/colours.h", "filing/")
+NO_SCREEN = {"store", "cli"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+(["<][^">]+[">])', re.M)
 
 
@@ -68,6 +73,8 @@ def main(root: pathlib.Path) -> int:
                 if folder != "platform" and PLATFORM_ONLY.match(target):
                     problems.append(where + " (only src/platform may)")
                 continue
+            if folder in NO_SCREEN and target.strip('"').startswith(SCREEN_HEADERS):
+                problems.append(where + f" ({folder} never draws)")
             other = target.strip('"').split("/")[0]
             if other not in LEVEL:
                 continue
