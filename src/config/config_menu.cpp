@@ -365,7 +365,7 @@ int NextFieldBackground(int background) {
 
 void ConfigurationMenu() {
     ScreenStack(Stack::Put);
-    menu.menuSelection = 0;
+    StartNextMenuOnFirstItem();
     TakeSnapshot();
     for (;;) {
         ShowTitleLine();

@@ -24,7 +24,15 @@ namespace {
 
 constexpr int kListTop = 4;
 constexpr int kListRows = 9;
-constexpr int kSelect = -1;  // browsing ended with Enter on an item
+// What the list is asked to do next: process the item picked with Enter, originate new
+// items (F4), leave (F5); Refused for any other key, which chirps.
+enum class ListAction { Refused, Select, Originate, Exit };
+
+ListAction ListActionOfKey(int scanCode) {
+    if (scanCode == scan::kF4) return ListAction::Originate;
+    if (scanCode == scan::kF5) return ListAction::Exit;
+    return ListAction::Refused;
+}
 
 void BlankAt(int row, int column, int count) { WriteAt(row, column, std::string(count, ' ')); }
 
@@ -209,8 +217,8 @@ bool MoveCursor(int code, int n) {
     return s.pos != oldPos || s.top != oldTop;
 }
 
-// Browses the list; returns kSelect for Enter on an item, or the scan code of F4 or F5.
-int Browse() {
+// Browses the list until Enter picks an item, or F4 or F5.
+ListAction Browse() {
     ItemEntryState& s = itemEntry;
     const int kind = s.kind;
     const int n = LiveCount(kind);
@@ -244,7 +252,7 @@ int Browse() {
                 UseColours(Role::Text);
                 BlankAt(14, 38, 43);
                 s.remembered = s.pos;
-                return kSelect;
+                return ListAction::Select;
             }
             Chirp();
             continue;
@@ -256,11 +264,11 @@ int Browse() {
             UseColours(Role::Text);
             BlankAt(14, 38, 43);
             s.remembered = s.pos;
-            return code;
+            return ListAction::Originate;
         }
         if (code == scan::kF5) {
             s.remembered = s.pos;
-            return code;
+            return ListAction::Exit;
         }
         const bool movement = code == scan::kDown || code == scan::kUp || code == scan::kHome ||
                               code == scan::kEnd || code == scan::kPgUp || code == scan::kPgDn;
@@ -272,16 +280,15 @@ int Browse() {
     }
 }
 
-// The key the list acts on when there is nothing to browse: the key that ended the last
-// form when there is one, else a new key.
-int KeyWithoutBrowsing(int& pendingKey) {
-    if (pendingKey != 0) {
-        const int key = pendingKey;
-        pendingKey = 0;
-        return key;
+// What the list does when there is nothing to browse: leave when the last form was
+// withdrawn with F5 (which then ends the list too), else what a new key asks.
+ListAction ActionWithoutBrowsing(bool& leavePending) {
+    if (leavePending) {
+        leavePending = false;
+        return ListAction::Exit;
     }
     const Key pressed = WaitKey();
-    return pressed.Extended() ? pressed.code : 0;
+    return ListActionOfKey(pressed.Extended() ? pressed.code : 0);
 }
 
 }  // namespace
@@ -300,7 +307,7 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
     WriteAt(3, 34 + static_cast<int>(lead.size()), heading);
 
     bool firstPass = true;
-    int pendingKey = 0;  // the key that ended a withdrawn form; 0 for none
+    bool leavePending = false;  // the last form was withdrawn with F5
     for (;;) {
         if (firstPass || s.accepted || s.deleted) {
             if (s.accepted || s.deleted) MarkBudgetChanged();
@@ -315,26 +322,26 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
             s.deleted = false;
         }
 
-        int action = 0;
+        ListAction action = ListAction::Refused;
         if (s.originating) {
-            action = scan::kF4;
+            action = ListAction::Originate;
         } else {
             UseColours(Role::ActionKey);
             WriteAt(12, 2, "  F4: ORIGINATE ITEMS      ");
             WriteAt(13, 2, "  F5: EXIT                 ");
             if (LiveCount(kind) > 0) {
-                pendingKey = 0;
+                leavePending = false;
                 action = Browse();
             } else {
-                action = KeyWithoutBrowsing(pendingKey);
+                action = ActionWithoutBrowsing(leavePending);
             }
         }
 
-        if (action == kSelect) {
+        if (action == ListAction::Select) {
             const FormEnd end = ItemForm(kind, s.editPosition).end;
             s.accepted = end == FormEnd::Accepted;
             s.deleted = end == FormEnd::Deleted;
-            if (end == FormEnd::Withdrawn) pendingKey = scan::kF5;
+            if (end == FormEnd::Withdrawn) leavePending = true;
             if (LiveCount(kind) > 0) continue;
             if (s.deleted) {
                 // The last item went: its row goes before the new-item form opens.
@@ -342,9 +349,9 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
                 DrawList();
                 s.deleted = false;
             }
-            action = scan::kF4;
+            action = ListAction::Originate;
         }
-        if (action == scan::kF4) {
+        if (action == ListAction::Originate) {
             s.originating = true;
             const int saved = s.pos;
             UseColours(Role::KeyAreaBlank);
@@ -360,11 +367,11 @@ void ItemListScreen(int kind, std::string_view lead, std::string_view heading) {
             } else {
                 s.originating = false;
                 s.remembered = saved;
-                if (roomForItem) pendingKey = scan::kF5;
+                if (roomForItem) leavePending = true;
             }
             continue;
         }
-        if (action == scan::kF5) {
+        if (action == ListAction::Exit) {
             s.remembered = 0;
             break;
         }

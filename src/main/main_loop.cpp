@@ -38,8 +38,7 @@ void MainLoop() {
         ShowTitleLine();
         WriteNoticeLine();
         ScreenStack(Stack::Put);
-        StartUpPass();
-        if (run.registryFound) {
+        if (StartUpPass()) {
             ScreenStack(Stack::Get);
             RecolourTitleLine();
             MainMenuLoop();

@@ -69,20 +69,20 @@ void ShowDisclaimer() {
 // A sub-menu hands an action to the main menu loop; the menu shown next starts on
 // its first item.
 SubMenuOutcome HandOn(Action action) {
-    menu.menuSelection = 0;
+    StartNextMenuOnFirstItem();
     return {action};
 }
 
 constexpr SubMenuOutcome kLeaveMenus{};
 
-// The main menu's row to highlight after Esc: SAVE NEW INFORMATION with a budget open
+// The main menu's item to highlight after Esc: SAVE NEW INFORMATION with a budget open
 // that has a file or changes, else QUIT.
-int RowAfterEsc() { return MenuRowOf(Menu::Main, BudgetUnderWay() ? Action::SaveBudget : Action::Quit); }
+Action ItemAfterEsc() { return BudgetUnderWay() ? Action::SaveBudget : Action::Quit; }
 
 }  // namespace
 
 void MainMenuLoop() {
-    int returnRow = 0;        // the main-menu row to highlight next time
+    Action returnTo = Action::None;  // the main-menu item to highlight next time
     for (;;) {
         if (!menu.mainMenuShownBefore) {
             menu.mainMenuShownBefore = true;
@@ -104,10 +104,10 @@ void MainMenuLoop() {
                 pending = Action::None;
             } else {
                 const MenuChoice choice = RunMenu(Menu::Main);
-                returnRow = menu.menuSelection;
+                returnTo = choice.action;
                 if (choice.Escaped()) {
-                    returnRow = RowAfterEsc();
-                    menu.menuSelection = returnRow;
+                    returnTo = ItemAfterEsc();
+                    HighlightNextOn(Menu::Main, returnTo);
                     continue;
                 }
                 action = choice.action;
@@ -118,13 +118,13 @@ void MainMenuLoop() {
                 case Action::ResultsMenu: outcome = ResultsMenu(); break;
                 case Action::PrintoutsMenu:
                     PrintoutsMenu();
-                    menu.menuSelection = 0;
+                    StartNextMenuOnFirstItem();
                     outcome = IntermediateMenu();
                     break;
                 case Action::DeleteBudget:
                     DeleteBudget();
                     if (BudgetSelected()) {
-                        menu.menuSelection = menu.deleteReturnRow;
+                        HighlightNextOn(Menu::Intermediate, menu.deleteReturn);
                         outcome = IntermediateMenu();
                     } else {
                         outcome = kLeaveMenus;
@@ -132,18 +132,18 @@ void MainMenuLoop() {
                     break;
                 case Action::SelectBudget: {
                     const bool opened = SelectExistingBudget();
-                    menu.menuSelection = 0;
+                    StartNextMenuOnFirstItem();
                     outcome = opened ? IntermediateMenu() : kLeaveMenus;
                     break;
                 }
                 case Action::Help:
                     ScreenStack(Stack::Put);
                     ShowHelp("MAIN");
-                    menu.menuSelection = 0;
+                    StartNextMenuOnFirstItem();
                     break;
                 case Action::Reconfigure:
                     ConfigurationMenu();
-                    menu.menuSelection = 0;
+                    StartNextMenuOnFirstItem();
                     break;
                 case Action::Quit:
                     outcome = kLeaveMenus;
@@ -152,7 +152,7 @@ void MainMenuLoop() {
                 case Action::SaveBudget:
                     if (BudgetUnderWay()) RequestSaveWithoutAsking();
                     SaveBudget();
-                    returnRow = MenuRowOf(Menu::Main, Action::Quit);
+                    returnTo = Action::Quit;
                     break;
                 case Action::NewBudget:
                     outcome = NewBudget() == NewBudgetResult::Opened ? HandOn(Action::InputMenu) : kLeaveMenus;
@@ -163,9 +163,8 @@ void MainMenuLoop() {
                 stay = !outcome->LeavesMenus();
                 pending = outcome->next;
             }
-            if (menu.menuSelection >= 1 && menu.menuSelection <= menu.menuLastRow) {
-                menu.menuSelection = returnRow;
-            }
+            // Back on the main menu's item, unless what ran asked for the first item.
+            if (menu.highlight != Action::None) HighlightNextOn(Menu::Main, returnTo);
         }
         if (quit) return;
     }
@@ -177,7 +176,7 @@ SubMenuOutcome IntermediateMenu() {
     SubMenuOutcome outcome = kLeaveMenus;
     if (!choice.Escaped() && choice.action != Action::Exit) {
         // A withdrawn deletion comes back to the menu on EXIT.
-        if (choice.action == Action::DeleteBudget) menu.deleteReturnRow = MenuRowOf(Menu::Intermediate, Action::Exit);
+        if (choice.action == Action::DeleteBudget) menu.deleteReturn = Action::Exit;
         outcome = HandOn(choice.action);
     }
     ScreenStack(Stack::Get);
@@ -288,8 +287,6 @@ SubMenuOutcome ResultsMenu() {
     MenuLoop loop(Menu::Results);
     for (;;) {
         const MenuChoice choice = loop.Show();
-        const int chosenRow = menu.menuSelection;
-        const int firstRow = menu.menuFirstRow;
         switch (choice.Escaped() ? Action::Exit : choice.action) {
             case Action::Exit:
                 ScreenStack(Stack::Get);
@@ -314,7 +311,11 @@ SubMenuOutcome ResultsMenu() {
         // The menu comes back on the row chosen, whatever menus the view ran, or on its
         // first item (after the graphs).
         view->run();
-        menu.menuSelection = view->after == ViewReturn::kOnFirstRow ? firstRow : chosenRow;
+        if (view->after == ViewReturn::kOnFirstRow) {
+            StartNextMenuOnFirstItem();
+        } else {
+            HighlightNextOn(Menu::Results, choice.action);
+        }
         ScreenStack(Stack::Get);
         loop.ScreenChanged();
     }

@@ -149,7 +149,7 @@ CommandTail ParseCommandTail(std::string_view tail) {
     return result;
 }
 
-void StartUpPass() {
+bool StartUpPass() {
     if (!run.startedBefore) {
         const CommandTail tail = ParseCommandTail(program.commandTail);
         if (!tail.legal) IllegalCommandLine();
@@ -171,16 +171,16 @@ void StartUpPass() {
     }
     UseColours(Role::Text);
     WriteAt(2, 20, "Looking for file REGISTRY.BGT.");
-    run.registryFound = false;
     // A registry that is there but cannot be read is treated as missing, so that the
     // recovery offers its backup instead of the program going on with default settings.
-    if (FileExists(RegistryPath()) == 0 && ReadRegistryHeader(OnScreen())) {
-        run.registryFound = true;
+    const bool found = FileExists(RegistryPath()) == 0 && ReadRegistryHeader(OnScreen());
+    if (found) {
         WriteAt(2, 49, ":- Found it.", true);
         LoadPrinterTable(registry.header[kDisplayByteOffset]);
         if (configuration.firstDisplay && !help.helpReady && !run.startedBefore) PrepareHelpAtStart();
     }
     run.startedBefore = true;
+    return found;
 }
 
 void ProgramEntry(std::string_view commandTail) {

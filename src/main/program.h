@@ -33,8 +33,8 @@ CommandTail ParseCommandTail(std::string_view tail);
 // once" ends the process, or in headless mode throws ProgramEnded).
 void ProgramEntry(std::string_view commandTail);
 
-// One start-up pass; sets run.registryFound.
-void StartUpPass();
+// One start-up pass; true when it found (and read) the registry.
+bool StartUpPass();
 
 // The lock file that keeps a second copy of the program off the same registry.
 std::string RunLockPath();

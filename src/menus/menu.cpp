@@ -127,8 +127,7 @@ void DrawMenu(const MenuTable& table, int last) {
 }
 
 // Moves the highlight for one key; false when the key is refused.
-bool MoveHighlight(const Key& pressed, int first, int last) {
-    int& row = menu.menuSelection;
+bool MoveHighlight(const Key& pressed, int& row, int first, int last) {
     const int code = pressed.code;
     if (pressed.Ordinary()) return code == key::kEnter || code == key::kEsc;
     if (code >= scan::kF1 && code <= scan::kF10) return true;
@@ -165,12 +164,16 @@ int MenuRowOf(Menu which, Action action) {
     return 0;
 }
 
-void HighlightNextOn(Menu which, Action action) { menu.menuSelection = MenuRowOf(which, action); }
+void HighlightNextOn(Menu which, Action action) {
+    menu.highlight = MenuRowOf(which, action) != 0 ? action : Action::None;
+}
+
+void StartNextMenuOnFirstItem() { menu.highlight = Action::None; }
 
 void StartNextMenuOnSecondItem() { menu.startOnSecondItem = true; }
 
 void ResetMenus() {
-    menu.menuSelection = 0;
+    StartNextMenuOnFirstItem();
     menu.legendShown = false;
 }
 
@@ -179,23 +182,19 @@ MenuChoice RunMenu(Menu which) {
     const int left = table->leftColumn;
     const int first = table->firstRow;
     const int last = first + static_cast<int>(table->items.size()) - 1;
-    menu.menuFirstRow = first;
-    menu.menuLastRow = last;
     DrawMenu(*table, last);
 
-    if (menu.menuSelection == 0) menu.menuSelection = first;
+    // An action this menu has not (one left by another menu) starts it on its first item.
+    int row = MenuRowOf(which, menu.highlight);
+    if (row == 0) row = first;
     if (menu.startOnSecondItem) {
-        menu.menuSelection = first + 1;
+        row = first + 1;
         menu.startOnSecondItem = false;
     }
-    // A row left over from a menu of another shape would put the highlight outside
-    // the box: such a menu starts on its first item.
-    if (menu.menuSelection < first || menu.menuSelection > last) menu.menuSelection = first;
 
     UseColours(Role::MenuFrame);
     int ending = 0;
     for (;;) {
-        const int row = menu.menuSelection;
         const std::string& item = table->items[static_cast<size_t>(row - first)].text;
         WriteAt(row, left, Cp437("╫"));
         UseColours(Role::MenuHighlight);
@@ -203,18 +202,20 @@ MenuChoice RunMenu(Menu which) {
         const Key pressed = WaitKey();
         ending = pressed.code;
         const bool ends = pressed.IsOrdinary(key::kEnter) || pressed.IsOrdinary(key::kEsc);
-        if (!MoveHighlight(pressed, first, last)) Chirp();
+        const int shown = row;
+        if (!MoveHighlight(pressed, row, first, last)) Chirp();
         UseColours(Role::MenuFrame);
-        WriteAt(row, left + 2, item);
-        WriteAt(row, left, Cp437("║"));
+        WriteAt(shown, left + 2, item);
+        WriteAt(shown, left, Cp437("║"));
         if (ends) break;
     }
     UseColours(Role::Text);
-    return {table->items[static_cast<size_t>(menu.menuSelection - first)].action, ending};
+    menu.highlight = table->items[static_cast<size_t>(row - first)].action;
+    return {menu.highlight, ending};
 }
 
 MenuLoop::MenuLoop(Menu which) : which_(which) {
-    menu.menuSelection = 0;
+    StartNextMenuOnFirstItem();
     Chirp();
 }
 

@@ -59,13 +59,13 @@ enum class Action : int {
 };
 
 struct MenuState {
-    int menuSelection = 0;  // row of the highlighted item (0 or a row outside the menu: the first item)
-    int menuFirstRow = 0;   // item rows of the menu shown last
-    int menuLastRow = 0;
+    // The item highlighted when the last menu ended, and so the one the next menu starts
+    // on; None (or an action the next menu has not) starts it on its first item.
+    Action highlight = Action::None;
     bool legendShown = false;        // key legend drawn since the last reset
     bool startOnSecondItem = false;  // one-shot: the next menu starts on its second item
     bool mainMenuShownBefore = false;  // the first main menu of the run has been shown
-    int deleteReturnRow = 0;  // the intermediate-menu row to come back to after a withdrawn deletion
+    Action deleteReturn = Action::None;  // the intermediate menu's item after a withdrawn deletion
 };
 
 extern MenuState menu;
@@ -98,14 +98,15 @@ const MenuTable& MenuTableOf(Menu which);
 // for the highlight of the menu's next showing.
 int MenuRowOf(Menu which, Action action);
 
-// The menu's next showing starts on the row of this action (on its first item when
-// the table shown then has none).
+// The menu's next showing starts on the item of this action (on its first item when its
+// table has none).
 void HighlightNextOn(Menu which, Action action);
 
-// The next menu shown starts on its second item, once.
+// The next menu shown starts on its first item; on its second item, once.
+void StartNextMenuOnFirstItem();
 void StartNextMenuOnSecondItem();
 
-// Draws and runs a menu; the chosen row stays in menuSelection.
+// Draws and runs a menu; the item chosen stays the highlight for the next menu.
 MenuChoice RunMenu(Menu which);
 
 // Makes the next menu start on its first item and show the key legend again.

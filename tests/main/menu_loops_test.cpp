@@ -116,14 +116,14 @@ TEST(IntermediateMenu, RowsBecomeActions) {
     struct Case {
         const char* keys;
         Action next;    // handed to the main menu loop (None: the menus are left)
-        int selection;  // the highlight of the next menu (0: its first item)
+        Action highlight;  // where the next menu starts (None: on its first item)
     } cases[] = {
-        {"Enter", Action::ResultsMenu, 0},
-        {"Down Enter", Action::PrintoutsMenu, 0},
-        {"Down Down Enter", Action::DeleteBudget, 0},
-        {"End Up Enter", Action::None, 12},
-        {"End Enter", Action::InputMenu, 0},
-        {"Down Esc", Action::None, 10},
+        {"Enter", Action::ResultsMenu, Action::None},
+        {"Down Enter", Action::PrintoutsMenu, Action::None},
+        {"Down Down Enter", Action::DeleteBudget, Action::None},
+        {"End Up Enter", Action::None, Action::Exit},
+        {"End Enter", Action::InputMenu, Action::None},
+        {"Down Esc", Action::None, Action::PrintoutsMenu},
     };
     for (const Case& c : cases) {
         Loops l;
@@ -135,7 +135,7 @@ TEST(IntermediateMenu, RowsBecomeActions) {
         l.h.Run([&] { outcome = IntermediateMenu(); });
         EXPECT_EQ(outcome.next, c.next) << c.keys;
         EXPECT_EQ(outcome.LeavesMenus(), c.next == Action::None) << c.keys;
-        EXPECT_EQ(menu.menuSelection, c.selection) << c.keys;
+        EXPECT_EQ(menu.highlight, c.highlight) << c.keys;
         EXPECT_EQ(l.h.Row(9), std::string(80, ' ')) << "the screen before the menu is put back";
         EXPECT_EQ(l.h.Text(1, 1, 13), "basis display");
     }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -212,14 +214,16 @@ TEST(StartUp, CommandTailIsCheckedOnTheFirstPassOnly) {
     Program p;
     // StartUpPass alone, twice: the command tail is checked only the first time.
     program.commandTail = UpperCase(Program::Tail());
-    p.h.Run([] { StartUpPass(); });
-    EXPECT_TRUE(run.registryFound);
+    bool found = false;
+    p.h.Run([&] { found = StartUpPass(); });
+    EXPECT_TRUE(found);
     EXPECT_EQ(p.h.Text(2, 20, 41), "Looking for file REGISTRY.BGT:- Found it.");
     EXPECT_FALSE(configuration.firstDisplay);
     program.commandTail = "not a tail";
     ClearScreen();
-    EXPECT_EQ(p.h.Run([] { StartUpPass(); }), RunEnd::Returned);
-    EXPECT_TRUE(run.registryFound);
+    found = false;
+    EXPECT_EQ(p.h.Run([&] { found = StartUpPass(); }), RunEnd::Returned);
+    EXPECT_TRUE(found);
     EXPECT_EQ(p.h.Text(2, 49, 12), ":- Found it.");
 }
 
@@ -378,12 +382,12 @@ TEST(QuitStep, NoResetsTheMenus) {
     Program p;
     p.h.Press("End Up Up Enter");  // QUIT, with the key legend shown
     p.h.Run([] { RunMenu(Menu::Main); });
-    ASSERT_EQ(menu.menuSelection, 11);
+    ASSERT_EQ(menu.highlight, Action::Quit);
     ASSERT_TRUE(menu.legendShown);
     p.h.Press("N");
     p.h.Run([] { QuitStep(); });
     EXPECT_FALSE(run.quitRequested);
-    EXPECT_EQ(menu.menuSelection, 0);
+    EXPECT_EQ(menu.highlight, Action::None);
     EXPECT_FALSE(menu.legendShown);
 }
 
@@ -473,7 +477,9 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages[0].find("The registry is rebuilt: 1 budget recovered."), std::string::npos) << pages[0];
     EXPECT_EQ(run.registryRestored, false) << "the next pass found it";
-    EXPECT_TRUE(run.registryFound);
+    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
+                            [](const std::string& page) { return page.find("MAIN MENU") != std::string::npos; }))
+        << "and went on to the main menu";
     ASSERT_TRUE(ReadRegistryHeader(OnScreen()));
     EXPECT_EQ(ReadRegistryEntries(OnScreen()), std::vector<std::string>{"ABC2027D"});
 }

@@ -54,14 +54,12 @@ TEST(RunMenu, KeysMoveTheHighlightAndEnterOrEscEnd) {
         h.Press(c.keys);
         MenuChoice choice{};
         ASSERT_EQ(h.Run([&] { choice = RunMenu(Menu::Main); }), test::RunEnd::Returned) << c.keys;
-        EXPECT_EQ(menu.menuSelection, c.chosen) << c.keys;
+        EXPECT_EQ(menu.highlight, MainAction(c.chosen)) << c.keys;
         EXPECT_EQ(choice.action, MainAction(c.chosen)) << c.keys;
         const bool esc = std::string(c.keys).ends_with("Esc");
         EXPECT_EQ(choice.key, esc ? key::kEsc : key::kEnter) << c.keys;
         EXPECT_EQ(choice.Escaped(), esc) << c.keys;
         EXPECT_EQ(platform.tuneCount, c.chirps) << c.keys;
-        EXPECT_EQ(menu.menuFirstRow, 8);
-        EXPECT_EQ(menu.menuLastRow, 13);
     }
 }
 
@@ -72,7 +70,7 @@ TEST(RunMenu, EndingKeyIsLeftForTheCaller) {
     h.Run([&] { choice = RunMenu(Menu::Input); });
     EXPECT_TRUE(choice.Escaped());
     EXPECT_EQ(choice.action, Action::RecurrentExpenses) << "the row Esc was pressed on";
-    EXPECT_EQ(menu.menuSelection, 8);
+    EXPECT_EQ(menu.highlight, Action::RecurrentExpenses);
 }
 
 TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
@@ -93,14 +91,14 @@ TEST(RunMenu, DrawsTheMainMenuWithLegendOncePerReset) {
     h.Press("Enter");
     h.Run([] { RunMenu(Menu::Main); });
     EXPECT_EQ(h.Text(15, 23, 34), std::string(34, ' ')) << "legend shown only once";
-    EXPECT_EQ(menu.menuSelection, 9) << "the menu starts on the row chosen last";
+    EXPECT_EQ(menu.highlight, Action::Help) << "the menu starts on the item chosen last";
 
     ResetMenus();
-    EXPECT_EQ(menu.menuSelection, 0);
+    EXPECT_EQ(menu.highlight, Action::None);
     h.Press("Enter");
     h.Run([] { RunMenu(Menu::Main); });
     EXPECT_NE(h.Text(15, 23, 34), std::string(34, ' '));
-    EXPECT_EQ(menu.menuSelection, 8);
+    EXPECT_EQ(menu.highlight, Action::SelectBudget);
 }
 
 TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
@@ -126,8 +124,9 @@ TEST(RunMenu, MenusWithoutTitleAndTheirTables) {
         MenuChoice choice{};
         h.Run([&] { choice = RunMenu(s.which); });
         EXPECT_EQ(choice.action, s.lastAction) << s.name;
-        EXPECT_EQ(menu.menuSelection, s.last) << s.name;
-        EXPECT_EQ(menu.menuFirstRow, s.first) << s.name;
+        EXPECT_EQ(menu.highlight, s.lastAction) << s.name;
+        EXPECT_EQ(MenuTableOf(s.which).firstRow, s.first) << s.name;
+        EXPECT_EQ(MenuRowOf(s.which, s.lastAction), s.last) << s.name;
         EXPECT_EQ(h.Text(s.top, 23, 1), "╔") << s.name;
         EXPECT_EQ(h.Text(s.last, 25, 30), std::string(s.lastItem) + std::string(30 - std::string(s.lastItem).size(), ' '))
             << s.name;
@@ -139,14 +138,15 @@ TEST(RunMenu, StartOnSecondItemIsOneShot) {
     StartNextMenuOnSecondItem();
     h.Press("Enter Enter");
     h.Run([] { RunMenu(Menu::Main); });
-    EXPECT_EQ(menu.menuSelection, 9);
+    EXPECT_EQ(menu.highlight, Action::Help);
     ResetMenus();
     h.Run([] { RunMenu(Menu::Main); });
-    EXPECT_EQ(menu.menuSelection, 8);
+    EXPECT_EQ(menu.highlight, Action::SelectBudget);
 }
 
-// The configuration menu's last row lies below the main menu's box.
-TEST(RunMenu, ARowLeftByALongerMenuStartsOnTheFirstItem) {
+// The highlight goes from menu to menu as an action: a menu without it starts on its
+// first item, a menu with it on its own row of it.
+TEST(RunMenu, TheHighlightLeftByAnotherMenuIsAnAction) {
     Headless h;
     h.Press("End Enter Enter");
     MenuChoice choice{};
@@ -154,7 +154,15 @@ TEST(RunMenu, ARowLeftByALongerMenuStartsOnTheFirstItem) {
         RunMenu(Menu::Configure);
         choice = RunMenu(Menu::Main);
     });
-    EXPECT_EQ(choice.action, Action::SelectBudget);
+    EXPECT_EQ(choice.action, Action::SelectBudget) << "SAVE REVISIONS is no item of the main menu";
+
+    h.Press("End Up Enter Enter");
+    h.Run([&] {
+        RunMenu(Menu::Configure);
+        choice = RunMenu(Menu::Input);
+    });
+    EXPECT_EQ(MenuRowOf(Menu::Configure, Action::Exit), 14);
+    EXPECT_EQ(choice.action, Action::Exit) << "the input menu's EXIT, on its row 12";
 }
 
 // Rows named by their actions follow the table shown now: the results menu without

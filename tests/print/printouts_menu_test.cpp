@@ -40,7 +40,7 @@ TEST_F(Menu, CompactAndVerboseBudgetsAreOneJobEach) {
     EXPECT_EQ(test::PrintedPages(compact).size(), 4u);
     EXPECT_EQ(platform.ports[0].jobsBegun, 1);
     EXPECT_EQ(platform.ports[0].jobsEnded, 1);
-    EXPECT_EQ(menu.menuSelection, 12) << "the menu comes back on EXIT";
+    EXPECT_EQ(menu.highlight, Action::Exit) << "the menu comes back on EXIT";
     EXPECT_NE(h.pagesAtWaits.back().find("PRINTOUTS MENU"), std::string::npos);
 
     platform.ports = {};
@@ -103,7 +103,7 @@ TEST_F(Menu, PrinterConfigurationIsStoredFromTheMenu) {
     ASSERT_EQ(Run("Down Down Enter Down Right F3 Esc"), RunEnd::Returned);
     EXPECT_EQ(h.ReadBytes("REGISTRY.BGT")[11], 0xF2);
     EXPECT_EQ(configuration.printerSelections, (std::array<int, 4>{1, 2, 1, 1}));
-    EXPECT_EQ(menu.menuSelection, 9) << "back on the first item";
+    EXPECT_EQ(menu.highlight, Action::CompactBudget) << "back on the first item";
 
     // The new port is the job's.
     platform.ports = {};
