@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "platform/platform.h"
 #include "model/model.h"
+#include "filing/budget_storage.h"
 #include "store/budget_file.h"
 #include "support/headless.h"
 

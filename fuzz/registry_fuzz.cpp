@@ -10,6 +10,8 @@
 
 #include "fuzz_support.h"
 #include "platform/platform.h"
+#include "filing/registry_screens.h"
+#include "filing/screen_answers.h"
 #include "store/registry.h"
 #include "support/headless.h"
 #include "util/bytes.h"
@@ -66,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.WriteBytes("REGISTRY.BAK", input);
 
     bool read = false;
-    RunWithKeys(h, {}, [&] { read = ReadRegistryHeader(); });
+    RunWithKeys(h, {}, [&] { read = ReadRegistryHeader(OnScreen()); });
     Require(read, "a registry that exists could not be read");
     Require(registry.registryCount == Count(input), "the count read is not the count stored");
     std::vector<std::string> names;
-    RunWithKeys(h, {}, [&] { names = ReadRegistryEntries(); });
+    RunWithKeys(h, {}, [&] { names = ReadRegistryEntries(OnScreen()); });
     Require(static_cast<int>(names.size()) == Listed(input) && registry.fileCount == Listed(input),
             "the file list is not the names the file holds");
     for (int i = 0; i < Listed(input); ++i) Require(names[i] == NameAt(input, i), "a listed name was misread");
@@ -78,21 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<uint8_t> withName = Appended(input);
     bool appended = false;
-    RunWithKeys(h, {"i", "i"}, [&] { appended = AppendRegistryEntry(kAdded); });
+    RunWithKeys(h, {"i", "i"}, [&] { appended = AppendRegistryEntry(kAdded, OnScreen()); });
     Require(appended, "the name was not appended");
     Require(h.ReadBytes("REGISTRY.BGT") == withName, "the appended registry is not the old one plus the name");
     Require(h.ReadBytes("REGISTRY.BAK") == withName, "the backup does not follow the appended registry");
     Require(registry.fileCount == Listed(input) + 1, "the file count did not grow by one");
 
     bool removed = false;
-    RunWithKeys(h, {"x", "i", "i"}, [&] { removed = RemoveRegistryEntry(kAdded); });
+    RunWithKeys(h, {"x", "i", "i"}, [&] { removed = RemoveFromRegistry(kAdded); });
     Require(removed, "the appended name could not be removed");
     const std::vector<uint8_t> withoutName = Removed(withName, kAdded);
     Require(h.ReadBytes("REGISTRY.BGT") == withoutName, "the removal changed more than the name");
     Require(h.ReadBytes("REGISTRY.BAK") == withoutName, "the backup does not follow the removal");
 
-    bool done = true;
-    RunWithKeys(h, {"i", "i"}, [&] { WriteRegistrySettings(true, true, done); });
+    RunWithKeys(h, {"i", "i"}, [&] { WriteRegistrySettings(true, true, OnScreen()); });
     std::vector<uint8_t> settings = h.ReadBytes("REGISTRY.BGT");
     Require(settings.size() == withoutName.size(), "writing the settings changed the length");
     for (size_t i = 0; i < settings.size(); ++i) {

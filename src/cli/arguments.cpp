@@ -16,7 +16,7 @@ constexpr bool VocabularyInOrder() {
 static_assert(VocabularyInOrder(), "kOptionWords lists the options in the order of Option");
 static_assert(std::size(kFormatWords) == static_cast<size_t>(Format::Rules) + 1);
 
-constexpr OptionRule kHelpRule = {"help", 'h', false};
+const OptionRule kHelpRule = {"help", 'h', false};  // not constexpr: clang cannot make a std::string at compile time
 
 }  // namespace
 
