@@ -256,16 +256,27 @@ std::array<int, kItemKinds> LoadItemsOfImage(const BudgetFileImage& image) {
     return loaded;
 }
 
-BudgetLoad OpenBudgetFile(std::string_view fileName) {
-    SetLoadedFileName(fileName);
+BudgetLoad ReadBudgetFile(std::string_view fileName) {
     BudgetLoad load;
     std::vector<uint8_t> bytes;
     const std::string path = BudgetFilePath(fileName);
     int64_t modified = 0;
     FileModificationTime(path, modified);
     load.unreadable = ReadWholeFile(path, bytes) != kFileOk;
-    budgetFile.known = load.unreadable ? FileSignature{} : SignatureOfBytes(bytes, modified);
+    if (!load.unreadable) load.signature = SignatureOfBytes(bytes, modified);
     load.parsed = ParseBudgetFile(bytes);
+    return load;
+}
+
+BudgetLoad OpenBudgetFile(std::string_view fileName) {
+    BudgetLoad load = ReadBudgetFile(fileName);
+    OpenReadBudget(fileName, load);
+    return load;
+}
+
+void OpenReadBudget(std::string_view fileName, BudgetLoad& load) {
+    SetLoadedFileName(fileName);
+    budgetFile.known = load.signature;
     const ParsedBudgetFile& parsed = load.parsed;
     budget.year = parsed.image.header.year;
     StoreIdentification(UnpackIdentification(parsed.image.identification.data(), parsed.identificationSize));
@@ -276,7 +287,6 @@ BudgetLoad OpenBudgetFile(std::string_view fileName) {
     // read as the one its items call for, so that a damaged header cannot turn the
     // budget into a new one (whose save would drop the items) or into none at all.
     load.loaded = LoadItemsOfImage(parsed.image);
-    return load;
 }
 
 }  // namespace zb

@@ -121,15 +121,21 @@ std::string BudgetFilePath(std::string_view fileName);
 std::string BudgetBackupPath(std::string_view fileName);
 
 // Reading a budget file into the open budget, with nothing drawn: what the read found
-// (the file's parts, whether it could be read at all) and how many items of each kind
-// found a slot.
+// (the file's parts, whether it could be read at all, what it held) and, once it is put
+// into the open budget, how many items of each kind found a slot.
 struct BudgetLoad {
     ParsedBudgetFile parsed;
     bool unreadable = false;
+    FileSignature signature;  // not present when the file could not be read
     std::array<int, kItemKinds> loaded{};
 };
-// Reads the named file and puts its year, identification and items into the open budget
-// (its state becomes 3 or 7 by the items loaded); loadedFileName becomes the name.
+// Reads and parses the named file; nothing else changes.
+BudgetLoad ReadBudgetFile(std::string_view fileName);
+// Puts a read's year, identification and items into the open budget (its state becomes
+// 3 or 7 by the items loaded); loadedFileName becomes the name, and what the file held
+// is noted for the next save. Sets load.loaded.
+void OpenReadBudget(std::string_view fileName, BudgetLoad& load);
+// The two in one.
 BudgetLoad OpenBudgetFile(std::string_view fileName);
 // Clears the item slots and loads an image's items into them in file order; the state
 // becomes 7 when any was loaded, else 3. Returns the items loaded of each kind.

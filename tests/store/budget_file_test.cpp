@@ -202,7 +202,17 @@ TEST_F(BudgetFileTest, ReadingAndImagingABudgetDrawNothing) {
     const std::string pageBefore = h.Page();
     const int beepsBefore = platform.beepCount;
 
+    // Reading alone changes nothing: the open budget is as it was until the read is put in.
+    const int16_t stateBefore = budget.state;
+    const BudgetLoad read = ReadBudgetFile("ABC2027A.BGT");
+    EXPECT_EQ(read.parsed.image.items.size(), 3u);
+    EXPECT_TRUE(SameContents(read.signature, SignatureOfBytes(b, 0)));
+    EXPECT_EQ(budget.state, stateBefore);
+    EXPECT_EQ(budgetFile.loadedFileName, "");
+    EXPECT_FALSE(ReadBudgetFile("MISSING.BGT").signature.present);
+
     const BudgetLoad load = OpenBudgetFile("ABC2027A.BGT");
+    EXPECT_TRUE(SameContents(budgetFile.known, read.signature));
     EXPECT_EQ(h.Page(), pageBefore);
     EXPECT_EQ(platform.beepCount, beepsBefore);
     EXPECT_FALSE(load.unreadable);
