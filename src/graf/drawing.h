@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "util/screen.h"
 
 namespace zb {
 
@@ -27,15 +28,8 @@ struct MenuLine {
 };
 MenuLine MakeMenuLine(int column, std::string_view text);
 
-struct MenuKey {
-    bool extended;
-    int code;
-    bool Is(int scanCode) const { return extended && code == scanCode; }
-    bool IsEsc() const { return !extended && code == 27; }
-};
-
 // Shows the menu and waits for a key for the view; F1 (help), F9 (save the picture) and
 // F10 (hide the menu until the next key) are dealt with here and the menu shown again.
-MenuKey AskMenuKey(const std::vector<MenuLine>& lines);
+Key AskMenuKey(const std::vector<MenuLine>& lines);
 
 }  // namespace zb

@@ -107,9 +107,9 @@ void DrawOverview() {
     DrawWeekMarks();
     const std::vector<MenuLine> menu = OverviewMenu();
     for (;;) {
-        const MenuKey key = AskMenuKey(menu);
-        if (key.Is(scan::kF2)) return;
-        if (key.Is(scan::kF5) || key.IsEsc()) {
+        const Key pressed = AskMenuKey(menu);
+        if (pressed.IsScan(scan::kF2)) return;
+        if (pressed.IsScan(scan::kF5) || pressed.IsOrdinary(key::kEsc)) {
             presentations.graphicsStay = false;
             return;
         }

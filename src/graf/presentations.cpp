@@ -92,21 +92,20 @@ MenuLine MakeMenuLine(int column, std::string_view text) {
     return {column, padded};
 }
 
-MenuKey AskMenuKey(const std::vector<MenuLine>& lines) {
+Key AskMenuKey(const std::vector<MenuLine>& lines) {
     for (;;) {
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) WriteGraphicsText(3 + i, lines[static_cast<size_t>(i)].column, lines[static_cast<size_t>(i)].text);
         const Key pressed = WaitKey();
-        const MenuKey key{pressed.Extended(), pressed.code};
         ClearNotice();
-        if (key.Is(scan::kF1)) {
+        if (pressed.IsScan(scan::kF1)) {
             GraphicsHelp();
-        } else if (key.Is(scan::kF9)) {
+        } else if (pressed.IsScan(scan::kF9)) {
             SavePicture();
-        } else if (key.Is(scan::kF10)) {
+        } else if (pressed.IsScan(scan::kF10)) {
             HideMenu();
             WaitKey();
         } else {
-            return key;
+            return pressed;
         }
     }
 }

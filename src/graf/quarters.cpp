@@ -181,17 +181,17 @@ void DrawQuarters() {
         std::vector<MenuLine> menu = QuarterMenu(kQuarters[(q + 1) % 4]);
         const MenuLine incomeLine = menu[kIncomeRow];
         for (bool next = false; !next;) {
-            const MenuKey key = AskMenuKey(menu);
-            if (key.Is(scan::kF2)) {
+            const Key pressed = AskMenuKey(menu);
+            if (pressed.IsScan(scan::kF2)) {
                 HideIncomeSample();
                 menu[kIncomeRow] = incomeLine;
                 next = true;
-            } else if (key.Is(scan::kF4)) {
+            } else if (pressed.IsScan(scan::kF4)) {
                 return;
-            } else if (key.Is(scan::kF5) || key.IsEsc()) {
+            } else if (pressed.IsScan(scan::kF5) || pressed.IsOrdinary(key::kEsc)) {
                 presentations.graphicsStay = false;
                 return;
-            } else if (key.Is(scan::kF8)) {
+            } else if (pressed.IsScan(scan::kF8)) {
                 ShowIncome(quarter);
                 menu[kIncomeRow].text = std::string(30, ' ');
             } else {

@@ -17,8 +17,6 @@
 
 namespace zb {
 
-IdentificationFormState identificationForm;
-
 const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificationFields = {{
     {"", 0, 0, 0, 0, "", false},
     {"Last Name", 12, 4, 11, 2, "", false},
@@ -36,6 +34,15 @@ const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificat
 }};
 
 namespace {
+
+// Where the editing of the form stands.
+struct FormState {
+    int field = 1;
+    bool fileItShown = false;   // " F5:FILE IT   " is offered
+    bool withdrawShown = false; // " F3:WITHDRAW  " is shown
+    bool noticeShown = false;   // the notice on required names has been triggered
+    bool edited = false;        // a value was changed since the form opened (or the names were found missing)
+};
 
 // The form lines of rows 3 to 10, written at column 3.
 const std::array<const char*, 8> kFormLines = {
@@ -105,8 +112,7 @@ int32_t DigitsValue(const std::string& text) {
 
 bool NamePresent(const std::string& name) { return !name.empty() && static_cast<uint8_t>(name[0]) > ' '; }
 
-void ShowStatusArea() {
-    IdentificationFormState& form = identificationForm;
+void ShowStatusArea(const FormState& form) {
     UseColours(Role::Text);
     WriteAt(11, 55, std::string(8, ' '));
     WriteAt(12, 1, std::string(80, ' '));
@@ -134,11 +140,9 @@ void FileTheForm() {
     StoreIdentification(filed);
 }
 
-IdentificationEnd EditIdentification() {
-    IdentificationFormState& form = identificationForm;
+IdentificationEnd EditIdentification(FormState& form) {
     Chirp();
-    form = IdentificationFormState{};
-    form.field = 1;
+    form = FormState{};
     if (StateUnderWay(budget.state)) {
         form.fileItShown = true;
     } else {
@@ -147,7 +151,7 @@ IdentificationEnd EditIdentification() {
     bool ended = false;
     IdentificationEnd end = IdentificationEnd::Withdrawn;
     while (!ended) {
-        ShowStatusArea();
+        ShowStatusArea(form);
         const int n = form.field;
         const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
         const std::string label = fieldSpec.label;
@@ -259,7 +263,7 @@ FieldEdit EditIdentificationField(int n, bool display) {
 }
 
 IdentificationEnd IdentificationForm() {
-    identificationForm.edited = false;  // only this form's edits mark the budget changed
+    FormState form;  // only this form's edits mark the budget changed
     UseColours(Role::Text);
     DrawFrame(2, 1, 11, 41);
     for (int row = 3; row <= 10; ++row) WriteAt(row, 3, FormLine(row));
@@ -277,14 +281,13 @@ IdentificationEnd IdentificationForm() {
         } else {
             UseColours(Role::Text);
             WriteAt(12, 12, std::string(20, ' '));
-            end = EditIdentification();
+            end = EditIdentification(form);
         }
     } else {
         identification.working.marker = std::string(kIdentificationMarker);
-        end = EditIdentification();
+        end = EditIdentification(form);
     }
-    if (identificationForm.edited) {
-        identificationForm.edited = false;
+    if (form.edited) {
         budget.state = WithChangedMark(budget.state);
     }
     return end;

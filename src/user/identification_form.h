@@ -28,16 +28,6 @@ struct IdentificationFieldSpec {
 // Fields 1 to 12 (entry 0 unused).
 extern const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificationFields;
 
-struct IdentificationFormState {
-    int field = 1;
-    bool fileItShown = false;   // " F5:FILE IT   " is offered
-    bool withdrawShown = false; // " F3:WITHDRAW  " is shown
-    bool noticeShown = false;   // the notice on required names has been triggered
-    bool edited = false;        // a value was changed since the form opened (or the names were found missing)
-};
-
-extern IdentificationFormState identificationForm;
-
 // Filed with F5, withdrawn with F3, or the data shown accepted with "Y".
 enum class IdentificationEnd { Filed, Withdrawn, Accepted };
 IdentificationEnd IdentificationForm();

@@ -211,10 +211,9 @@ TEST(ResultsMenu, ComesBackOnTheRowChosen) {
     EXPECT_TRUE(outcome.LeavesMenus());
 }
 
-TEST(InputMenu, TheIdentificationFormStartsWithNoEditsCounted) {
+TEST(InputMenu, LookingAtTheIdentificationChangesNothing) {
     Loops l;
     budget.state = kStateSavedWithItems;
-    identificationForm.edited = true;  // left over from an earlier visit
     // ENTER USER IDENTIFICATION, Y to "IS THIS OK", then EXIT.
     l.h.Press("Down Down Enter y Down Down Enter");
     l.h.Run([] { InputMenu(); });

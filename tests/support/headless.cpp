@@ -66,7 +66,6 @@ void ResetModuleStates() {
     selection = SelectionState{};
     itemEntry = ItemEntryState{};
     identification = IdentificationState{};
-    identificationForm = IdentificationFormState{};
     help = HelpState{};
     printJob = PrintJob{};
     printerTable = FixedPrinterTable();

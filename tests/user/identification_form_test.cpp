@@ -29,13 +29,23 @@ struct Wait {
     int tunes;
 };
 
+// The field the form asks for: the one whose "ENTER label" stands beside its row.
+int FieldAsked(const Headless& h) {
+    for (int n = 1; n <= kIdentificationFields; ++n) {
+        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
+        const std::string asked = std::string("ENTER ") + spec.label;
+        if (h.Text(spec.row, 44, static_cast<int>(asked.size())) == asked) return n;
+    }
+    return 0;
+}
+
 struct FormTest : ::testing::Test {
     Headless h;
     std::vector<Wait> waits;
     FormTest() {
         budget.year = 2027;
         h.atKeyWait = [this] {
-            waits.push_back({identificationForm.field, h.Text(13, 14, 14) == " F5:FILE IT   ",
+            waits.push_back({FieldAsked(h), h.Text(13, 14, 14) == " F5:FILE IT   ",
                              h.Text(12, 14, 14) == " F3:WITHDRAW  ", h.Text(11, 55, 8) == "NOTICE !",
                              platform.beepCount, platform.tuneCount});
         };
