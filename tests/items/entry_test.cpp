@@ -401,5 +401,21 @@ TEST(ItemEntry, EmptyListOfAFullBudgetWaitsForKeys) {
     EXPECT_EQ(platform.beepCount, 2);
 }
 
+// A stored amount too long for its field (a negative one of seven digits) cannot be
+// edited: the field ends on no key and the form goes on as the key that brought it there
+// said (PgDn from the purpose: to the amount, and from there back to the purpose),
+// without waiting for a key.
+TEST(ItemEntry, AFieldThatCannotBeEditedIsPassedOver) {
+    Headless h;
+    OpenBudget(2027, {{RECUR, "Refund", 1, 1, 0, -1234567.0f}});
+    std::vector<int> cursorRows;
+    h.atKeyWait = [&] { cursorRows.push_back(platform.cursorVisible ? platform.row : 0); };
+    h.Press("Enter PgDn F5 F5");
+    ASSERT_EQ(h.Run(RecurrentExpenses), RunEnd::Returned);
+    EXPECT_EQ(cursorRows, (std::vector<int>{0, 4, 4, 0})) << "both field waits on the purpose";
+    EXPECT_EQ(budget.items[RECUR][1].amount, -1234567.0f);
+    EXPECT_FALSE(budget.itemsChanged);
+}
+
 }  // namespace
 }  // namespace zb
