@@ -25,6 +25,11 @@ namespace zb {
 
 namespace {
 
+// The registry changed but its backup could not be made after it.
+void WarnOfStaleRegistryBackup(std::string_view command) {
+    Warning(command, "cannot refresh the registry's backup " + RegistryBackupPath() + "; it lists the budgets as before");
+}
+
 // What every change of a registered budget checks first, under the lock: the budget
 // is registered and its name safe, and no changes kept from an interrupted run wait
 // to be put over it.
@@ -192,9 +197,9 @@ int DeleteCommand(const SubcommandArguments& arguments) {
                                      " again and nothing was deleted (delete " + name + " again to delete it)");
     }
     // As the full screen deletes: the registry first, then the file and its backup.
-    if (RemoveRegistryEntry(name, NoOneAsked()) != RegistryRemoval::Removed) {
-        return Failure(kCommand, "cannot take " + name + " out of the registry; nothing was deleted");
-    }
+    const RegistryChange unlisted = RemoveRegistryEntry(name, NoOneAsked());
+    if (!Changed(unlisted)) return Failure(kCommand, "cannot take " + name + " out of the registry; nothing was deleted");
+    if (unlisted == RegistryChange::ChangedWithoutBackup) WarnOfStaleRegistryBackup(kCommand);
     const int fileCode = fileThere ? RemoveFile(path) : kFileOk;
     const int backupCode = backupThere ? RemoveFile(backup) : kFileOk;
     if (fileCode != kFileOk && fileCode != kFileNotFound) {
@@ -263,10 +268,12 @@ int RenameCommand(const SubcommandArguments& arguments) {
         undo();
         return Failure(kCommand, FileFailureText("cannot write", newBackup, written) + "; nothing was changed");
     }
-    if (!RenameRegistryEntry(name, newName, NoOneAsked())) {
+    const RegistryChange renamed = RenameRegistryEntry(name, newName, NoOneAsked());
+    if (!Changed(renamed)) {
         undo();
         return Failure(kCommand, "cannot change the registry; nothing was changed");
     }
+    if (renamed == RegistryChange::ChangedWithoutBackup) WarnOfStaleRegistryBackup(kCommand);
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
     if (!backedUp) backupBytes = bytes;

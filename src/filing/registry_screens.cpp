@@ -119,13 +119,13 @@ void ShowUnsafeNameNotice(std::string_view name) {
 }
 
 bool RemoveFromRegistry(std::string_view name) {
-    const RegistryRemoval removal = RemoveRegistryEntry(name, OnScreen());
-    if (removal == RegistryRemoval::NotListed) {
+    const RegistryChange removal = RemoveRegistryEntry(name, OnScreen());
+    if (removal == RegistryChange::NotListed) {
         Beep();
         WriteAt(16, 9, "Unable to find the file in the registry. Press a key to abandon.");
         WaitKey();
     }
-    return removal == RegistryRemoval::Removed;
+    return Changed(removal);
 }
 
 }  // namespace zb

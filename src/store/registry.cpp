@@ -262,10 +262,10 @@ bool AppendUnlistedEntries(const std::vector<std::string>& names, StorageAnswers
     return CopyFileKeepingTime(RegistryPath(), RegistryBackupPath()) == kFileOk;
 }
 
-RegistryRemoval RemoveRegistryEntry(std::string_view name, StorageAnswers& answers) {
+RegistryChange RemoveRegistryEntry(std::string_view name, StorageAnswers& answers) {
     std::vector<uint8_t> current;
     ReadRegistryFile(current, answers);  // the backup made next holds any name listed again
-    if (!BackupRegistry(answers)) return RegistryRemoval::NotChanged;
+    if (!BackupRegistry(answers)) return RegistryChange::NotChanged;
     std::vector<uint8_t> backup;
     int found = -1;
     if (ReadWholeFile(RegistryBackupPath(), backup) == kFileOk) {
@@ -276,21 +276,20 @@ RegistryRemoval RemoveRegistryEntry(std::string_view name, StorageAnswers& answe
             if (std::equal(start, start + kRegistryNameBytes, wanted.begin())) found = i;
         }
     }
-    if (found < 0) return RegistryRemoval::NotListed;
+    if (found < 0) return RegistryChange::NotListed;
     std::vector<uint8_t> bytes = backup;
     auto start = bytes.begin() + kRegistryHeaderBytes + found * kRegistryNameBytes;
     bytes.erase(start, start + kRegistryNameBytes);
     SetCount(bytes, CountIn(backup) - 1);
-    if (!ReplaceWithRetry(bytes, answers)) return RegistryRemoval::NotChanged;
+    if (!ReplaceWithRetry(bytes, answers)) return RegistryChange::NotChanged;
     KeepHeader(bytes);
     registry.registryCount = CountIn(bytes);
-    BackupRegistry(answers);
-    return RegistryRemoval::Removed;
+    return BackupRegistry(answers) ? RegistryChange::Changed : RegistryChange::ChangedWithoutBackup;
 }
 
-bool RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers) {
+RegistryChange RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers) {
     std::vector<uint8_t> bytes;
-    if (!ReadWithRetry(bytes, answers)) return false;
+    if (!ReadWithRetry(bytes, answers)) return RegistryChange::NotChanged;
     const std::string wanted = EightCharacters(from);
     const std::string entry = EightCharacters(to);
     const int listed = NamesListed(bytes);
@@ -298,12 +297,11 @@ bool RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnsw
         auto start = bytes.begin() + kRegistryHeaderBytes + i * kRegistryNameBytes;
         if (!std::equal(start, start + kRegistryNameBytes, wanted.begin())) continue;
         std::copy(entry.begin(), entry.end(), start);
-        if (!ReplaceWithRetry(bytes, answers)) return false;
+        if (!ReplaceWithRetry(bytes, answers)) return RegistryChange::NotChanged;
         KeepHeader(bytes);
-        BackupRegistry(answers);
-        return true;
+        return BackupRegistry(answers) ? RegistryChange::Changed : RegistryChange::ChangedWithoutBackup;
     }
-    return false;
+    return RegistryChange::NotListed;
 }
 
 bool WriteRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers) {

@@ -78,18 +78,22 @@ std::vector<std::string> RegistryNamesIn(const std::vector<uint8_t>& bytes);
 // never asking to try again (a start-up step and the subcommands use it before anything
 // else is asked). False when the registry could not be read or written.
 bool AppendUnlistedEntries(const std::vector<std::string>& names, StorageAnswers& answers);
+// What a change of one entry came to.
+enum class RegistryChange {
+    Changed,               // and backed up
+    ChangedWithoutBackup,  // the backup after the change could not be made: it holds the list before
+    NotListed,             // no entry is the name: nothing changed
+    NotChanged,            // the registry could not be read, backed up or written: nothing changed
+};
+inline bool Changed(RegistryChange change) {
+    return change == RegistryChange::Changed || change == RegistryChange::ChangedWithoutBackup;
+}
 // Removes the first entry equal to the eight-character name, after backing the registry
 // up. The caller then lowers fileCount.
-enum class RegistryRemoval {
-    Removed,
-    NotListed,   // no entry is the name: nothing changed
-    NotChanged,  // the registry could not be backed up or written, and that was given up
-};
-RegistryRemoval RemoveRegistryEntry(std::string_view name, StorageAnswers& answers);
+RegistryChange RemoveRegistryEntry(std::string_view name, StorageAnswers& answers);
 // Puts the eight-character name `to` in place of the first entry equal to `from`, the
-// list's order kept, and backs the registry up. False when no entry is `from` or the
-// registry could not be changed.
-bool RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers);
+// list's order kept, and backs the registry up.
+RegistryChange RenameRegistryEntry(std::string_view from, std::string_view to, StorageAnswers& answers);
 // Writes the chosen configuration bytes. False only when the registry could not be
 // changed and the answer was to try again: the caller then tries again. After any
 // failure the settings stay in effect for this run only.

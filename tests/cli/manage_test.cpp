@@ -174,8 +174,8 @@ TEST(Manage, RenameAndDelete) {
 }
 
 // A registry that cannot be backed up stops a delete before anything is removed, and a
-// rename (which backs the registry up after changing it) goes through: each says so in
-// its own words and never waits for a key.
+// rename (which backs the registry up after changing it) goes through with a warning:
+// each says so in its own words and never waits for a key.
 TEST(Manage, AnUnwritableRegistryBackup) {
     CliFixture f;
     REQUIRE_BINARY(f);
@@ -192,6 +192,8 @@ TEST(Manage, AnUnwritableRegistryBackup) {
     const Outcome renamed = f.Run({"rename", "mine", "yours"}, test::kClosedInput);
     EXPECT_EQ(renamed.status, 0) << renamed.err;
     EXPECT_EQ(renamed.out, "Renamed the budget MINE to YOURS.\n");
+    EXPECT_EQ(renamed.err, "zbudget rename: warning: cannot refresh the registry's backup BACKUP/REGISTRY.BAK; it "
+                           "lists the budgets as before\n");
     EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nYOURS\n");
     EXPECT_TRUE(std::filesystem::exists(f.h.dir / "data/BUDGETS/YOURS.BGT"));
     EXPECT_FALSE(std::filesystem::exists(f.h.dir / "data/BUDGETS/MINE.BGT"));

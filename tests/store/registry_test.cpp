@@ -212,7 +212,7 @@ TEST_F(RegistryTest, RemoveRewritesWithoutTheEntry) {
     for (const auto& c : cases) {
         Install(RegistryFile(0xF5, 0x9A, 3, {"AAA1990A", "BBB1991B", "CCC1992C"}, "\x01\x02"));
         ReadRegistryHeader(OnScreen());
-        ASSERT_EQ(RemoveRegistryEntry(c.name, OnScreen()), RegistryRemoval::Removed) << c.name;
+        ASSERT_EQ(RemoveRegistryEntry(c.name, OnScreen()), RegistryChange::Changed) << c.name;
         EXPECT_EQ(RegistryBytes(), RegistryFile(0xF5, 0x9A, 2, c.left, "\x01\x02")) << c.name;
         EXPECT_EQ(BackupBytes(), RegistryBytes()) << c.name;
     }
@@ -256,13 +256,13 @@ TEST_F(RegistryTest, UnaskedWorkNeverWaitsAndSaysWhatHappened) {
         const char* faultOn;  // the path whose writes fail, none when empty
         std::function<bool()> work;
     } cases[] = {
-        {"unlisted", "", [] { return RemoveRegistryEntry("XYZ1999Q", NoOneAsked()) == RegistryRemoval::NotListed; }},
+        {"unlisted", "", [] { return RemoveRegistryEntry("XYZ1999Q", NoOneAsked()) == RegistryChange::NotListed; }},
         {"no backup", "REGISTRY.BAK",
-         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryRemoval::NotChanged; }},
+         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryChange::NotChanged; }},
         {"no registry write", "REGISTRY.BGT",
-         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryRemoval::NotChanged; }},
+         [] { return RemoveRegistryEntry("AAA1990A", NoOneAsked()) == RegistryChange::NotChanged; }},
         {"append", "REGISTRY.BGT", [] { return !AppendRegistryEntry("NEW1993X", NoOneAsked()); }},
-        {"rename", "REGISTRY.BGT", [] { return !RenameRegistryEntry("AAA1990A", "NEW1993X", NoOneAsked()); }},
+        {"rename", "REGISTRY.BGT", [] { return RenameRegistryEntry("AAA1990A", "NEW1993X", NoOneAsked()) == RegistryChange::NotChanged; }},
         {"settings", "REGISTRY.BGT", [] { return WriteRegistrySettings(true, true, NoOneAsked()); }},
     };
     for (const Case& c : cases) {
