@@ -1,5 +1,5 @@
-// The subcommands of the launcher, for scripts and spreadsheets: list, show, export,
-// import, print, graph, copy, delete and rename. Each works on the data directory the
+// The subcommands of the launcher, for scripts and spreadsheets, each one row of the
+// table in cli/subcommand_table.cpp. Each works on the data directory the
 // launcher has prepared and made current, never starts the full screen, writes its
 // results to standard output and its errors to standard error, and returns the exit
 // status: 0 done, 1 failed, 2 a usage error.

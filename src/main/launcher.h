@@ -6,8 +6,8 @@
 // byte 255 is a command tail of its own and goes straight to the program proper.
 // --lpt1 / --lpt2 (or ZBUDGET_LPT1 / ZBUDGET_LPT2) bind the printer ports to "pdf",
 // "system" or a path, and --paper chooses the PDF pages' size.
-// A subcommand (list, show, export, import, print, graph) serves scripts on the same
-// data directory without the full screen.
+// A subcommand (a row of cli/subcommand_table.cpp) serves scripts on the same data
+// directory without the full screen.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // screen_trace: the whole program, headless, on a fresh data directory made from the
 // installed templates, driven by a scripted tour and by random key walks; writes one
 // line for every key wait (the walk, the wait's number and a digest of the page's
-// characters and colours), and at the end of each walk a digest of what the printer
-// ports received and the number of beeps. Two builds give the same trace exactly when
+// characters and colours, in graphics mode of the pixels and the text grid too), and at
+// the end of each walk a digest of what the printer ports received and the number of beeps. Two builds give the same trace exactly when
 // they showed the same screens, beeped alike and printed the same bytes: a
 // differential of a change that must not change them.
 //
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "main/program.h"
+#include "platform/graphics/graphics_frame.h"
 #include "platform/platform.h"
 #include "support/headless.h"
 #include "support/monkey_keys.h"
@@ -43,7 +44,11 @@ void Walk(const std::string& name, const std::vector<std::string>& keys, bool pa
                                                       std::filesystem::copy_options::overwrite_existing);
     long wait = 0;
     h.atKeyWait = [&] {
-        const uint64_t page = Digest(zb::platform.page.data(), zb::platform.page.size());
+        uint64_t page = Digest(zb::platform.page.data(), zb::platform.page.size());
+        if (zb::graphicsFrame.active) {
+            const zb::GraphicsFrame& frame = zb::graphicsFrame;
+            page = Digest(frame.text.data(), frame.text.size(), Digest(frame.pixels.data(), frame.pixels.size(), page));
+        }
         std::printf("%s %ld %016llx\n", name.c_str(), wait++, static_cast<unsigned long long>(page));
         if (pages) std::printf("%s", h.Page().c_str());
     };
