@@ -98,6 +98,15 @@ struct BudgetFileTest : ::testing::Test {
         SetLiveCount(kind, LiveCount(kind) + 1);
         ++budget.itemCount;
     }
+    // A budget of rent opened and a tuition added, unsaved; the file's bytes.
+    Bytes OpenRentAndAddTuition() {
+        Bytes b = File(7);
+        Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
+        Load(b);
+        AddItem(TERM, "Tuition", 4, 0, 20, 90000.0f);
+        MarkBudgetChanged();
+        return b;
+    }
 };
 
 TEST(BudgetFileLayout, PacksEveryFieldAtItsOffset) {
@@ -381,11 +390,7 @@ TEST_F(BudgetFileTest, SaveQuestionCarriesItsLabelAndNoKeepsTheFile) {
 }
 
 TEST_F(BudgetFileTest, AFailedSaveLeavesTheOldFileAndTheChangesInMemory) {
-    Bytes b = File(7);
-    Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
-    Load(b);
-    AddItem(TERM, "Tuition", 4, 0, 20, 90000.0f);
-    MarkBudgetChanged();
+    const Bytes b = OpenRentAndAddTuition();
     budget.state = static_cast<int16_t>(budget.state + kStateSaveWithoutAsking);
     fileFaults.failWrites = -1;
     fileFaults.code = kDiskFull;
@@ -413,11 +418,7 @@ TEST_F(BudgetFileTest, AFailedSaveLeavesTheOldFileAndTheChangesInMemory) {
 // Saving unasked, as storage works for anyone: a write that fails comes back as a value,
 // nothing drawn or waited for, the file and the changes in memory as they were.
 TEST_F(BudgetFileTest, SavingUnaskedSaysWhatCameOfItAndNeverWaits) {
-    Bytes b = File(7);
-    Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
-    Load(b);
-    AddItem(TERM, "Tuition", 4, 0, 20, 90000.0f);
-    MarkBudgetChanged();
+    const Bytes b = OpenRentAndAddTuition();
     const int16_t changed = budget.state;
     fileFaults.failWrites = -1;
     fileFaults.code = kDiskFull;
