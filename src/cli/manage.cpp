@@ -253,8 +253,8 @@ int RenameCommand(const SubcommandArguments& arguments) {
         return Failure(kCommand, FileFailureText("cannot read", oldBackup, code));
     }
     // Copies of the old files first (their headers still naming the old budget, so that
-    // no start lists them as a budget of their own), then the registry, then the old
-    // files go and the new ones take their own name. A run killed on the way is undone
+    // no start lists them as a budget of their own), then the registry and the paydays,
+    // then the old files go and the new ones take their own name. A run killed on the way is undone
     // or finished by the next start or subcommand (store/shared_folder).
     auto undo = [&] {
         RemoveFile(newPath);
@@ -274,17 +274,19 @@ int RenameCommand(const SubcommandArguments& arguments) {
         return Failure(kCommand, "cannot change the registry; nothing was changed");
     }
     if (renamed == RegistryChange::ChangedWithoutBackup) WarnOfStaleRegistryBackup(kCommand);
+    // The paydays move while the new files still name the old budget, so that a run
+    // killed before they are all moved is finished with the rest.
+    if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
+        Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
+                              ResultText(moved) + ")");
+    }
     RemoveFile(oldPath);
     RemoveFile(oldBackup);
     if (!backedUp) backupBytes = bytes;
     if (int written = ReplaceFile(newPath, bytes); written != kFileOk) {
         Warning(kCommand, FileFailureText("cannot write", newPath, written) + "; the next start names it anew");
-    } else if (int renamed = ReplaceFile(newBackup, backupBytes); renamed != kFileOk) {
-        Warning(kCommand, FileFailureText("cannot write", newBackup, renamed) + "; the next start names it anew");
-    }
-    if (int moved = MovePaySchedule(name, newName); moved != kFileOk) {
-        Warning(kCommand, "the paydays of " + name + " could not all be moved to " + newName + " (" +
-                              ResultText(moved) + ")");
+    } else if (int backupWritten = ReplaceFile(newBackup, backupBytes); backupWritten != kFileOk) {
+        Warning(kCommand, FileFailureText("cannot write", newBackup, backupWritten) + "; the next start names it anew");
     }
     Report(kCommand, "Renamed the budget " + name + " to " + newName + ".\n");
     return kExitDone;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
+#include "store/pay_schedule_file.h"
 #include "store/recovery.h"
 #include "store/registry.h"
 #include "store/registry_rebuild.h"
@@ -178,12 +179,22 @@ std::string NamedInHeader(const std::vector<uint8_t>& bytes) {
                                                                                                                  : "";
 }
 
+// The pay schedule's files still under the old name of a renamed budget take the new
+// one; a rename cut short while moving them has moved some already.
+void CarryPaySchedule(const std::string& from, const std::string& to) {
+    for (auto path : {PayScheduleFilePath, PayScheduleBackupPath}) {
+        const std::string old = path(from);
+        if (EntryExists(old) == kFileOk && CopyFileKeepingTime(old, path(to)) == kFileOk) RemoveFile(old);
+    }
+}
+
 // A rename writes the new files as copies of the old ones (their headers still naming
-// the old budget), changes the registry, removes the old files and only then gives the
-// new files their own name. A rename cut short is finished or undone here: a listed
-// budget whose files still name another is finished (the other's copies removed, its
-// headers named anew); an unlisted copy of a listed budget that names that budget is
-// undone (removed). Only files that hold the same bytes are ever removed.
+// the old budget), changes the registry, moves the paydays, removes the old files and
+// only then gives the new files their own name. A rename cut short is finished or
+// undone here: a listed budget whose files still name another is finished (the other's
+// copies removed, its paydays carried over, its headers named anew); an unlisted copy
+// of a listed budget that names that budget is undone (removed). Only files that hold
+// the same bytes are ever removed.
 void SettleRenames(Settling& settling, const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) {
         if (!entry.ends_with(kBudgetExtension)) continue;
@@ -204,6 +215,7 @@ void SettleRenames(Settling& settling, const std::vector<std::string>& entries) 
         if (listed && !otherListed) {
             if (!other.empty()) RemoveFile(BudgetFilePath(named + kBudgetExtension));
             if (otherBackupIsCopy) RemoveFile(otherBackupPath);
+            CarryPaySchedule(named, name);
             ReplaceFile(BudgetFilePath(entry), UnderName(bytes, name));
             if (!backup.empty() && NamedInHeader(backup) == named) ReplaceFile(backupPath, UnderName(backup, name));
         } else if (!listed && otherListed && !other.empty()) {
@@ -302,7 +314,7 @@ void ListBudgetFilesAgain(Settling& settling) {
             settling.notices.push_back(name + " was in " + TrimRight(run.budgetDirectory) +
                                        " but not in the registry: it is listed again.");
         }
-        if (!backedUp) CopyFileKeepingTime(path, backup);
+        if (!backedUp && CopyFileKeepingTime(path, backup) == kFileOk) BackUpPaySchedule(name);
     }
 }
 

@@ -53,6 +53,7 @@ TEST(KilledCommands, LeaveTheOldStateOrTheNew) {
     const fs::path data = f.h.dir / "data", pristine = f.h.dir / "pristine";
     f.Write("items.csv", f.Run({"export", "example"}).out);
     ASSERT_EQ(f.Run({"import", "T1", "items.csv", "--year", "2027", "--owner", "Jo Doe"}).status, 0);
+    ASSERT_EQ(f.Run({"paydays", "T1", "biweekly:2027-01-08"}).status, 0);
     const std::string items = f.Run({"export", "T1"}).out;
     fs::copy(data, pristine, fs::copy_options::recursive);
     const std::vector<std::vector<std::string>> commands = {
@@ -78,7 +79,11 @@ TEST(KilledCommands, LeaveTheOldStateOrTheNew) {
         EXPECT_EQ(fs::exists(data / "BUDGETS/N2.BGT"), n2) << listed;
         if (t1) EXPECT_EQ(f.Run({"export", "T1"}).out, items);
         if (n2) EXPECT_EQ(f.Run({"export", "N2"}).out, items);
-        if (command[0] == "rename") EXPECT_NE(t1, n2) << "one budget under one name: " << listed;
+        if (command[0] == "rename") {
+            EXPECT_NE(t1, n2) << "one budget under one name: " << listed;
+            EXPECT_EQ(f.Run({"paydays", t1 ? "T1" : "N2"}).out, "biweekly:2027-01-08\n") << "its paydays with it";
+        }
+        if (t1) EXPECT_EQ(f.Run({"paydays", "T1"}).out, "biweekly:2027-01-08\n");
         if (command[0] == "copy" || command[0] == "import") EXPECT_TRUE(t1) << listed;
         if (command[0] == "delete") EXPECT_FALSE(n2) << listed;
         // And the next command to that name finds it as it is.

@@ -255,6 +255,7 @@ TEST(Manage, ABudgetFileLeftUnlistedByAKilledCommandIsListedAgain) {
     REQUIRE_BINARY(f);
     const auto registry = f.Bytes("data/REGISTRY.BGT");
     ASSERT_EQ(f.Run({"copy", "example", "first"}).status, 0);
+    ASSERT_EQ(f.Run({"paydays", "first", "monthly:5"}).status, 0);
     const std::string items = f.Run({"export", "first"}).out;
     f.h.WriteBytes("data/REGISTRY.BGT", registry);  // the copy killed before the registry took it
 
@@ -266,13 +267,14 @@ TEST(Manage, ABudgetFileLeftUnlistedByAKilledCommandIsListedAgain) {
     EXPECT_NE(again.err.find("a budget named FIRST exists"), std::string::npos) << again.err;
     EXPECT_EQ(f.Run({"list", "--names"}).out, "EXAMPLE\nFIRST\n");
     EXPECT_EQ(f.Run({"export", "first"}).out, items);
+    EXPECT_EQ(f.Run({"paydays", "first"}).out, "monthly:5\n") << "its paydays with it";
     EXPECT_EQ(f.Bytes("data/REGISTRY.BGT"), f.Bytes("data/BACKUP/REGISTRY.BAK"));
     EXPECT_EQ(f.Run({"delete", "first", "--yes"}).status, 0) << "the deletion knows it";
     EXPECT_EQ(f.Run({"list", "--names"}).err, "");
 }
 
 // A rename killed at any step leaves a state the next command undoes or finishes: the
-// budget under one name, never both, its bytes and backup whole.
+// budget under one name, never both, its bytes, backup and paydays whole.
 TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
     namespace fs = std::filesystem;
     CliFixture f;
@@ -287,12 +289,16 @@ TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
     struct Case {
         const char* step;  // where the rename was killed
         bool registryChanged, oldFilesThere;
+        int paydayFilesMoved;  // of the file and its backup
         std::string listed;
     } cases[] = {
-        {"after the copies, before the registry", false, true, "EXAMPLE\nFIRST\n"},
-        {"after the registry, before the old files went", true, true, "EXAMPLE\nMIDDLE\n"},
-        {"after the old files went, before the new ones were named", true, false, "EXAMPLE\nMIDDLE\n"},
+        {"after the copies, before the registry", false, true, 0, "EXAMPLE\nFIRST\n"},
+        {"after the registry, before the paydays moved", true, true, 0, "EXAMPLE\nMIDDLE\n"},
+        {"while the paydays moved", true, true, 1, "EXAMPLE\nMIDDLE\n"},
+        {"after the old files went, before the new ones were named", true, false, 2, "EXAMPLE\nMIDDLE\n"},
+        {"by an older rename, which moved the paydays last", true, false, 0, "EXAMPLE\nMIDDLE\n"},
     };
+    const char* paydayFiles[] = {"BUDGETS/", "BACKUP/"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         f.h.WriteBytes("data/REGISTRY.BGT", c.registryChanged ? registryAfter : registryBefore);
@@ -301,6 +307,10 @@ TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
         if (c.oldFilesThere) {
             f.h.WriteBytes("data/BUDGETS/FIRST.BGT", file);
             f.h.WriteBytes("data/BACKUP/FIRST.BAK", backup);
+        }
+        for (int i = 0; i < 2; ++i) {
+            f.Write(std::string("data/") + paydayFiles[i] + (i < c.paydayFilesMoved ? "MIDDLE" : "FIRST") + ".PAY",
+                    "biweekly:2027-01-08\n");
         }
         const Outcome listed = f.Run({"list", "--names"});
         EXPECT_EQ(listed.out, c.listed) << listed.err;
@@ -316,8 +326,16 @@ TEST(Manage, ARenameKilledOnTheWayIsUndoneOrFinished) {
             EXPECT_EQ(f.Bytes("data/BUDGETS/FIRST.BGT"), file);
             EXPECT_EQ(f.Bytes("data/BACKUP/FIRST.BAK"), backup);
         }
-        fs::remove(data / "BUDGETS/MIDDLE.BGT");
-        fs::remove(data / "BACKUP/MIDDLE.BAK");
+        for (const char* folder : paydayFiles) {
+            const std::string kept = std::string("data/") + folder + (finished ? "MIDDLE" : "FIRST") + ".PAY";
+            const std::string gone = std::string("data/") + folder + (finished ? "FIRST" : "MIDDLE") + ".PAY";
+            EXPECT_EQ(f.Text(kept), "biweekly:2027-01-08\n") << kept;
+            EXPECT_FALSE(fs::exists(f.h.dir / gone)) << gone;
+        }
+        EXPECT_EQ(f.Run({"paydays", finished ? "middle" : "first"}).out, "biweekly:2027-01-08\n");
+        for (const char* left : {"BUDGETS/MIDDLE.BGT", "BACKUP/MIDDLE.BAK", "BUDGETS/MIDDLE.PAY", "BACKUP/MIDDLE.PAY"}) {
+            fs::remove(data / left);
+        }
     }
 }
 

@@ -36,6 +36,8 @@ struct LostRegistry : ::testing::Test {
         run.backupDirectory = "BACKUP/" + std::string(14, ' ');
         fs::create_directories("BACKUP");
         h.WriteBytes("BUDGETS/ABC2027D.BGT", BudgetNamed("ABC2027D.BGT"));
+        const std::string paydays = "monthly:5\n";
+        h.WriteBytes("BUDGETS/ABC2027D.PAY", Bytes(paydays.begin(), paydays.end()));
         h.WriteBytes("BUDGETS/EXAMPLE.BGT", BudgetNamed("EXAMPLE.BGT"));
         h.WriteBytes("BUDGETS/COPY2027.BGT", BudgetNamed("ABC2027D.BGT"));  // names another file
         h.WriteBytes("BUDGETS/NOTAG.BGT", Bytes(120, ' '));
@@ -80,7 +82,7 @@ TEST_F(LostRegistry, RecoveryRebuildsTheListAndSaysHowMany) {
     EXPECT_EQ(h.ReadBytes("BACKUP/REGISTRY.BAK"), h.ReadBytes("REGISTRY.BGT"));
     // Nothing else was touched.
     EXPECT_EQ(h.ReadBytes("BUDGETS/ABC2027D.BGT"), before);
-    for (const char* kept : {"BUDGETS/COPY2027.BGT", "BUDGETS/NOTAG.BGT", "BUDGETS/ABC2026A.BAK",
+    for (const char* kept : {"BUDGETS/ABC2027D.PAY", "BUDGETS/COPY2027.BGT", "BUDGETS/NOTAG.BGT", "BUDGETS/ABC2026A.BAK",
                              "BUDGETS/TOOLONGNM.BGT", "BUDGETS/DIR.BGT", "BUDGETS/LINK.BGT"}) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
     }
