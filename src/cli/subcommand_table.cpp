@@ -159,15 +159,15 @@ constexpr Subcommand kSubcommands[] = {
     {"delete", "delete NAME --yes", "the budget, its file and its backup deleted", {Option::Yes}, {}, kDeleteHelp,
      DeleteCommand},
     {"rename", "rename NAME NEWNAME", "the budget under a new name", {}, {}, kRenameHelp, RenameCommand},
-    // Not in the usage's list; show --help names it.
-    {"paydays", "paydays NAME [SCHEDULE]", "", {Option::Output}, {}, kPaydaysHelp, PaydaysCommand},
+    {"paydays", "paydays NAME [SCHEDULE]", "the pay schedule kept for the budget, or a new one", {Option::Output}, {},
+     kPaydaysHelp, PaydaysCommand},
 };
 
 // A row that is missing a part fails here, when the program is built (a row without its
 // run function does not compile at all).
 constexpr bool RowsAreWhole() {
     for (const Subcommand& row : kSubcommands) {
-        if (row.name.empty() || row.synopsis.empty() || row.help.empty()) return false;
+        if (row.name.empty() || row.synopsis.empty() || row.summary.empty() || row.help.empty()) return false;
         if (!row.synopsis.starts_with(row.name)) return false;
         // --format and the formats go together.
         if (row.options.Holds(Option::Format) != (row.formats.accepted.bits != 0)) return false;
@@ -177,7 +177,7 @@ constexpr bool RowsAreWhole() {
     }
     return true;
 }
-static_assert(RowsAreWhole(), "every subcommand has a name, a synopsis and its help, once");
+static_assert(RowsAreWhole(), "every subcommand has a name, a synopsis, a summary and its help, once");
 
 constexpr size_t kListColumn = 28;  // where the summaries begin in the usage's list
 
@@ -207,7 +207,6 @@ std::vector<std::string> SubcommandNames() {
 std::string SubcommandList() {
     std::string list;
     for (const Subcommand& row : kSubcommands) {
-        if (row.summary.empty()) continue;
         std::string line = "  " + std::string(row.synopsis);
         line.resize(std::max(kListColumn, line.size() + 1), ' ');
         for (size_t start = 0; start < row.summary.size();) {

@@ -26,7 +26,7 @@ constexpr int kExitFailed = kExitFault;
 struct Subcommand {
     std::string_view name;
     std::string_view synopsis;  // its words in the usage's list: "import NAME FILE"
-    std::string_view summary;   // beside them, a line each; empty: not in the list
+    std::string_view summary;   // beside them, a line each
     OptionSet options;
     FormatChoice formats;
     std::string_view help;

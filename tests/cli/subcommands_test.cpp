@@ -64,12 +64,17 @@ TEST(Subcommands, HelpListAndUsageErrors) {
     const Outcome help = f.Run({"--help"});
     EXPECT_EQ(f.Run({"help"}).out, help.out);
     EXPECT_EQ(f.Run({"help", "nosuch"}).status, 2);
-    // Each row of the table: its line in the usage's list (a summary says it has one), its
-    // help by every way of asking, and its synopsis in its help's usage line.
+    // Each row of the table: its line in the usage's list, its help by every way of
+    // asking, and its synopsis in its help's usage line.
     for (const Subcommand& row : Subcommands()) {
         const std::string name(row.name);
-        const bool listed = help.out.find("\n  " + std::string(row.synopsis) + "  ") != std::string::npos;
-        EXPECT_EQ(listed, !row.summary.empty()) << name;
+        const std::string line = "\n  " + std::string(row.synopsis);
+        const size_t listed = help.out.find(line + "  ");
+        EXPECT_NE(listed, std::string::npos) << name << help.out;
+        if (listed != std::string::npos) {
+            const std::string shown = help.out.substr(listed + 1, help.out.find('\n', listed + 1) - listed - 1);
+            EXPECT_TRUE(shown.ends_with(row.summary.substr(0, row.summary.find('\n')))) << shown;
+        }
         const Outcome own = f.Run({name, "--help"});
         EXPECT_EQ(own.status, 0) << name;
         EXPECT_EQ(own.out, row.help) << name;
