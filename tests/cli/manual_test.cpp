@@ -63,7 +63,8 @@ std::string EntryOf(const std::string& page, std::string_view name) {
 
 // Every row of the subcommands' table has its entry, and the entry names each option of
 // the row (by its long name, or by its letter, whose long form the section's opening
-// explains); every option of the launcher's table is in OPTIONS.
+// explains); every option of the launcher's table is in OPTIONS and in SYNOPSIS, each by
+// its long name and its letter.
 TEST(Manual, NamesEverySubcommandAndOption) {
     std::ifstream in(kPage);
     std::stringstream text;
@@ -81,13 +82,16 @@ TEST(Manual, NamesEverySubcommandAndOption) {
         }
     }
     EXPECT_NE(page.find("\"zbudget " ZB_VERSION "\""), std::string::npos) << "the page's version is not " ZB_VERSION;
-    const size_t options = page.find("\n.SH OPTIONS\n");
-    ASSERT_NE(options, std::string::npos);
-    const std::string section = page.substr(options, page.find("\n.SH ", options + 1) - options);
-    for (const OptionRule& option : LauncherOptions()) {
-        EXPECT_NE(section.find("\\-\\-" + option.name), std::string::npos) << "--" << option.name;
-        if (option.letter != 0) {
-            EXPECT_NE(section.find(std::string("\\-") + option.letter + " "), std::string::npos) << option.letter;
+    for (const char* heading : {"SYNOPSIS", "OPTIONS"}) {
+        const size_t start = page.find("\n.SH " + std::string(heading) + "\n");
+        ASSERT_NE(start, std::string::npos) << heading;
+        const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start) + "\n";
+        for (const OptionRule& option : LauncherOptions()) {
+            EXPECT_NE(section.find("\\-\\-" + option.name), std::string::npos) << heading << " --" << option.name;
+            if (option.letter == 0) continue;
+            const std::string letter = std::string("\\-") + option.letter;
+            EXPECT_TRUE(section.find(letter + " ") != std::string::npos || section.find(letter + "\n") != std::string::npos)
+                << heading << " -" << option.letter;
         }
     }
 }
