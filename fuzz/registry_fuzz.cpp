@@ -105,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a settings byte was written below 128");
 
     std::filesystem::remove(h.File("REGISTRY.BGT"));
-    RunWithKeys(h, {"y", "i", "i"}, [] { RecoverRegistry(); });
-    Require(run.registryRestored, "the backup was not offered");
+    bool restored = false;
+    RunWithKeys(h, {"y", "i", "i"}, [&] { restored = RecoverRegistry(); });
+    Require(restored, "the backup was not offered");
     Require(h.ReadBytes("REGISTRY.BGT") == h.ReadBytes("REGISTRY.BAK"), "the restored registry is not its backup");
     return 0;
 }

@@ -64,7 +64,7 @@ void WriteWhatCanBeDone(bool backupFound, bool registryThere) {
 
 }  // namespace
 
-void RecoverRegistry() {
+bool RecoverRegistry() {
     const bool registryThere = FileExists(RegistryPath()) == kFileOk;
     UseColours(Role::Warning);
     // A registry that is there but cannot be read (a folder, no permission) is not
@@ -76,10 +76,7 @@ void RecoverRegistry() {
     if (!backupFound) {
         UseColours(Role::Warning);
         WriteAt(3, 49, ":- Cannot find it!", true);
-        if (!registryThere && RebuiltFromBudgetFiles()) {
-            run.registryRestored = true;
-            return;
-        }
+        if (!registryThere && RebuiltFromBudgetFiles()) return true;
         UseColours(Role::Warning);
     } else {
         WriteAt(3, 49, ":- Found it.", true);
@@ -89,8 +86,7 @@ void RecoverRegistry() {
         WriteText("Restore the registry from its backup file? (Y/N) ", false);
         if (AskYesNo()) {
             CopyWithRetry(RegistryBackupPath(), RegistryPath());
-            run.registryRestored = true;
-            return;
+            return true;
         }
         WriteText("", true);
     }
@@ -106,6 +102,7 @@ void RecoverRegistry() {
     WaitKey();
     run.exitStatus = kExitFault;
     run.quitRequested = true;
+    return false;
 }
 
 void ShowUnsafeNameNotice(std::string_view name) {

@@ -7,9 +7,10 @@
 
 namespace zb {
 
-// Run when the registry is missing at start-up: offers the backup and sets
-// run.registryRestored, or shows the serious-fault notice and sets run.quitRequested.
-void RecoverRegistry();
+// Run when the registry is missing at start-up: offers the backup (or rebuilds the list
+// from the budget files) and is true when the registry is back, or shows the
+// serious-fault notice, sets run.quitRequested and is false.
+bool RecoverRegistry();
 
 // The notice for an unsafe name at row 25, waiting for a key.
 void ShowUnsafeNameNotice(std::string_view name);

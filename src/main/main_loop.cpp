@@ -34,7 +34,7 @@ std::string GreetingLine() { return Cp437("\u2261\u2261 Thank you, and plan well
 
 void MainLoop() {
     while (!run.quitRequested) {
-        run.registryRestored = false;
+        bool registryRestored = false;
         ShowTitleLine();
         WriteNoticeLine();
         ScreenStack(Stack::Put);
@@ -44,10 +44,10 @@ void MainLoop() {
             MainMenuLoop();
             ResetBudget();
         } else {
-            RecoverRegistry();
+            registryRestored = RecoverRegistry();
             ScreenStack(Stack::Get);
         }
-        if (!run.registryRestored && !run.quitRequested) QuitStep();
+        if (!registryRestored && !run.quitRequested) QuitStep();
     }
     UseColours(Role::Text);
     ClearScreen();

@@ -20,7 +20,6 @@ struct RunState {
     std::string programDirectory = std::string(21, ' ');
 
     bool startedBefore = false;
-    bool registryRestored = false;
     bool quitRequested = false;
     int exitStatus = kExitQuit;
 

@@ -476,7 +476,6 @@ TEST(StartUp, BudgetsAreListedAgainWhenBothRegistriesAreGone) {
     p.h.Run([&] { ProgramEntry(Program::Tail()); });
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages[0].find("The registry is rebuilt: 1 budget recovered."), std::string::npos) << pages[0];
-    EXPECT_EQ(run.registryRestored, false) << "the next pass found it";
     EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
                             [](const std::string& page) { return page.find("MAIN MENU") != std::string::npos; }))
         << "and went on to the main menu";

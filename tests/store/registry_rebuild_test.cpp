@@ -68,8 +68,9 @@ TEST_F(LostRegistry, RecoveryRebuildsTheListAndSaysHowMany) {
     h.Press("Enter");
     std::string page;
     h.atKeyWait = [&] { page = h.Page(); };
-    EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
-    EXPECT_TRUE(run.registryRestored);
+    bool restored = false;
+    EXPECT_EQ(h.Run([&] { restored = RecoverRegistry(); }), RunEnd::Returned);
+    EXPECT_TRUE(restored);
     EXPECT_FALSE(run.quitRequested);
     EXPECT_NE(page.find("The registry is rebuilt: 2 budgets recovered."), std::string::npos)
         << page;

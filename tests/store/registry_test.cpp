@@ -345,13 +345,14 @@ TEST_F(RegistryTest, RecoverFromTheBackup) {
     const Bytes file = RegistryFile(0xF5, 0x9A, 1, {"AAA1990A"});
     h.WriteBytes("BACKUP/REGISTRY.BAK", file);
     h.Press("x y");
-    EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
+    bool restored = false;
+    EXPECT_EQ(h.Run([&] { restored = RecoverRegistry(); }), RunEnd::Returned);
     EXPECT_EQ(TrimRight(h.Text(2, 49, 32)), ":- Cannot find it!");
     EXPECT_EQ(h.Foreground(2, 49), 12);
     EXPECT_EQ(TrimRight(h.Row(3)), std::string(19, ' ') + "Looking for file REGISTRY.BAK:- Found it.");
     EXPECT_EQ(TrimRight(h.Row(5)), std::string(19, ' ') + "Restore the registry from its backup file? (Y/N)");
     EXPECT_EQ(h.Foreground(5, 20), 11);
-    EXPECT_TRUE(run.registryRestored);
+    EXPECT_TRUE(restored);
     EXPECT_FALSE(run.quitRequested);
     EXPECT_EQ(RegistryBytes(), file);
 }
@@ -376,9 +377,10 @@ TEST_F(RegistryTest, SeriousFaultNotice) {
         if (c.backupThere) h.WriteBytes("BACKUP/REGISTRY.BAK", {1});
         h.Press(c.backupThere ? "n Enter" : "Enter");
         int beeps = platform.beepCount;
-        EXPECT_EQ(h.Run(RecoverRegistry), RunEnd::Returned);
+        bool restored = true;
+        EXPECT_EQ(h.Run([&] { restored = RecoverRegistry(); }), RunEnd::Returned);
         EXPECT_TRUE(run.quitRequested);
-        EXPECT_FALSE(run.registryRestored);
+        EXPECT_FALSE(restored);
         EXPECT_EQ(run.exitStatus, kExitFault);
         EXPECT_GE(platform.beepCount - beeps, 2);
         const int r = c.firstRow;
