@@ -6,6 +6,7 @@
 #include <array>
 
 #include "dates/system_date.h"
+#include "filing/screen_answers.h"
 #include "model/model.h"
 #include "platform/system/files.h"
 #include "store/budget_file.h"
@@ -60,29 +61,6 @@ void ShowLoadingCounts(const BudgetLoad& load) {
     UseColours(Role::Text);
 }
 
-// Writes the file, offering the retry prompt while the write fails. False when the
-// user chose Ignore: the old file is left as it was.
-bool WriteWithRetry(const std::string& path, const std::vector<uint8_t>& bytes) {
-    for (;;) {
-        if (ReplaceFile(path, bytes) == kFileOk) return true;
-        bool ignored = false;
-        RetryPrompt("Unable to write " + path + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        if (ignored) return false;
-    }
-}
-
-// Keeps the version someone else wrote while the budget was open, offering the retry
-// prompt while that cannot be done. False when the user chose Ignore: then nothing is
-// saved, so neither version is lost.
-bool SetAsideWithRetry(std::string_view fileName, std::string& aside) {
-    for (;;) {
-        if (SetAsideChangedElsewhere(fileName, aside) == kFileOk) return true;
-        bool ignored = false;
-        RetryPrompt("Unable to write " + ConflictPath(fileName, 1) + ".  <R> Retry   <I> Ignore   <Q> Quit", ignored);
-        if (ignored) return false;
-    }
-}
-
 // Says that both versions are kept, and where the other one is.
 void ShowSetAsideNotice(std::string_view fileName, const std::string& aside) {
     ClearBottomLine();
@@ -109,17 +87,10 @@ bool SaveNewBudget() {
     HideCursor();
     UseColours(Role::Message);
     WriteAt(25, 28, "Saving user information.");
-    std::string path = BudgetFilePath(budget.fileName);
-    const std::vector<uint8_t> bytes = BudgetFileBytes(NewBudgetImage());
-    if (!WriteWithRetry(path, bytes)) {
-        budget.state = previousState;
-        ScreenStack(Stack::Get);
-        return false;
-    }
-    NoteBudgetFileWritten(budget.fileName, bytes);
-    CopyWithRetry(path, BudgetBackupPath(budget.fileName));
+    const bool written = WriteNewBudgetFile(budget.fileName, OnScreen());
+    if (!written) budget.state = previousState;
     ScreenStack(Stack::Get);
-    return true;
+    return written;
 }
 
 bool SaveChangedBudget() {
@@ -147,21 +118,13 @@ bool SaveChangedBudget() {
         }
         if (!ignored) {
             CheckSystemDate(false);
-            const BudgetFileHeader header = HeaderForRewrite(path, budgetFile.loadedFileName);
             ClearBottomLine();
             UseColours(Role::Message);
             WriteAt(25, 30, "Saving the changes.");
-            const BudgetFileImage image = ImageToSave(header);
-            const std::vector<uint8_t> bytes = BudgetFileBytes(image);
-            std::string aside;
-            if (SetAsideWithRetry(budgetFile.loadedFileName, aside) && WriteWithRetry(path, bytes)) {
-                NoteBudgetFileWritten(budgetFile.loadedFileName, bytes);
-                budget.state = image.header.state;
-                budget.itemsChanged = false;
-                written = true;
-            }
+            const ChangesSaved saved = SaveChangesOfOpenBudget(budgetFile.loadedFileName, OnScreen());
+            written = saved.written;
             ClearBottomLine();
-            if (!aside.empty()) ShowSetAsideNotice(budgetFile.loadedFileName, aside);
+            if (!saved.aside.empty()) ShowSetAsideNotice(budgetFile.loadedFileName, saved.aside);
         }
     }
     ScreenStack(Stack::Get);

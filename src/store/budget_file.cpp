@@ -289,4 +289,41 @@ void OpenReadBudget(std::string_view fileName, BudgetLoad& load) {
     load.loaded = LoadItemsOfImage(parsed.image);
 }
 
+namespace {
+
+bool WriteAsking(const std::string& path, const std::vector<uint8_t>& bytes, StorageAnswers& answers) {
+    for (;;) {
+        const int code = ReplaceFile(path, bytes);
+        if (code == kFileOk) return true;
+        if (!answers.TryAgain({FileProblem::Work::Write, path, "", code})) return false;
+    }
+}
+
+}  // namespace
+
+bool WriteNewBudgetFile(std::string_view fileName, StorageAnswers& answers) {
+    const std::string path = BudgetFilePath(fileName);
+    const std::vector<uint8_t> bytes = BudgetFileBytes(NewBudgetImage());
+    if (!WriteAsking(path, bytes, answers)) return false;
+    NoteBudgetFileWritten(fileName, bytes);
+    CopyAsking(path, BudgetBackupPath(fileName), answers);
+    return true;
+}
+
+ChangesSaved SaveChangesOfOpenBudget(std::string_view fileName, StorageAnswers& answers) {
+    ChangesSaved saved;
+    const std::string path = BudgetFilePath(fileName);
+    const BudgetFileImage image = ImageToSave(HeaderForRewrite(path, fileName));
+    const std::vector<uint8_t> bytes = BudgetFileBytes(image);
+    for (int code; (code = SetAsideChangedElsewhere(fileName, saved.aside)) != kFileOk;) {
+        if (!answers.TryAgain({FileProblem::Work::Write, ConflictPath(fileName, 1), "", code})) return saved;
+    }
+    if (!WriteAsking(path, bytes, answers)) return saved;
+    NoteBudgetFileWritten(fileName, bytes);
+    budget.state = image.header.state;
+    budget.itemsChanged = false;
+    saved.written = true;
+    return saved;
+}
+
 }  // namespace zb

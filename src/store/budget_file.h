@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "store/storage_answers.h"
 #include "platform/system/files.h"
 
 namespace zb {
@@ -160,5 +161,19 @@ BudgetFileImage ImageOfOpenBudget(const BudgetFileHeader& header);
 BudgetFileImage ImageToSave(const BudgetFileHeader& header);
 // A new budget's first file: its name, state 3, its year and the stored identification.
 BudgetFileImage NewBudgetImage();
+
+// Saving, with nothing drawn: the answers are asked whether to try a failed write again.
+// A new budget's first file and its backup; false when the file was not written (a
+// backup given up leaves the file written).
+bool WriteNewBudgetFile(std::string_view fileName, StorageAnswers& answers);
+// The open budget's changes written over its file, under the header the file keeps; a
+// file written elsewhere since it was read is first kept aside (SetAsideChangedElsewhere),
+// and the save goes on only when that was done. Once written, the budget's state is what
+// the file holds and its items count as saved.
+struct ChangesSaved {
+    bool written = false;
+    std::string aside;  // where the version written elsewhere is kept; empty when none
+};
+ChangesSaved SaveChangesOfOpenBudget(std::string_view fileName, StorageAnswers& answers);
 
 }  // namespace zb

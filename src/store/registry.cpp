@@ -338,14 +338,6 @@ bool BackupRegistry(StorageAnswers& answers) {
     return CopyAsking(RegistryPath(), RegistryBackupPath(), answers);
 }
 
-bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers) {
-    for (;;) {
-        const int code = CopyFile(source, destination);
-        if (code == kFileOk) return true;
-        if (!answers.TryAgain({FileProblem::Work::Copy, source, destination, code})) return false;
-    }
-}
-
 int ReadRegistryByte(int offset, uint8_t& value) {
     value = 0;
     std::vector<uint8_t> bytes;

@@ -102,9 +102,6 @@ bool WriteRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& 
 void StoreRegistrySettings(bool settingsByte, bool displayByte, StorageAnswers& answers);
 // Copies the registry to its backup; false when that failed and was given up.
 bool BackupRegistry(StorageAnswers& answers);
-// Copies a file (keeping nothing partial), asking whether to try again while it fails;
-// false when that was given up.
-bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers);
 
 // One byte of the registry, read or changed in place (atomically) for callers that
 // own a byte of their own (the printer selection). Codes of platform/system/files.h.

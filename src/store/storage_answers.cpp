@@ -1,5 +1,7 @@
 #include "store/storage_answers.h"
 
+#include "util/fileutil.h"
+
 namespace zb {
 
 namespace {
@@ -15,6 +17,14 @@ class Unasked final : public StorageAnswers {
 StorageAnswers& NoOneAsked() {
     static Unasked answers;
     return answers;
+}
+
+bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers) {
+    for (;;) {
+        const int code = CopyFile(source, destination);
+        if (code == kFileOk) return true;
+        if (!answers.TryAgain({FileProblem::Work::Copy, source, destination, code})) return false;
+    }
 }
 
 }  // namespace zb

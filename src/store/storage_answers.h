@@ -35,4 +35,8 @@ class StorageAnswers {
 // Gives up failed work at once and tells nothing.
 StorageAnswers& NoOneAsked();
 
+// Copies a file (keeping its date, nothing partial), asking whether to try again while
+// it fails; false when that was given up.
+bool CopyAsking(const std::string& source, const std::string& destination, StorageAnswers& answers);
+
 }  // namespace zb

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "util/prompts.h"
 #include "util/run_state.h"
 #include "util/text.h"
 
@@ -34,16 +33,6 @@ std::string CopyRetryMessage(std::string_view source, std::string_view destinati
     const bool missing = code == kFileNotFound || code == kPathNotFound;
     const std::string what = missing ? "find " + MissingPart(source, destination) : "copy " + std::string(source);
     return "Unable to " + what + ". <R>:Retry  <I>:Ignore  <Q>:Quit";
-}
-
-bool CopyWithRetry(std::string_view source, std::string_view destination) {
-    for (;;) {
-        int code = CopyFile(source, destination);
-        if (code == kFileOk) return true;
-        bool ignored = false;
-        RetryPrompt(CopyRetryMessage(source, destination, code), ignored);
-        if (ignored) return false;
-    }
 }
 
 std::string FileFailureText(std::string_view what, const std::string& path, int code) {

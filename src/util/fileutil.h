@@ -1,6 +1,6 @@
 // The program's file utilities: existence, deletion and copying with a result code
-// (see platform/system/files.h for the codes), and the copy with the retry prompt that every
-// backup and restore uses.
+// (see platform/system/files.h for the codes), with nothing drawn; the copy with the retry
+// prompt is the screens' (util/prompts).
 #pragma once
 
 #include <string>
@@ -14,11 +14,6 @@ int FileExists(std::string_view path);  // 0 when any directory entry of that na
 int DeleteFile(std::string_view path);
 int CopyFile(std::string_view source, std::string_view destination);  // keeps the date
 
-// Copies until it succeeds or the user gives up: each failure shows "Unable to find "
-// (codes 258 and 259) or "Unable to copy " with the source path and the retry legend.
-// False when the user chose Ignore: nothing was copied. Q at the prompt may end the
-// program.
-bool CopyWithRetry(std::string_view source, std::string_view destination);
 // The retry prompt's text of a copy that failed with the code.
 std::string CopyRetryMessage(std::string_view source, std::string_view destination, int code);
 

@@ -7,6 +7,7 @@
 #include "util/screen.h"
 #include "util/text.h"
 #include "util/colours.h"
+#include "util/fileutil.h"
 
 namespace zb {
 
@@ -107,6 +108,16 @@ void RetryPrompt(std::string_view message, bool& ignored) {
 void EndProgramAtOnce(int exitStatus) {
     run.exitStatus = exitStatus;
     EndProcess(exitStatus);
+}
+
+bool CopyWithRetry(std::string_view source, std::string_view destination) {
+    for (;;) {
+        int code = CopyFile(source, destination);
+        if (code == kFileOk) return true;
+        bool ignored = false;
+        RetryPrompt(CopyRetryMessage(source, destination, code), ignored);
+        if (ignored) return false;
+    }
 }
 
 }  // namespace zb

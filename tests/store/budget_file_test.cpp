@@ -98,6 +98,15 @@ struct BudgetFileTest : ::testing::Test {
         SetLiveCount(kind, LiveCount(kind) + 1);
         ++budget.itemCount;
     }
+    // A budget of rent opened and a tuition added, unsaved; the file's bytes.
+    Bytes OpenRentAndAddTuition() {
+        Bytes b = File(7);
+        Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
+        Load(b);
+        AddItem(TERM, "Tuition", 4, 0, 20, 90000.0f);
+        MarkBudgetChanged();
+        return b;
+    }
 };
 
 TEST(BudgetFileLayout, PacksEveryFieldAtItsOffset) {
@@ -381,11 +390,7 @@ TEST_F(BudgetFileTest, SaveQuestionCarriesItsLabelAndNoKeepsTheFile) {
 }
 
 TEST_F(BudgetFileTest, AFailedSaveLeavesTheOldFileAndTheChangesInMemory) {
-    Bytes b = File(7);
-    Record(b, "Rent", 12, 1, 0, 125000.0f, 'R');
-    Load(b);
-    AddItem(TERM, "Tuition", 4, 0, 20, 90000.0f);
-    MarkBudgetChanged();
+    const Bytes b = OpenRentAndAddTuition();
     budget.state = static_cast<int16_t>(budget.state + kStateSaveWithoutAsking);
     fileFaults.failWrites = -1;
     fileFaults.code = kDiskFull;
@@ -408,6 +413,37 @@ TEST_F(BudgetFileTest, AFailedSaveLeavesTheOldFileAndTheChangesInMemory) {
     h.Run([] { EXPECT_TRUE(SaveBudget()); });
     EXPECT_EQ(budget.state, 7);
     EXPECT_EQ(h.ReadBytes("ABC2027A.BGT").size(), 120u + 2 * 24u);
+}
+
+// Saving unasked, as storage works for anyone: a write that fails comes back as a value,
+// nothing drawn or waited for, the file and the changes in memory as they were.
+TEST_F(BudgetFileTest, SavingUnaskedSaysWhatCameOfItAndNeverWaits) {
+    const Bytes b = OpenRentAndAddTuition();
+    const int16_t changed = budget.state;
+    fileFaults.failWrites = -1;
+    fileFaults.code = kDiskFull;
+    int waits = 0;
+    h.atKeyWait = [&] { ++waits; };
+    const std::string page = h.Page();
+    ChangesSaved saved{true, "x"};
+    ASSERT_EQ(h.Run([&] { saved = SaveChangesOfOpenBudget("ABC2027A.BGT", NoOneAsked()); }), RunEnd::Returned);
+    EXPECT_FALSE(saved.written);
+    EXPECT_EQ(saved.aside, "");
+    bool created = true;
+    ASSERT_EQ(h.Run([&] { created = WriteNewBudgetFile("NEW2027A.BGT", NoOneAsked()); }), RunEnd::Returned);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(h.Page(), page);
+    EXPECT_EQ(h.ReadBytes("ABC2027A.BGT"), b);
+    EXPECT_FALSE(std::filesystem::exists(h.File("NEW2027A.BGT")));
+    EXPECT_EQ(budget.state, changed);
+    EXPECT_TRUE(budget.itemsChanged);
+
+    fileFaults = FileFaults{};
+    saved = SaveChangesOfOpenBudget("ABC2027A.BGT", NoOneAsked());
+    EXPECT_TRUE(saved.written);
+    EXPECT_EQ(budget.state, 7);
+    EXPECT_FALSE(budget.itemsChanged);
 }
 
 // Another machine or a sync client writes the file while it is open here: the save

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/headless.h"
+#include "util/prompts.h"
 #include "util/text.h"
 
 namespace zb {
