@@ -205,21 +205,27 @@ bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, s
     const std::string fileName = name + ".BGT";
     const std::string budgetPath = BudgetFilePath(fileName);
     const std::string backupPath = BudgetBackupPath(fileName);
-    if (int code = ReplaceFile(budgetPath, bytes); code != kFileOk) {
+    // The backup first: a budget file found unlisted without its backup is taken at the
+    // next start for one changed on another machine after a deletion there, so a run cut
+    // short between the two writes must leave the backup alone, never the file alone.
+    if (int code = ReplaceFile(backupPath, bytes); code != kFileOk) {
+        problem = FileFailureText("cannot write", backupPath, code) + "; nothing was written";
+        return false;
+    }
+    if (int code = CopyFileKeepingTime(backupPath, budgetPath); code != kFileOk) {
+        RemoveFile(backupPath);
         problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
         return false;
     }
     ForgetPaySchedule(name);  // one left by an old budget of the name is not this one's
-    const int backup = CopyFileKeepingTime(budgetPath, backupPath);
-    if (backup == kFileOk && AppendRegistryEntry(name, NoOneAsked())) return true;
+    if (AppendRegistryEntry(name, NoOneAsked())) return true;
     if (Listed(name)) {
         problem = name + " is filed and listed, but its backups could not all be made";
         return false;
     }
     RemoveFile(budgetPath);
     RemoveFile(backupPath);
-    problem = backup != kFileOk ? FileFailureText("cannot write", backupPath, backup) + "; nothing was kept"
-                                : "cannot add " + name + " to the registry; nothing was kept";
+    problem = "cannot add " + name + " to the registry; nothing was kept";
     return false;
 }
 

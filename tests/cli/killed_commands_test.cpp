@@ -1,7 +1,8 @@
 // Commands that change the list of budgets, killed at random moments: after the next
 // command the data directory holds either the state before the command or the state
 // after it, never a budget file the registry does not list, nor one budget under two
-// names. ZB_KILLS sets the number of kills.
+// names, nor a notice that takes the remains of a killed command for another machine's
+// work. ZB_KILLS sets the number of kills.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -71,7 +72,10 @@ TEST(KilledCommands, LeaveTheOldStateOrTheNew) {
         RunKilled(f, command, std::chrono::microseconds(delay(random)));
         fs::remove(data / "REGISTRY.LCK");
 
-        const std::string listed = f.Run({"list", "--names"}).out;
+        const test::Outcome listing = f.Run({"list", "--names"});
+        const std::string& listed = listing.out;
+        // One machine alone never sees a budget come back from a deletion elsewhere.
+        EXPECT_EQ(listing.err.find("after it was deleted"), std::string::npos) << listing.err;
         const bool t1 = listed.find("T1\n") != std::string::npos, n2 = listed.find("N2\n") != std::string::npos;
         // Every budget file is listed, and every listed budget has its file.
         EXPECT_EQ(fs::exists(data / "BUDGETS/T1.BGT"), t1) << listed;
