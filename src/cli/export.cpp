@@ -306,12 +306,6 @@ std::string Journal(const StoredBudget& stored) {
     return out;
 }
 
-// The plan as periodic transaction rules, the budget goals of a plain-text accounting
-// tool's budget report: a rule for each run of weeks with one rate of income set aside,
-// one for the amount brought forward, and a one-week rule for the payments of each week.
-// The budget's weeks begin on the day of week 1 (a Sunday), so every rule is "every 7
-// days" from a week's first day, and a report of the same periods puts each goal in the
-// week the plan puts it.
 // The period of a run of paydays for a rule: "every 14 days", "every 15th day of month".
 std::string PaydayPeriod(const PaySchedule& schedule, int dayOfMonth) {
     if (schedule.kind == PayKind::Biweekly) return "every 14 days";
@@ -330,6 +324,9 @@ int PaydayDayOfMonth(const PaySchedule& schedule, const Payday& payday) {
 // The income rules by paydays: for each day of the month a schedule pays on (one for
 // every two weeks and monthly, two for twice a month), a rule for each run of paydays
 // that set aside one amount, from the run's first payday to the day after its last.
+// A payday moved to a short month's last day (the 30th of April for the 31st) is a rule
+// of its own: hledger counts a run from its start date's day, so a run from the 30th
+// of April would fall on the 30th of May as well.
 std::string PaydayIncomeRules(const PaydayPlan& plan) {
     std::vector<int> days = {plan.schedule.firstDay};
     if (plan.schedule.kind == PayKind::Semimonthly) days.push_back(plan.schedule.secondDay);
@@ -341,7 +338,10 @@ std::string PaydayIncomeRules(const PaydayPlan& plan) {
         }
         for (size_t k = 0; k < series.size();) {
             size_t last = k;
-            while (last + 1 < series.size() && series[last + 1]->setAside == series[k]->setAside) ++last;
+            const bool movedToMonthEnd = plan.schedule.kind != PayKind::Biweekly && series[k]->payday.date.day != day;
+            while (!movedToMonthEnd && last + 1 < series.size() && series[last + 1]->setAside == series[k]->setAside) {
+                ++last;
+            }
             if (series[k]->setAside != 0) {
                 const std::string runText = last == k ? "payday " + IsoDate(series[k]->payday.date)
                                                       : "paydays " + IsoDate(series[k]->payday.date) + " to " +
@@ -364,6 +364,12 @@ std::string PaydayReportPeriod(const PaydayPlan& plan, const std::string& end) {
     return "-p \"" + PaydayPeriod(plan.schedule, plan.schedule.firstDay) + " from " + first + " to " + end + "\"";
 }
 
+// The plan as periodic transaction rules, the budget goals of a plain-text accounting
+// tool's budget report: a rule for each run of weeks with one rate of income set aside,
+// one for the amount brought forward, and a one-week rule for the payments of each week.
+// The budget's weeks begin on the day of week 1 (a Sunday), so every rule is "every 7
+// days" from a week's first day, and a report of the same periods puts each goal in the
+// week the plan puts it.
 std::string Rules(const StoredBudget& stored, const PaydayPlan* plan) {
     const std::string name = Utf8FromCp437(stored.name);
     const std::string first = IsoDate(WeekBeginDate(budget.year, 1));

@@ -61,7 +61,7 @@ void WriteHeading(const PaydayPlan& plan) {
                      {std::to_string(budget.year + 1), Num(Dollars(plan.carryForward))});
     int64_t total = 0;
     for (const PaydayRow& row : plan.paydays) total += row.setAside;
-    WriteFormattedAt(6, 3, "SET ASIDE ON & PAYDAYS: - - - - - - #######,.##",
+    WriteFormattedAt(6, 3, "SET ASIDE ON & PAYDAYS: - - - - - - - #######,.##",
                      {std::to_string(plan.paydays.size()), Num(Dollars(total))});
 }
 
@@ -84,7 +84,7 @@ void WritePage(const PaydayPlan& plan, size_t first) {
         WriteFormattedAt(row, 17, "##", {Num(payday.payday.week)});
         UseColours(Role::IncomeFigure);
         WriteAt(row, 22, WeekLabelOf(payday.payday.week));
-        WriteFormattedAt(row, 30, "######,.##", {Num(Dollars(payday.setAside))});
+        WriteFormattedAt(row, 32, "######,.##", {Num(Dollars(payday.setAside))});
         UseColours(payday.balance == 0 ? Role::ZeroBalance : Role::Text);
         WriteFormattedAt(row, 44, "######,.##", {Num(Dollars(payday.balance))});
     }

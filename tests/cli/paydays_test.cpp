@@ -310,5 +310,32 @@ TEST(PaydaysCli, RulesGiveEachPaychecksGoalInTheBudgetReport) {
     EXPECT_NE(missing.err.find("hledger could not read"), std::string::npos) << missing.err;
 }
 
+// hledger's own reading of the payday rules gives every payday on its date with its
+// set-aside, for schedules whose day some months do not have (a run that began on a
+// month's clipped last day would go on on that day in the longer months after it).
+TEST(PaydaysCli, RulesFallOnEveryPaydayAsHledgerReadsThem) {
+    CliFixture f;
+    REQUIRE_BINARY(f);
+    if (!HledgerInstalled()) GTEST_SKIP() << "hledger is not installed";
+    for (const char* schedule : {kBiweekly, "semimonthly:15,31", "monthly:31", "monthly:30", "semimonthly:1,29"}) {
+        const JsonValue plan = ShowJson(f, {"show", "example", "--paydays", schedule, "--format", "json"});
+        std::vector<std::pair<std::string, long>> expected;
+        for (const JsonValue& row : plan.Member("paydays")->elements) {
+            expected.emplace_back(row.Member("payday")->text, Cents(row.Member("set_aside")));
+        }
+        ASSERT_EQ(f.Run({"export", "example", "--format", "rules", "--paydays", schedule, "-o", "rules.journal"}).status, 0);
+        const std::string rules = (f.h.dir / "rules.journal").string();
+        const std::vector<CsvRow> printed =
+            Rows(Shell("LC_ALL=C hledger -f '" + rules +
+                       "' print --forecast=2027-01-01..2028-01-08 'desc:income set aside' acct:assets:budget -O csv 2>&1"));
+        std::vector<std::pair<std::string, long>> generated;
+        for (size_t k = 1; k < printed.size(); ++k) {
+            if (printed[k].fields.size() < 9 || printed[k].fields[7] != "assets:budget") continue;
+            generated.emplace_back(printed[k].fields[1], CentsOfDollars(printed[k].fields[8]));
+        }
+        EXPECT_EQ(generated, expected) << schedule;
+    }
+}
+
 }  // namespace
 }  // namespace zb

@@ -65,7 +65,7 @@ TEST(PaydayView, ReachedFromTheIncomeViewAndKeepsTheScheduleTyped) {
     EXPECT_EQ(weekly.inside[2], "PAID: EVERY WEEK");
     EXPECT_EQ(weekly.inside[3], "BRING FORWARD INTO CURRENT YEAR 2027:- $     46.15");
     EXPECT_EQ(weekly.inside[8], "PAYDAY      WEEK  BEGINS     SET ASIDE     END BAL");
-    EXPECT_EQ(weekly.inside[9], "2027-01-03    1   JAN  3       23.08         69.23");
+    EXPECT_EQ(weekly.inside[9], "2027-01-03    1   JAN  3         23.08       69.23");
     EXPECT_EQ(weekly.legends[2], "F2: MORE");
     EXPECT_EQ(weekly.legends[6], "F4: SCHEDULE");
 
@@ -76,8 +76,11 @@ TEST(PaydayView, ReachedFromTheIncomeViewAndKeepsTheScheduleTyped) {
     const Screen& biweekly = pages[kept];
     EXPECT_EQ(biweekly.inside[2], "PAID: EVERY TWO WEEKS FROM 2027-01-08");
     EXPECT_EQ(biweekly.inside[3], "BRING FORWARD INTO CURRENT YEAR 2027:- $     46.08");
-    EXPECT_EQ(biweekly.inside[5], "SET ASIDE ON 26 PAYDAYS: - - - - - -    1,200.16");
-    EXPECT_EQ(biweekly.inside[9], "2027-01-08    1   JAN  3       46.16         92.24");
+    EXPECT_EQ(biweekly.inside[5], "SET ASIDE ON 26 PAYDAYS: - - - - - - -    1,200.16");
+    EXPECT_EQ(biweekly.inside[9], "2027-01-08    1   JAN  3         46.16       92.24");
+    // The amounts stand in one column under the heading's, and the total under the others.
+    EXPECT_EQ(biweekly.inside[5].size(), biweekly.inside[3].size());
+    EXPECT_EQ(biweekly.inside[9].find("46.16") + 5, biweekly.inside[8].find("SET ASIDE") + 9);
     const std::vector<uint8_t> stored = h.ReadBytes("BUDGETS/TEST.PAY");
     EXPECT_EQ(std::string(stored.begin(), stored.end()), "biweekly:2027-01-08\n");
     // F2 shows paydays 14 to 26, then the first page again.
