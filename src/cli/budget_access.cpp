@@ -201,30 +201,48 @@ bool Listed(const std::string& name) {
     return RegisteredNames(names, problem) && MatchRegisteredName(names, name) == name;
 }
 
-bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem) {
+bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem,
+                   std::string_view paydaysFrom) {
     const std::string fileName = name + ".BGT";
     const std::string budgetPath = BudgetFilePath(fileName);
     const std::string backupPath = BudgetBackupPath(fileName);
-    // The backup first: a budget file found unlisted without its backup is taken at the
+    // The paydays before the budget file: a file found unlisted is listed again as it
+    // is, so a run cut short must never leave the file without them. A schedule left by
+    // an old budget of the name is not this one's.
+    ForgetPaySchedule(name);
+    std::string paydaysProblem;
+    if (!paydaysFrom.empty()) {
+        if (int code = CopyPaySchedule(paydaysFrom, name); code != kFileOk) {
+            ForgetPaySchedule(name);
+            paydaysProblem = name + " is filed, but its paydays could not be copied (" + ResultText(code) +
+                             "): they are weekly";
+        }
+    }
+    // The backup next: a budget file found unlisted without its backup is taken at the
     // next start for one changed on another machine after a deletion there, so a run cut
     // short between the two writes must leave the backup alone, never the file alone.
     if (int code = ReplaceFile(backupPath, bytes); code != kFileOk) {
+        ForgetPaySchedule(name);
         problem = FileFailureText("cannot write", backupPath, code) + "; nothing was written";
         return false;
     }
     if (int code = CopyFileKeepingTime(backupPath, budgetPath); code != kFileOk) {
         RemoveFile(backupPath);
+        ForgetPaySchedule(name);
         problem = FileFailureText("cannot write", budgetPath, code) + "; nothing was written";
         return false;
     }
-    ForgetPaySchedule(name);  // one left by an old budget of the name is not this one's
-    if (AppendRegistryEntry(name, NoOneAsked())) return true;
+    if (AppendRegistryEntry(name, NoOneAsked())) {
+        problem = paydaysProblem;
+        return true;
+    }
     if (Listed(name)) {
         problem = name + " is filed and listed, but its backups could not all be made";
         return false;
     }
     RemoveFile(budgetPath);
     RemoveFile(backupPath);
+    ForgetPaySchedule(name);
     problem = "cannot add " + name + " to the registry; nothing was kept";
     return false;
 }

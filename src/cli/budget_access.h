@@ -82,8 +82,12 @@ bool Listed(const std::string& name);
 
 // Files a new budget as the program files one: BUDGETS/NAME.BGT with `bytes`, its
 // backup BACKUP/NAME.BAK, and NAME at the end of the registry. When any of it fails,
-// nothing is kept, and the problem says what happened.
-bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem);
+// nothing is kept, and the problem says what happened. A copy names the budget whose
+// paydays it takes in `paydaysFrom`: they are copied before the new budget is listed,
+// so that no run cut short lists it without them; when they cannot be, the budget is
+// filed with weekly paydays, and the result is true with the problem saying so.
+bool FileNewBudget(const std::string& name, const std::vector<uint8_t>& bytes, std::string& problem,
+                   std::string_view paydaysFrom = {});
 
 // The owner's name as the program shows it: first name, middle initial, last name.
 std::string OwnerName(const Identification& owner);

@@ -160,11 +160,8 @@ int CopyCommand(const SubcommandArguments& arguments) {
         return Failure(kCommand, "nothing was written; change those items in " + stored.name + " first");
     }
     for (const std::string& note : notes) Warning(kCommand, note);
-    if (!FileNewBudget(newName, BudgetFileBytes(image), problem)) return Failure(kCommand, problem);
-    if (int code = CopyPaySchedule(stored.name, newName); code != kFileOk) {
-        Warning(kCommand, newName + " is filed, but its paydays could not be copied (" + ResultText(code) +
-                              "): they are weekly");
-    }
+    if (!FileNewBudget(newName, BudgetFileBytes(image), problem, stored.name)) return Failure(kCommand, problem);
+    if (!problem.empty()) Warning(kCommand, problem);
     Report(kCommand, "Copied " + stored.name + " to the new budget " + newName + " (" + std::to_string(year) + ", " +
              std::to_string(weeks) + " weeks): " + std::to_string(image.items.size()) + " items.\n");
     return kExitDone;

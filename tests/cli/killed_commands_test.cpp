@@ -88,6 +88,10 @@ TEST(KilledCommands, LeaveTheOldStateOrTheNew) {
             EXPECT_EQ(f.Run({"paydays", t1 ? "T1" : "N2"}).out, "biweekly:2027-01-08\n") << "its paydays with it";
         }
         if (t1) EXPECT_EQ(f.Run({"paydays", "T1"}).out, "biweekly:2027-01-08\n");
+        if (n2) {
+            const std::string own = command[0] == "import" ? "weekly\n" : "biweekly:2027-01-08\n";
+            EXPECT_EQ(f.Run({"paydays", "N2"}).out, own) << "a copy has its paydays as soon as it is listed";
+        }
         if (command[0] == "copy" || command[0] == "import") EXPECT_TRUE(t1) << listed;
         if (command[0] == "delete") EXPECT_FALSE(n2) << listed;
         // And the next command to that name finds it as it is.
