@@ -365,10 +365,16 @@ TEST(SystemTarget, TheSpoolerInAnotherLanguageAndOneThatDoesNotAnswer) {
         TargetJobBegin(2, "ABC");
         Send(2, "text");
         EXPECT_EQ(TargetJobEnd(2), c.said);
-        // The command and what it started are gone, not left running.
+        // The command and what it started are ended, not left running. A process that was
+        // sent its end may still run for a moment before it dies (on a busy machine).
         const std::string pid = ReadText(s.h.File("hung.pid"));
         ASSERT_FALSE(pid.empty());
-        const std::string state = ReadText(fs::path("/proc") / std::to_string(std::stol(pid)) / "stat");
+        const fs::path stat = fs::path("/proc") / std::to_string(std::stol(pid)) / "stat";
+        std::string state = ReadText(stat);
+        for (int waits = 0; waits < 100 && !state.empty() && state.find(") Z") == std::string::npos; ++waits) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            state = ReadText(stat);
+        }
         EXPECT_TRUE(state.empty() || state.find(") Z") != std::string::npos) << state;
         fs::remove(s.h.File("hung.pid"));
     }
