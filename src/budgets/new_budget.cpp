@@ -102,7 +102,7 @@ NewBudgetResult NewBudget() {
     WriteAt(5, 27, "The budget year is " + year + ".");
     UseColours(Role::Message);
     WriteAt(6, 19, "ENTER A UNIQUE FILENAME FOR THIS BUDGET:");
-    FieldSpec nameField{8, 33, 4, -6, "   " + year + " .BGT", "", StartMode::Overtype};
+    EditableField nameField{8, 33, 4, -6, "   " + year + " .BGT", "", StartMode::Overtype};
 
     for (;;) {
         UseColours(Role::Prompt);

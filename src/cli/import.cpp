@@ -382,7 +382,7 @@ bool JsonOwner(const JsonValue& owner, Identification& id, std::string& problem)
     const char* names[] = {"last_name", "first_name", "middle_initial", "street_address", "city", "state",
                            "zip", "zip_dash", "day_area_code", "day_phone", "other_area_code", "other_phone"};
     for (int n = 1; n <= kIdentificationFields; ++n) {
-        const IdentificationFieldSpec& field = identificationFields[static_cast<size_t>(n)];
+        const IdentificationFieldLayout& field = identificationFields[static_cast<size_t>(n)];
         std::string text;
         if (!JsonField(owner, names[n - 1], text, problem)) return false;
         if (!field.number) {

@@ -28,7 +28,7 @@ int16_t YearOfText(std::string_view text) {
 
 // Asks for the year until one is typed with Enter; false on F5.
 bool AskForYear() {
-    FieldSpec field{8, 40, 4, 3, "####", "", StartMode::Overtype};
+    EditableField field{8, 40, 4, 3, "####", "", StartMode::Overtype};
     field.text = budget.yearText;  // the year is asked for in an empty field
     Chirp();
     for (;;) {

@@ -42,7 +42,7 @@ void CheckSystemDate(bool force) {
 
     UseColours(Role::Message);
     WriteAt(12, 14, "Please enter the correct date (mm-dd-yyyy):- ");
-    FieldSpec field;
+    EditableField field;
     field.row = 12;
     field.column = CursorColumn();
     field.width = 8;

@@ -35,7 +35,7 @@ int TabStep(int width) {
     return static_cast<int>(std::sqrt(static_cast<double>(std::max(width, 0)))) + 1;
 }
 
-FieldEdit EditField(FieldSpec& field, int mode) {
+FieldEdit EditField(EditableField& field, int mode) {
     field.text = TrimLeft(TrimRight(field.text));
     const std::string kept = field.text;
     FieldEdit edit;

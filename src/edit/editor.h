@@ -14,7 +14,7 @@ namespace zb {
 enum class StartMode { Display, Insert, Overtype };
 
 // What the caller fills before each edit.
-struct FieldSpec {
+struct EditableField {
     int row = 1;
     int column = 1;
     int width = 1;          // capacity in characters (text) or digits (number)
@@ -43,12 +43,12 @@ struct FieldEdit {
 
 // Trims the text, runs EditText (mode below 2) or EditNumber, and pads the result to
 // the field's width.
-FieldEdit EditField(FieldSpec& field, int mode);
+FieldEdit EditField(EditableField& field, int mode);
 
 // Called directly they neither trim nor pad nor set the changed flag; the caller reads
 // field.text and the ending key.
-Key EditText(FieldSpec& field);
-Key EditNumber(FieldSpec& field);
+Key EditText(EditableField& field);
+Key EditNumber(EditableField& field);
 
 // The acceptance rules of a text field's kind code.
 struct KindRules {

@@ -21,11 +21,11 @@ double DigitsValue(const std::string& digits) {
     return value;
 }
 
-int LastCell(const FieldSpec& field) {
+int LastCell(const EditableField& field) {
     return field.column + std::max(static_cast<int>(field.mask.size()), 1) - 1;
 }
 
-void DrawDigits(const FieldSpec& field) {
+void DrawDigits(const EditableField& field) {
     HideCursor();
     SetCursor(field.row, field.column);
     UseColours(Role::Field);
@@ -39,7 +39,7 @@ void DrawDigits(const FieldSpec& field) {
     }
 }
 
-void DrawWithCursor(const FieldSpec& field) {
+void DrawWithCursor(const EditableField& field) {
     DrawDigits(field);
     RewriteCell(field.row, LastCell(field), Role::FieldCursor);
     ShowCursorAt(field.row, LastCell(field));
@@ -57,7 +57,7 @@ bool EndsNumberEdit(int code) {
 }
 
 // Acts on one key; true when it ends the edit.
-bool NumberKey(FieldSpec& field, bool extended, int code) {
+bool NumberKey(EditableField& field, bool extended, int code) {
     std::string& digits = field.text;
     std::string& pile = fieldEditor.bonepile;
     auto count = static_cast<int>(digits.size());
@@ -110,7 +110,7 @@ bool NumberKey(FieldSpec& field, bool extended, int code) {
 
 }  // namespace
 
-Key EditNumber(FieldSpec& field) {
+Key EditNumber(EditableField& field) {
     fieldEditor.bonepile.clear();
     if (field.startMode == StartMode::Display) {
         DrawDigits(field);

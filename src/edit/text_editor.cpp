@@ -18,7 +18,7 @@ constexpr char kSlotHard = '\xFF';  // a slot that survives the trimming of trai
 bool IsSlot(char c) { return c == kSlotBlank || c == kSlotHard; }
 
 struct TextEdit {
-    FieldSpec& field;
+    EditableField& field;
     KindRules rules;
     int cursor = 0;
     bool insertMode = false;
@@ -32,7 +32,7 @@ struct TextEdit {
 };
 
 // The screen column of the cursor: the fixed mask characters before its slot push it right.
-int ScreenColumn(const FieldSpec& field, int cursor) {
+int ScreenColumn(const EditableField& field, int cursor) {
     int slot = cursor - field.column;  // 0-based slot number
     if (field.mask.empty()) return cursor;
     int seen = 0;
@@ -44,7 +44,7 @@ int ScreenColumn(const FieldSpec& field, int cursor) {
     return field.column + static_cast<int>(field.mask.size()) + (slot - seen);
 }
 
-void DrawText(const FieldSpec& field) {
+void DrawText(const EditableField& field) {
     HideCursor();
     SetCursor(field.row, field.column);
     UseColours(Role::Field);
@@ -263,7 +263,7 @@ bool ExtendedKeyPressed(TextEdit& e, int code) {
 // A new edit starts with lastTyped clear, so the last position of a field can always be
 // typed on first. An initial text longer than the field is cut to the field's width,
 // which is all of it a form can keep.
-Key EditText(FieldSpec& field) {
+Key EditText(EditableField& field) {
     fieldEditor.bonepile.clear();
     TextEdit e{field, RulesOfKind(field.kind)};
     if (field.width < 1) return {};

@@ -97,35 +97,35 @@ std::string NumberText(long value) { return value == 0 ? std::string() : std::to
 // The values being edited: the item's fields (a new item: blank purpose, zeros).
 using Working = ItemValues;
 
-FieldSpec SpecFor(int kind, int field, const Working& item) {
-    FieldSpec fieldSpec;
-    fieldSpec.row = FieldRow(kind, field);
-    fieldSpec.startMode = StartMode::Overtype;
-    fieldSpec.kind = field == kPurposeField ? 25 : 3;
+EditableField SpecFor(int kind, int field, const Working& item) {
+    EditableField layout;
+    layout.row = FieldRow(kind, field);
+    layout.startMode = StartMode::Overtype;
+    layout.kind = field == kPurposeField ? 25 : 3;
     switch (field) {
         case kPurposeField:
-            fieldSpec.width = 13;
-            fieldSpec.column = 17;
-            fieldSpec.text = TrimRight(item.purpose);
+            layout.width = 13;
+            layout.column = 17;
+            layout.text = TrimRight(item.purpose);
             break;
         case kQuantityField:
         case kFirstWeekField:
         case kLastWeekField:
-            fieldSpec.width = 2;
-            fieldSpec.column = 28;
-            fieldSpec.mask = "##";
-            fieldSpec.text = NumberText(field == kQuantityField ? item.quantity
+            layout.width = 2;
+            layout.column = 28;
+            layout.mask = "##";
+            layout.text = NumberText(field == kQuantityField ? item.quantity
                                    : field == kFirstWeekField ? item.firstWeek
                                                               : item.lastWeek);
             break;
         default:
-            fieldSpec.width = 7;
-            fieldSpec.column = 20;
-            fieldSpec.mask = "$#####,.##";
-            fieldSpec.text = NumberText(std::lrint(item.amount));
+            layout.width = 7;
+            layout.column = 20;
+            layout.mask = "$#####,.##";
+            layout.text = NumberText(std::lrint(item.amount));
             break;
     }
-    return fieldSpec;
+    return layout;
 }
 
 
@@ -192,14 +192,14 @@ FormEnd EditItem(int kind, bool isNew, Working& item) {
     int code = key::kEnter;     // the key that ended the last field (an item is opened with Enter)
     for (;;) {
         WriteLabel(kind, field, Role::FieldLabel);
-        FieldSpec fieldSpec = SpecFor(kind, field, item);
-        const FieldEdit edit = EditField(fieldSpec, field);
+        EditableField layout = SpecFor(kind, field, item);
+        const FieldEdit edit = EditField(layout, field);
         if (edit.changed) itemEntry.fieldsEdited = true;
         // A field the editor cannot edit (a stored amount too long for it) ends on no key:
         // the form goes on as the key that brought it there said.
         if (!edit.EndedWithoutKey()) code = edit.ending.code;
         const std::string& padded = edit.padded;
-        const int value = NumberValue(fieldSpec.text);
+        const int value = NumberValue(layout.text);
         switch (field) {
             case kPurposeField:
                 item.purpose = padded;
@@ -271,9 +271,9 @@ void ShowFields(int kind, const Working& item) {
     UseColours(Role::FormFields);
     for (int field = kPurposeField; field <= kAmountField; ++field) {
         if (kind == RECUR && field == kLastWeekField) continue;
-        FieldSpec fieldSpec = SpecFor(kind, field, item);
-        fieldSpec.startMode = StartMode::Display;
-        EditField(fieldSpec, field);
+        EditableField layout = SpecFor(kind, field, item);
+        layout.startMode = StartMode::Display;
+        EditField(layout, field);
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace zb {
 
-const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificationFields = {{
+const std::array<IdentificationFieldLayout, kIdentificationFields + 1> identificationFields = {{
     {"", 0, 0, 0, 0, "", false},
     {"Last Name", 12, 4, 11, 2, "", false},
     {"First Name", 12, 4, 25, 2, "", false},
@@ -153,17 +153,17 @@ IdentificationEnd EditIdentification(FormState& form) {
     while (!ended) {
         ShowStatusArea(form);
         const int n = form.field;
-        const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
-        const std::string label = fieldSpec.label;
+        const IdentificationFieldLayout& layout = identificationFields[static_cast<size_t>(n)];
+        const std::string label = layout.label;
         UseColours(Role::Message);
-        WriteAt(fieldSpec.row, 43, Cp437("←") + "ENTER " + label);
-        WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
+        WriteAt(layout.row, 43, Cp437("←") + "ENTER " + label);
+        WriteAt(layout.row, 3, Caption(layout.row));
         if (n <= 2) {
             UseColours(Role::Prompt);
-            WriteAt(fieldSpec.row - 1, 44, "Required:-");
+            WriteAt(layout.row - 1, 44, "Required:-");
         } else {
             UseColours(Role::Text);
-            WriteAt(fieldSpec.row - 1, 44, "Optional:-");
+            WriteAt(layout.row - 1, 44, "Optional:-");
         }
 
         bool again = true;
@@ -230,9 +230,9 @@ IdentificationEnd EditIdentification(FormState& form) {
         }
 
         UseColours(Role::Text);
-        WriteAt(fieldSpec.row, 3, Caption(fieldSpec.row));
-        WriteAt(fieldSpec.row - 1, 44, std::string(10, ' '));
-        WriteAt(fieldSpec.row, 43, std::string(label.size() + 7, ' '));
+        WriteAt(layout.row, 3, Caption(layout.row));
+        WriteAt(layout.row - 1, 44, std::string(10, ' '));
+        WriteAt(layout.row, 43, std::string(label.size() + 7, ' '));
     }
     ScreenStack(Stack::Get);
     return end;
@@ -241,13 +241,13 @@ IdentificationEnd EditIdentification(FormState& form) {
 }  // namespace
 
 FieldEdit EditIdentificationField(int n, bool display) {
-    const IdentificationFieldSpec& fieldSpec = identificationFields[static_cast<size_t>(n)];
-    FieldSpec field;
-    field.row = fieldSpec.row;
-    field.column = fieldSpec.column;
-    field.width = fieldSpec.width;
-    field.kind = fieldSpec.kind;
-    field.mask = TrimRight(Cp437(fieldSpec.mask));
+    const IdentificationFieldLayout& layout = identificationFields[static_cast<size_t>(n)];
+    EditableField field;
+    field.row = layout.row;
+    field.column = layout.column;
+    field.width = layout.width;
+    field.kind = layout.kind;
+    field.mask = TrimRight(Cp437(layout.mask));
     field.startMode = display ? StartMode::Display : StartMode::Overtype;
     Identification& id = identification.working;
     if (std::string* text = TextField(id, n)) {
@@ -256,7 +256,7 @@ FieldEdit EditIdentificationField(int n, bool display) {
         *text = edit.padded;
         return edit;
     }
-    field.text = ZeroPaddedText(fieldSpec.width, NumberField(id, n));
+    field.text = ZeroPaddedText(layout.width, NumberField(id, n));
     FieldEdit edit = EditField(field, 0);
     SetNumberField(id, n, DigitsValue(field.text));
     return edit;

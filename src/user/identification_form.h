@@ -15,7 +15,7 @@ namespace zb {
 
 constexpr int kIdentificationFields = 12;
 
-struct IdentificationFieldSpec {
+struct IdentificationFieldLayout {
     const char* label;
     int width;
     int row;
@@ -26,7 +26,7 @@ struct IdentificationFieldSpec {
 };
 
 // Fields 1 to 12 (entry 0 unused).
-extern const std::array<IdentificationFieldSpec, kIdentificationFields + 1> identificationFields;
+extern const std::array<IdentificationFieldLayout, kIdentificationFields + 1> identificationFields;
 
 // Filed with F5, withdrawn with F3, or the data shown accepted with "Y".
 enum class IdentificationEnd { Filed, Withdrawn, Accepted };

@@ -110,7 +110,7 @@ bool AskSchedule(PaySchedule& schedule) {
     BlankRow(8);
     UseColours(Role::Hint);
     WriteAt(8, 3, "weekly, biweekly:YYYY-MM-DD, semimonthly:D,D or monthly:D");
-    FieldSpec field{23, 21, 22, kFieldKind, "", "", StartMode::Overtype};
+    EditableField field{23, 21, 22, kFieldKind, "", "", StartMode::Overtype};
     bool accepted = false;
     for (;;) {
         UseColours(Role::FieldLabel);

@@ -10,7 +10,7 @@ using test::Headless;
 
 struct FieldCase {
     const char* what;
-    FieldSpec field;
+    EditableField field;
     int mode;
     const char* keys;
     std::string text;
@@ -39,7 +39,7 @@ TEST(EditField, TrimsPadsAndReportsChanges) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         h.Press(c.keys);
         FieldEdit edit;
         EXPECT_EQ(h.Run([&] { edit = EditField(field, c.mode); }), test::RunEnd::Returned) << c.what;

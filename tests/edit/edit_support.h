@@ -23,7 +23,7 @@ struct EditOutcome {
 
 enum class Editor { Text, Number };
 
-inline EditOutcome DriveEdit(Headless& h, FieldSpec& field, std::string_view keys,
+inline EditOutcome DriveEdit(Headless& h, EditableField& field, std::string_view keys,
                              Editor editor = Editor::Text) {
     EditOutcome out;
     h.Press(keys);
@@ -42,9 +42,9 @@ inline EditOutcome DriveEdit(Headless& h, FieldSpec& field, std::string_view key
     return out;
 }
 
-inline FieldSpec Field(int width, int kind, std::string mask = "", std::string text = "",
+inline EditableField Field(int width, int kind, std::string mask = "", std::string text = "",
                        StartMode mode = StartMode::Overtype) {
-    FieldSpec field;
+    EditableField field;
     field.row = 5;
     field.column = 10;
     field.width = width;

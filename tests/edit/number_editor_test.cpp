@@ -16,7 +16,7 @@ const std::string kAmount = "$#####,.##";
 
 struct NumberCase {
     const char* what;
-    FieldSpec field;
+    EditableField field;
     const char* keys;
     std::string text;
     std::string shown;  // the field as drawn at the end
@@ -43,7 +43,7 @@ TEST(NumberEditor, DigitsEnterAtTheRight) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, c.keys, Editor::Number);
         EXPECT_EQ(out.end, test::RunEnd::Returned) << c.what;
         EXPECT_EQ(out.text, c.text) << c.what;
@@ -66,7 +66,7 @@ TEST(NumberEditor, BonepileKeepsTheOrderOfDeletedDigits) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, c.keys, Editor::Number);
         EXPECT_EQ(out.text, c.text) << c.what;
         EXPECT_EQ(h.Text(5, kCol, static_cast<int>(c.field.mask.size())), c.shown) << c.what;
@@ -77,7 +77,7 @@ TEST(NumberEditor, BonepileKeepsTheOrderOfDeletedDigits) {
 // Pasted digits past the field's end: one chirp, not one a digit.
 TEST(NumberEditor, APasteThatOverflowsChirpsOnce) {
     Headless h;
-    FieldSpec field = Field(5, 3, "#####");
+    EditableField field = Field(5, 3, "#####");
     h.Burst("123456789012");
     auto out = DriveEdit(h, field, "Enter", Editor::Number);
     EXPECT_EQ(out.text, "12345");
@@ -86,7 +86,7 @@ TEST(NumberEditor, APasteThatOverflowsChirpsOnce) {
 
 TEST(NumberEditor, BonepileIsShownOnTheBottomLine) {
     Headless h;
-    FieldSpec field = Field(5, 3, "#####", "1234");
+    EditableField field = Field(5, 3, "#####", "1234");
     std::vector<std::string> piles;
     h.atKeyWait = [&] { piles.push_back(h.Text(25, 45, 22)); };
     h.Press("Del Del Ins Esc Esc Enter");
@@ -99,7 +99,7 @@ TEST(NumberEditor, BonepileIsShownOnTheBottomLine) {
 TEST(NumberEditor, CursorStaysOnTheTemplatesLastCell) {
     Headless h;
     configuration.fieldBackground = 4;
-    FieldSpec field = Field(7, 3, kAmount, "5");
+    EditableField field = Field(7, 3, kAmount, "5");
     std::vector<int> columns, attributes;
     h.atKeyWait = [&] {
         columns.push_back(platform.cursorVisible ? platform.column : 0);
@@ -118,7 +118,7 @@ TEST(NumberEditor, EndingKeys) {
     for (const char* key : {"Enter", "F1", "F2", "F3", "F4", "F5", "Home", "Up", "PgUp", "Left", "Right", "End",
                             "Down", "PgDn"}) {
         Headless h;
-        FieldSpec field = Field(2, 3, "##", "4");
+        EditableField field = Field(2, 3, "##", "4");
         auto out = DriveEdit(h, field, key, Editor::Number);
         EXPECT_EQ(out.end, test::RunEnd::Returned) << key;
         EXPECT_EQ(out.chirps, 0) << key;
@@ -129,7 +129,7 @@ TEST(NumberEditor, EndingKeys) {
 TEST(NumberEditor, FieldsItCannotEditReturnAtOnce) {
     struct Case {
         const char* what;
-        FieldSpec field;
+        EditableField field;
     };
     const std::vector<Case> cases = {
         {"kind 2", Field(4, 2, "####", "12")},
@@ -138,7 +138,7 @@ TEST(NumberEditor, FieldsItCannotEditReturnAtOnce) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, "5 Enter", Editor::Number);
         EXPECT_TRUE(out.cursorColumns.empty()) << c.what;
         EXPECT_EQ(out.text, c.field.text) << c.what;
@@ -148,8 +148,8 @@ TEST(NumberEditor, FieldsItCannotEditReturnAtOnce) {
 
 TEST(NumberEditor, DisplayDrawsWithoutTheCursor) {
     Headless h;
-    FieldSpec amount = Field(7, 3, kAmount, "", StartMode::Display);
-    FieldSpec year = Field(4, 3, "####", "1990", StartMode::Display);
+    EditableField amount = Field(7, 3, kAmount, "", StartMode::Display);
+    EditableField year = Field(4, 3, "####", "1990", StartMode::Display);
     year.row = 6;
     DriveEdit(h, amount, "", Editor::Number);
     DriveEdit(h, year, "", Editor::Number);
@@ -162,7 +162,7 @@ TEST(NumberEditor, DisplayDrawsWithoutTheCursor) {
 
 TEST(NumberEditor, LastTypedFollowsAFullField) {
     Headless h;
-    FieldSpec field = Field(2, 3, "##", "1");
+    EditableField field = Field(2, 3, "##", "1");
     DriveEdit(h, field, "2 Enter", Editor::Number);
     EXPECT_TRUE(fieldEditor.lastTyped);
     DriveEdit(h, field, "Backspace Enter", Editor::Number);

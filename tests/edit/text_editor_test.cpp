@@ -17,7 +17,7 @@ constexpr int kCol = 10;  // the column every test field starts at
 // cursor stood before the last key.
 struct KeyCase {
     const char* what;
-    FieldSpec field;
+    EditableField field;
     const char* keys;
     std::string text;
     int chirps;
@@ -27,7 +27,7 @@ struct KeyCase {
 void RunCases(const std::vector<KeyCase>& cases) {
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, c.keys);
         EXPECT_EQ(out.end, test::RunEnd::Returned) << c.what;
         EXPECT_EQ(out.text, c.text) << c.what;
@@ -72,13 +72,13 @@ TEST(TextEditor, TypingRules) {
 TEST(TextEditor, PastedTextArrivesWholeAndOnlyKeysDuringAChirpAreDropped) {
     {
         Headless h;
-        FieldSpec field = Field(16, 1);
+        EditableField field = Field(16, 1);
         h.Burst("Pasted text here");
         EXPECT_EQ(DriveEdit(h, field, "Enter").text, "Pasted text here");
     }
     {
         Headless h;
-        FieldSpec field = Field(13, 2);  // a name field refuses digits
+        EditableField field = Field(13, 2);  // a name field refuses digits
         h.Burst("Pas7te");
         h.TypedAhead("q");
         h.Burst("d!");
@@ -93,7 +93,7 @@ TEST(TextEditor, PastedTextArrivesWholeAndOnlyKeysDuringAChirpAreDropped) {
 TEST(TextEditor, APasteThatOverflowsChirpsOnce) {
     for (StartMode mode : {StartMode::Overtype, StartMode::Insert}) {
         Headless h;
-        FieldSpec field = Field(5, 1, "", "", mode);
+        EditableField field = Field(5, 1, "", "", mode);
         h.Burst("Pasted text far too long");
         h.Keys({"x"});
         auto out = DriveEdit(h, field, "Enter");
@@ -104,7 +104,7 @@ TEST(TextEditor, APasteThatOverflowsChirpsOnce) {
 
 TEST(TextEditor, ControlCharacterIsRefused) {
     Headless h;
-    FieldSpec field = Field(4, 1);
+    EditableField field = Field(4, 1);
     h.Keys({"a", "\x01", "\x7f", "b"});
     auto out = DriveEdit(h, field, "Enter");
     // 127 is not a letter, digit or listed sign: any other character, taken by kind 1.
@@ -128,7 +128,7 @@ TEST(TextEditor, KindCodesDecideWhatIsTyped) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = Field(20, c.kind);
+        EditableField field = Field(20, c.kind);
         for (char k : typed) h.Keys({std::string(1, k)});
         auto out = DriveEdit(h, field, "Enter");
         EXPECT_EQ(out.text, c.accepted) << "kind " << c.kind;
@@ -139,7 +139,7 @@ TEST(TextEditor, KindCodesDecideWhatIsTyped) {
 TEST(TextEditor, KindsThatCannotBeEditedReturnAtOnce) {
     for (int kind : {0, 4, 7, 8, 15, 23, 31, 33, -7, -32}) {
         Headless h;
-        FieldSpec field = Field(5, kind, "", "AB");
+        EditableField field = Field(5, kind, "", "AB");
         auto out = DriveEdit(h, field, "x Enter");
         EXPECT_EQ(out.end, test::RunEnd::Returned) << kind;
         EXPECT_TRUE(out.cursorColumns.empty()) << "kind " << kind << " waited for a key";
@@ -161,7 +161,7 @@ TEST(TextEditor, TabStepsAreTheSquareRootOfTheWidth) {
 TEST(TextEditor, CursorMovement) {
     struct Case {
         const char* what;
-        FieldSpec field;
+        EditableField field;
         const char* keys;  // every key but the final Enter
         std::vector<int> columns;  // cursor column at each key wait, offsets from the field's column
         int chirps;
@@ -182,7 +182,7 @@ TEST(TextEditor, CursorMovement) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, std::string(c.keys) + " Enter");
         std::vector<int> offsets;
         for (int column : out.cursorColumns) offsets.push_back(column - kCol);
@@ -195,7 +195,7 @@ TEST(TextEditor, CursorMovement) {
 TEST(TextEditor, MasksPlaceTextInSlots) {
     struct Case {
         const char* what;
-        FieldSpec field;
+        EditableField field;
         const char* keys;
         std::string text;
         std::string shown;  // the field's span as UTF-8
@@ -215,7 +215,7 @@ TEST(TextEditor, MasksPlaceTextInSlots) {
     };
     for (const auto& c : cases) {
         Headless h;
-        FieldSpec field = c.field;
+        EditableField field = c.field;
         auto out = DriveEdit(h, field, c.keys);
         EXPECT_EQ(out.text, c.text) << c.what;
         EXPECT_EQ(h.Text(5, kCol, static_cast<int>(c.field.mask.size())), c.shown) << c.what;
@@ -226,7 +226,7 @@ TEST(TextEditor, MasksPlaceTextInSlots) {
 
 TEST(TextEditor, EscCutsToTheBonepile) {
     Headless h;
-    FieldSpec field = Field(8, 1, "", "ABCDEF");
+    EditableField field = Field(8, 1, "", "ABCDEF");
     h.Press("Right Right Right Esc");
     std::string afterFirst, afterSecond;
     int waits = 0;
@@ -260,7 +260,7 @@ TEST(TextEditor, DeletedCharactersComeBackInTheirOrder) {
 TEST(TextEditor, BonepileDisplay) {
     Headless h;
     configuration.fieldBackground = 3;
-    FieldSpec field = Field(12, 1, "", "ABCDEFGHIJKL");
+    EditableField field = Field(12, 1, "", "ABCDEFGHIJKL");
     std::string longPile, shortPile, cleared;
     int waits = 0;
     int pileAttribute = 0, labelAttribute = 0, untouched = 0;
@@ -292,7 +292,7 @@ TEST(TextEditor, LooksOfFieldCursorAndModeIndicator) {
     configuration.fieldBackground = 2;
     configuration.cursorStartLine = 7;
     WriteAt(25, 1, std::string(79, 'x'));
-    FieldSpec field = Field(6, 1, "", "ABC");
+    EditableField field = Field(6, 1, "", "ABC");
     std::vector<std::string> indicators;
     std::vector<int> cursorAttributes, otherAttributes;
     h.atKeyWait = [&] {
@@ -319,7 +319,7 @@ TEST(TextEditor, MonochromeFieldsAreUnderlinedOnBlack) {
     Headless h;
     configuration.fieldBackground = 0;
     ApplyDisplayMode();
-    FieldSpec field = Field(4, 1, "", "AB");
+    EditableField field = Field(4, 1, "", "AB");
     int cursorAttribute = 0;
     h.atKeyWait = [&] { cursorAttribute = h.Attribute(5, kCol); };
     h.Press("Enter");
@@ -331,14 +331,14 @@ TEST(TextEditor, MonochromeFieldsAreUnderlinedOnBlack) {
 TEST(TextEditor, EndingKeys) {
     for (const char* key : {"Enter", "F1", "F2", "F3", "F4", "F5", "Up", "Down", "PgUp", "PgDn"}) {
         Headless h;
-        FieldSpec field = Field(4, 1, "", "AB");
+        EditableField field = Field(4, 1, "", "AB");
         auto out = DriveEdit(h, field, key);
         EXPECT_EQ(out.end, test::RunEnd::Returned) << key;
         EXPECT_EQ(out.chirps, 0) << key;
     }
     // Home, Left, Right and End move the cursor; other keys are refused; none ends the edit.
     Headless h;
-    FieldSpec field = Field(4, 1, "", "AB");
+    EditableField field = Field(4, 1, "", "AB");
     auto out = DriveEdit(h, field, "Right Left End Home F6 F9 Ins PgDn");
     EXPECT_EQ(out.end, test::RunEnd::Returned);
     EXPECT_EQ(out.endCode, scan::kPgDn);
@@ -349,8 +349,8 @@ TEST(TextEditor, EndingKeys) {
 TEST(TextEditor, DisplayDrawsAndReturnsWithoutAKey) {
     Headless h;
     fieldEditor.bonepile = "old";
-    FieldSpec date = Field(8, 3, "  -  -    ", "12251990", StartMode::Display);
-    FieldSpec name = Field(6, 2, "", "Elizabeth", StartMode::Display);
+    EditableField date = Field(8, 3, "  -  -    ", "12251990", StartMode::Display);
+    EditableField name = Field(6, 2, "", "Elizabeth", StartMode::Display);
     name.row = 6;
     auto out = DriveEdit(h, date, "");
     EXPECT_EQ(out.end, test::RunEnd::Returned);
@@ -365,10 +365,10 @@ TEST(TextEditor, DisplayDrawsAndReturnsWithoutAKey) {
 
 TEST(TextEditor, EveryEditStartsWithTheLastPositionFree) {
     Headless h;
-    FieldSpec first = Field(2, 1, "", "A");
+    EditableField first = Field(2, 1, "", "A");
     DriveEdit(h, first, "End b Enter");
     EXPECT_TRUE(fieldEditor.lastTyped);
-    FieldSpec second = Field(1, 1, "", "x");
+    EditableField second = Field(1, 1, "", "x");
     auto out = DriveEdit(h, second, "y Enter");
     EXPECT_EQ(out.text, "y");
     EXPECT_EQ(out.chirps, 0);
@@ -376,7 +376,7 @@ TEST(TextEditor, EveryEditStartsWithTheLastPositionFree) {
 
 TEST(TextEditor, TooLongInitialTextIsCutToTheField) {
     Headless h;
-    FieldSpec field = Field(4, 1, "", "ABCDEFG");
+    EditableField field = Field(4, 1, "", "ABCDEFG");
     auto out = DriveEdit(h, field, "End x Enter");
     EXPECT_EQ(out.text, "ABCx");
     EXPECT_EQ(out.chirps, 0);

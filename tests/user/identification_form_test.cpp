@@ -32,9 +32,9 @@ struct Wait {
 // The field the form asks for: the one whose "ENTER label" stands beside its row.
 int FieldAsked(const Headless& h) {
     for (int n = 1; n <= kIdentificationFields; ++n) {
-        const IdentificationFieldSpec& spec = identificationFields[static_cast<size_t>(n)];
-        const std::string asked = std::string("ENTER ") + spec.label;
-        if (h.Text(spec.row, 44, static_cast<int>(asked.size())) == asked) return n;
+        const IdentificationFieldLayout& layout = identificationFields[static_cast<size_t>(n)];
+        const std::string asked = std::string("ENTER ") + layout.label;
+        if (h.Text(layout.row, 44, static_cast<int>(asked.size())) == asked) return n;
     }
     return 0;
 }
