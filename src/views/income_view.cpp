@@ -101,18 +101,21 @@ void WriteNextYearRows(int& row, const BudgetResults& results) {
 
 enum class PageEnd { Next, Leave };
 
-// A full page: F2 shows the next one; F5 and Esc leave once the end has been seen.
-PageEnd WaitAtPageBreak(bool endReached) {
-    Legend(3, " F2: MORE ");
-    Legend(5, " F1: HELP ");
+// The wait at the end of a page. After a full page (more to come) F2 shows the next one;
+// F5 and Esc leave once the end of the table has been seen.
+PageEnd WaitAtPageEnd(bool moreToCome, bool endReached) {
+    if (moreToCome) {
+        Legend(3, " F2: MORE ");
+        Legend(5, " F1: HELP ");
+    }
     for (;;) {
         UseColours(Role::Text);
         const Key pressed = WaitKey();
         if (OpensPaydays(pressed)) {
             continue;
         } else if (pressed.IsScan(scan::kF1)) {
-            Help({3, 5, kPaydayLegendRow});
-        } else if (pressed.IsScan(scan::kF2)) {
+            Help({moreToCome ? 3 : 4, 5, kPaydayLegendRow});
+        } else if (moreToCome && pressed.IsScan(scan::kF2)) {
             BlankLegend(3);
             WriteAt(23, 2, std::string(52, ' '));
             return PageEnd::Next;
@@ -165,7 +168,7 @@ void IncomeRequirementsView() {
                 continue;
             }
             pageBreak = true;
-            if (WaitAtPageBreak(endReached) == PageEnd::Leave) {
+            if (WaitAtPageEnd(true, endReached) == PageEnd::Leave) {
                 ScreenStack(Stack::Get);
                 return;
             }
@@ -177,20 +180,9 @@ void IncomeRequirementsView() {
         Legend(4, " F5: MENU ");
         Legend(5, " F1: HELP ");
         if (!pageBreak) {
-            for (;;) {
-                UseColours(Role::Text);
-                const Key pressed = WaitKey();
-                if (OpensPaydays(pressed)) {
-                    continue;
-                } else if (pressed.IsScan(scan::kF1)) {
-                    Help({4, 5, kPaydayLegendRow});
-                } else if (pressed.IsScan(scan::kF5) || IsEsc(pressed)) {
-                    ScreenStack(Stack::Get);
-                    return;
-                } else {
-                    Chirp();
-                }
-            }
+            WaitAtPageEnd(false, true);  // the whole table on one page: only leaving is left
+            ScreenStack(Stack::Get);
+            return;
         }
         if (lastRow == 0) continue;  // the last page was empty: start again from the top
         Legend(3, " F2: MORE ");
